@@ -1,0 +1,47 @@
+// Definitions of the recognition tables and the class-list merge.
+#include "dict/sch_data.h"
+
+namespace sver {
+
+unsigned char** pstm = nullptr;
+std::array<unsigned char, SCH_MAX_STEMS> Lstm{};
+int16_t* prestm = nullptr;
+int Nstm = 0;
+
+std::array<unsigned char*, SCH_MAX_ENDS> pend{};
+std::array<unsigned char, SCH_MAX_ENDS> Lend{};
+int16_t* preend = nullptr;
+int Nend = 0;
+
+unsigned char* alldata = nullptr;
+unsigned char* pfree = nullptr;
+
+int DIC_MODE = 7;
+int CEN_ACTIVE = 0;
+
+static_assert(NeClass.size() == 93 && NeClass[0] == 3 && NeClass[91] == 253 && NeClass[92] == 255);
+
+bool sch_has_zero_class(const unsigned char* c) {
+    for (; *c != SCH_CLASS_END; ++c)
+        if (sch_is_zero_class(*c)) return true;
+    return false;
+}
+
+// Steps through both ascending lists, advancing the one whose code is
+// smaller. Example: {3,7,255} and {5,7,255} agree on 7.
+int sch_classes_agree(const unsigned char* a, const unsigned char* b, bool ne_only) {
+    while (true) {
+        if (*a == *b) {
+            if (*a == SCH_CLASS_END) return 0;
+            if (!ne_only || sch_is_ne_class(*a)) return 1;
+            ++a;
+            ++b;
+        } else if (*a < *b) {
+            ++a;
+        } else {
+            ++b;
+        }
+    }
+}
+
+}  // namespace sver

@@ -1,0 +1,99 @@
+// The tables of word recognition: the stem and ending tables with their
+// string pool, the fixed class-code sets, the word normal form, and the
+// switches DIC_MODE and CEN_ACTIVE. Owned here, filled by INIT_SCH
+// (dict/sch_w), read-only afterwards.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "ui/cp866.h"
+
+namespace sver {
+
+// Capacities of the stem and ending dictionaries.
+inline constexpr int SCH_MAX_STEMS = 11670;
+inline constexpr int SCH_MAX_ENDS = 1580;
+inline constexpr int SCH_POOL_SIZE = 154500;
+// A 16-bit table link with this value means "none".
+inline constexpr int16_t SCH_NO_LINK = 32000;
+// Class lists are ended by this byte; class codes are 0..254.
+inline constexpr unsigned char SCH_CLASS_END = 255;
+// Words longer than this are never recognised.
+inline constexpr int SCH_MAX_WORD = 80;
+// Size of the stem and ending file header (four lines of 80 bytes).
+inline constexpr int SCH_HEADER_SIZE = 320;
+
+// Stem table: pointers into the pool (reserved at start-up), lengths,
+// prefix links (reserved at start-up), count.
+extern unsigned char** pstm;
+extern std::array<unsigned char, SCH_MAX_STEMS> Lstm;
+extern int16_t* prestm;
+extern int Nstm;
+
+// Ending table; texts stored reversed.
+extern std::array<unsigned char*, SCH_MAX_ENDS> pend;
+extern std::array<unsigned char, SCH_MAX_ENDS> Lend;
+extern int16_t* preend;
+extern int Nend;
+
+// The string pool and its first free byte.
+extern unsigned char* alldata;
+extern unsigned char* pfree;
+
+// Bit 1: personal dictionary and stem/ending analysis; bit 4: large dictionary.
+extern int DIC_MODE;
+// 1 when the large dictionary is open.
+extern int CEN_ACTIVE;
+
+// The class list of a table entry: it follows the text and its NUL.
+inline const unsigned char* sch_classes(const unsigned char* entry, int len) {
+    return entry + len + 1;
+}
+
+// Word normal form: BIG[i] becomes SML[i].
+inline constexpr auto BIG = cp866("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЬЫЪЭЮЯёЁ-");
+inline constexpr auto SML = cp866("абвгдежзийклмнопрстуфхцчшщьыъэюяее-");
+static_assert(BIG.size() == 35 && SML.size() == 35);
+
+// The byte in normal form: capitals (128-159) and Ё, ё (240, 241) through
+// BIG/SML, every other byte unchanged.
+constexpr unsigned char sch_fold(unsigned char c) {
+    if ((c >= 128 && c <= 159) || c == 240 || c == 241)
+        for (std::size_t i = 0; i < BIG.size(); ++i)
+            if (BIG[i] == c) return SML[i];
+    return c;
+}
+static_assert(sch_fold(0x80) == 0xA0 && sch_fold(0x9F) == 0xEF && sch_fold(0xF0) == 0xA5);
+
+// Codes whose stem is a word by itself.
+inline constexpr std::array<unsigned char, 12> SCH_ZERO_CLASSES = {0,   1,   2,   27,  63,  90,
+                                                                   96,  100, 124, 161, 190, 200};
+// Classes whose forms may follow не in one word; ascending, ended by 255.
+inline constexpr std::array<unsigned char, 93> NeClass = {
+    3,   4,   5,   10,  20,  22,  23,  38,  39,  40,  41,  42,  43,  48,  50,  70,  72,  78,  79,
+    93,  94,  101, 107, 108, 111, 112, 114, 122, 123, 125, 128, 129, 130, 131, 132, 133, 134, 135,
+    136, 137, 138, 139, 142, 144, 146, 151, 152, 153, 155, 156, 157, 162, 163, 164, 168, 169, 170,
+    171, 173, 174, 176, 177, 179, 180, 181, 182, 183, 184, 185, 186, 187, 188, 189, 190, 191, 194,
+    195, 196, 197, 198, 212, 213, 217, 223, 226, 227, 230, 237, 239, 246, 250, 253, 255};
+// The class whose bare stem may follow не.
+inline constexpr std::array<unsigned char, 2> NeClassNoEnds = {190, 255};
+
+constexpr bool sch_is_zero_class(unsigned char c) {
+    for (unsigned char z : SCH_ZERO_CLASSES)
+        if (z == c) return true;
+    return false;
+}
+constexpr bool sch_is_ne_class(unsigned char c) {
+    for (std::size_t i = 0; i + 1 < NeClass.size(); ++i)
+        if (NeClass[i] == c) return true;
+    return false;
+}
+
+// True when the class list (ended by 255) holds a zero-ending class.
+bool sch_has_zero_class(const unsigned char* classes);
+// Merge of two ascending class lists: 1 when they share a code. With
+// `ne_only`, only a shared NeClass code counts.
+int sch_classes_agree(const unsigned char* a, const unsigned char* b, bool ne_only);
+
+}  // namespace sver

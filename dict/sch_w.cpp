@@ -1,0 +1,305 @@
+// Loading of the stem and ending dictionaries and the recognition of word
+// forms in memory.
+//
+// Memory: the stem pointers and links, the ending links and the string pool
+// are reserved once by INIT_SCH through misc_alloc and kept for the run. The
+// loader checks every count and offset of a file before it writes or points
+// anywhere, so a damaged file is refused and never read or written out of
+// bounds; a table that was loaded satisfies: every pointer lies in the pool,
+// every text is NUL-terminated at its length, every class list ends with 255
+// inside the file's block, every prefix link is 32000 or a smaller index.
+#include "dict/sch_w.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dict/cen.h"
+#include "dict/cen_schw.h"
+#include "dict/sch_data.h"
+#include "scan/sch_s.h"
+#include "start/mn.h"
+#include "ui/misc.h"
+
+namespace sver {
+
+int Lword = 0;
+std::string prs_in_name;
+
+namespace {
+
+// Buffer of the reversed word: words are at most 80 characters.
+constexpr int SCH_REV_SIZE = 84;
+// BININ reads the text block in pieces of this size.
+constexpr long SCH_READ_PIECE = 32000;
+
+struct SchReservation {
+    void* p;
+    std::size_t size;
+};
+SchReservation sch_res[4] = {};
+
+void* sch_reserve(int slot, std::size_t size) {
+    sch_res[slot] = {misc_alloc(size), size};
+    return sch_res[slot].p;
+}
+
+// One diagnostic line for a short read: the tag and the system's reason.
+void sch_diag(const char* tag) {
+    const char* why = errno ? std::strerror(errno) : "unexpected end of file";
+    std::fprintf(stderr, "%s: %s\n", tag, why);
+}
+
+// Reads exactly n bytes; a short read gives the diagnostic line.
+bool sch_read(std::FILE* f, void* to, std::size_t n, const char* tag) {
+    errno = 0;
+    if (std::fread(to, 1, n, f) == n) return true;
+    sch_diag(tag);
+    return false;
+}
+
+bool sch_read_i32(std::FILE* f, int32_t& v, const char* tag) {
+    unsigned char b[4];
+    if (!sch_read(f, b, 4, tag)) return false;
+    v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
+                             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    return true;
+}
+
+// True when the candidate's text is the first `len` characters of the word.
+bool sch_begins(const unsigned char* word, const unsigned char* text, int len) {
+    for (int k = 0; k < len; ++k)
+        if (word[k] != text[k]) return false;
+    return true;
+}
+
+}  // namespace
+
+int MYSTRCMP(const unsigned char* p1, const unsigned char* p2) {
+    for (;; ++p1, ++p2) {
+        if (*p1 == 0 || *p2 == 0) {
+            if (*p1 == *p2) return 0;
+            return *p1 == 0 ? -2 : 2;
+        }
+        if (*p1 != *p2) return *p1 < *p2 ? -1 : 1;
+    }
+}
+
+// Binary search for the last entry not after the word, then a walk down its
+// prefix links to the longest entry that begins the word. Example: in the
+// table {д, до, дом, дома, дон} the word домами ends the search at дома, the
+// longest entry that begins it; domовой ends at дом after leaving дон.
+int SEARCH_SUBSTR(const unsigned char* word, unsigned char* const* pnt, const unsigned char* Lpnt,
+                  const int16_t* prec, int N, int& Ok) {
+    Ok = 0;
+    // Probes outside the table read nothing: below 0 sorts first, N and
+    // above sorts last.
+    auto probe = [&](int i) {
+        if (i < 0) return -1;
+        if (i >= N) return 1;
+        return MYSTRCMP(pnt[i], word);
+    };
+    int step = (N + 1) / 2;
+    int i = step;
+    do {
+        int c = probe(i);
+        if (c == 0) {
+            Ok = 1;
+            return i;
+        }
+        step = (step + 1) / 2;
+        i += c < 0 ? step : -step;
+    } while (step > 1);
+    int c = probe(i);
+    if (c > 0) {
+        --i;
+    } else if (c == 0) {
+        Ok = 1;
+        return i;
+    }
+    while (i >= 0 && i < N) {
+        if (Lpnt[i] <= Lword && sch_begins(word, pnt[i], Lpnt[i])) {
+            // The bisection can step past an entry equal to the word and
+            // reach it only here (the word а in {а, аа, ааа}): it is still
+            // the whole word.
+            if (word[Lpnt[i]] == 0) Ok = 1;
+            return i;
+        }
+        i = prec[i];
+    }
+    return -1;
+}
+
+namespace {
+
+// The merge shared by STM_END and NE_STM_END: for each ending from `ie` down
+// its links, the one stem on the link chain of `is` that makes up length L.
+int sch_stm_end(int L, int is, int ie, bool ne_only) {
+    for (int e = ie; e >= 0 && e < Nend; e = preend[e]) {
+        int s = is;
+        while (s >= 0 && s < Nstm && Lstm[s] + Lend[e] > L) s = prestm[s];
+        if (s < 0 || s >= Nstm || Lstm[s] + Lend[e] < L) continue;
+        if (sch_classes_agree(sch_classes(pstm[s], Lstm[s]), sch_classes(pend[e], Lend[e]), ne_only))
+            return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int STM_END(int L, int is, int ie) { return sch_stm_end(L, is, ie, false); }
+
+int NE_STM_END(int L, int is, int ie) {
+    if (sch_stm_end(L, is, ie, true)) return 1;
+    return Lstm[is] == L && sch_classes_agree(sch_classes(pstm[is], Lstm[is]), NeClassNoEnds.data(), false);
+}
+
+int WORD_SCH(const unsigned char* word) {
+    Lword = static_cast<int>(std::strlen(reinterpret_cast<const char*>(word)));
+    if (Lword < 2) return 0;
+    if (Lword > SCH_MAX_WORD) return 1;
+    int iend = 0;
+    if ((DIC_MODE & 1) && PERSON_FIND(word)) return 0;
+
+    unsigned char rev_word_store[SCH_REV_SIZE];
+    for (int k = 0; k < Lword; ++k) rev_word_store[k] = word[Lword - 1 - k];
+    rev_word_store[Lword] = 0;
+
+    int Okey = 0;
+    if (DIC_MODE & 1) {
+        int istm = SEARCH_SUBSTR(word, pstm, Lstm.data(), prestm, Nstm, Okey);
+        if (istm != -1) {
+            if (Okey == 1 && sch_has_zero_class(sch_classes(pstm[istm], Lstm[istm]))) return 0;
+            int ok;
+            iend = SEARCH_SUBSTR(rev_word_store, pend.data(), Lend.data(), preend, Nend, ok);
+            if (iend != -1 && STM_END(Lword, istm, iend)) return 0;
+        }
+        if (Lword > 2 && word[0] == 0xAD && word[1] == 0xA5) {  // не
+            int ok;
+            int ne_istm = SEARCH_SUBSTR(word + 2, pstm, Lstm.data(), prestm, Nstm, ok);
+            if (ne_istm != -1 && iend != -1 && NE_STM_END(Lword - 2, ne_istm, iend)) return 0;
+        }
+    }
+    if (DIC_MODE & 4) {
+        if (iend <= 0) {
+            int ok;
+            iend = SEARCH_SUBSTR(rev_word_store, pend.data(), Lend.data(), preend, Nend, ok);
+        }
+        if (CEN_ACTIVE == 1 && WORD_CEN(word, iend, Lword)) return 0;
+    }
+    return 1;
+}
+
+int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, int16_t* pre,
+          int capacity) {
+    std::FILE* f = std::fopen(stmname, "rb");
+    if (!f) std::exit(1);  // it was there a moment ago (INIT_SCH step 6)
+    N = 0;
+    bool whole = true;
+    unsigned char header[80];
+    for (int k = 0; k < 4; ++k) whole &= sch_read(f, header, sizeof header, "H1");
+    std::fseek(f, SCH_HEADER_SIZE, SEEK_SET);
+    int32_t Nlong = 0, Balldata = 0, Bpnt = 0, Blen = 0, Bpre = 0;
+    whole &= sch_read_i32(f, Nlong, "Nlong");
+    whole &= sch_read_i32(f, Balldata, "Balldata");
+    whole &= sch_read_i32(f, Bpnt, "Bpnt");
+    whole &= sch_read_i32(f, Blen, "Blen");
+    whole &= sch_read_i32(f, Bpre, "Bpre");
+    int n = static_cast<int>(static_cast<uint32_t>(Nlong) & 0xFFFF);
+    long room = SCH_POOL_SIZE - (pfree - alldata);
+    if (!whole || n > capacity || Balldata < 0 || Balldata > room || Blen != n || Bpre != 2 * n) {
+        std::fclose(f);
+        return 0;
+    }
+
+    unsigned char* base = pfree;
+    for (long left = Balldata; left > 0;) {
+        long piece = left > SCH_READ_PIECE - 1 ? SCH_READ_PIECE : left;
+        if (!sch_read(f, pfree, static_cast<std::size_t>(piece), "Alldata")) whole = false;
+        pfree += piece;
+        left -= piece;
+    }
+    for (int i = 0; i < n && whole; ++i) {
+        int32_t off = 0;
+        if (!sch_read_i32(f, off, "Bpnt")) whole = false;
+        if (off < 0 || off >= Balldata || (i == 0 && off != 0)) whole = false;
+        if (whole) pnt[i] = base + off;
+    }
+    if (whole && !sch_read(f, L, static_cast<std::size_t>(n), "Blen")) whole = false;
+    unsigned char links[2 * SCH_MAX_STEMS];
+    if (whole && !sch_read(f, links, static_cast<std::size_t>(2 * n), "Bpre")) whole = false;
+    std::fclose(f);
+
+    // Every entry must lie in this file's block: its text NUL-terminated at
+    // its length, its class list ended by 255, its link to an earlier entry.
+    const unsigned char* end = base + Balldata;
+    for (int i = 0; i < n && whole; ++i) {
+        const unsigned char* p = pnt[i];
+        if (p + L[i] >= end || p[L[i]] != 0 || std::memchr(p, 0, L[i]) != nullptr) whole = false;
+        if (whole && !std::memchr(p + L[i] + 1, SCH_CLASS_END, static_cast<std::size_t>(end - p - L[i] - 1)))
+            whole = false;
+        int16_t link = static_cast<int16_t>(links[2 * i] | links[2 * i + 1] << 8);
+        if (link != SCH_NO_LINK && (link < 0 || link >= i)) whole = false;
+        pre[i] = link;
+    }
+    if (!whole) {
+        pfree = base;
+        return 0;
+    }
+    N = n;
+    return 1;
+}
+
+int INIT_SCH() {
+    DIC_MODE = 7;
+    pstm = static_cast<unsigned char**>(sch_reserve(0, SCH_MAX_STEMS * sizeof(unsigned char*)));
+    if (!pstm) return 10;
+    alldata = static_cast<unsigned char*>(sch_reserve(1, SCH_POOL_SIZE));
+    if (!alldata) return 10;
+    pfree = alldata;
+    prestm = static_cast<int16_t*>(sch_reserve(2, SCH_MAX_STEMS * sizeof(int16_t)));
+    preend = static_cast<int16_t*>(sch_reserve(3, SCH_MAX_ENDS * sizeof(int16_t)));
+    if (!prestm || !preend) return 10;
+
+    std::string stmname = std::string(RESDIR) + "sver5.dic";
+    std::string endname = std::string(RESDIR) + "sver5.eee";
+    std::FILE* f = std::fopen(stmname.c_str(), "rb");
+    if (!f) return 2;
+    std::fclose(f);
+    f = std::fopen(endname.c_str(), "rb");
+    if (!f) return 3;
+    std::fclose(f);
+
+    prs_in_name = "pers.dic";
+    f = std::fopen(prs_in_name.c_str(), "r");
+    if (!f) {
+        prs_in_name = std::string(RESDIR) + "pers.dic";
+        f = std::fopen(prs_in_name.c_str(), "r");
+    }
+    if (!f) return 4;
+    std::fclose(f);
+
+    if (!BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), prestm, SCH_MAX_STEMS)) return 2;
+    if (!BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS)) return 3;
+    return 0;
+}
+
+int CLOSE_SCH() {
+    cen_close();
+    return 1;
+}
+
+void sch_w_release() {
+    for (auto& r : sch_res) {
+        misc_free(r.p, r.size);
+        r = {nullptr, 0};
+    }
+    pstm = nullptr;
+    prestm = nullptr;
+    preend = nullptr;
+    alldata = pfree = nullptr;
+    Nstm = Nend = 0;
+}
+
+}  // namespace sver

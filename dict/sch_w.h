@@ -1,0 +1,55 @@
+// Loading of the stem and ending dictionaries, and the recognition of a word
+// form as stem + ending (with the rule for the prefix не). Owns Lword and the
+// name of the personal dictionary found at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace sver {
+
+// Length of the word under test, set by WORD_SCH on entry.
+extern int Lword;
+// The personal dictionary file that INIT_SCH found.
+extern std::string prs_in_name;
+
+// Loads every dictionary. Results: 0 success; 2 the stem file cannot be
+// opened or is refused; 3 the same for the ending file; 4 no personal
+// dictionary; 10 memory cannot be reserved.
+int INIT_SCH();
+
+// Reads one stem or ending file into a table of at most `capacity` entries,
+// its text block into the pool at pfree. A short read writes "tag: reason"
+// on stderr. Returns 1 when the table is loaded, 0 when the file is refused
+// (a short section, a count over a capacity, an entry outside its block);
+// a refused file leaves the table empty and pfree where it was.
+int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, int16_t* pre,
+          int capacity);
+
+// Closes the large dictionary; always 1.
+int CLOSE_SCH();
+
+// Gives back the memory INIT_SCH reserved, so that a process can load again.
+void sch_w_release();
+
+// Byte order of every table: -1/1 at the first difference, 0 equal, 2 when p2
+// is a proper prefix of p1, -2 when p1 is a proper prefix of p2.
+// MYSTRCMP("два", "двадцать") == -2; MYSTRCMP("двадцать", "два") == 2.
+int MYSTRCMP(const unsigned char* p1, const unsigned char* p2);
+
+// Index of the longest entry of the table that begins `word`, or -1; Ok is 1
+// when an entry equal to the whole word was met (and returned).
+int SEARCH_SUBSTR(const unsigned char* word, unsigned char* const* pnt, const unsigned char* Lpnt,
+                  const int16_t* prec, int N, int& Ok);
+
+// Agreement of stem `is` and ending `ie` (and their shorter links) for a word
+// part of length L: 1 when a stem and an ending of total length L share a
+// class. NE_STM_END counts only NeClass codes, and accepts a bare stem of
+// length L with class 190.
+int STM_END(int L, int is, int ie);
+int NE_STM_END(int L, int is, int ie);
+
+// 0 when the word (normal form, NUL-terminated) is recognised, 1 when not.
+int WORD_SCH(const unsigned char* word);
+
+}  // namespace sver

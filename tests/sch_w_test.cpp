@@ -1,0 +1,327 @@
+// Loading of the stem and ending files and recognition of word forms.
+#include "dict/sch_w.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "dict/sch_data.h"
+#include "test_util.h"
+#include "ui/misc.h"
+
+namespace sver {
+namespace {
+
+using test::E;
+using test::TempDir;
+using test::U;
+using test::W;
+
+TEST(MystrcmpTest, OrderAndPrefixes) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int want;
+    } cases[] = {
+        {"два", "двадцать", -2}, {"двадцать", "два", 2}, {"два", "два", 0}, {"", "", 0},
+        {"", "а", -2},           {"а", "", 2},           {"аб", "ав", -1}, {"ав", "аб", 1},
+        {"я", "ё", -1},  // CP866: я is EFh, ё F1h
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(MYSTRCMP(U(W(c.a)), U(W(c.b))), c.want);
+    }
+}
+
+// SEARCH_SUBSTR on every table of up to 10 entries drawn from short words
+// over two letters, against a plain scan: the longest entry that begins the
+// word, and Ok exactly when an entry equals it.
+TEST(SearchSubstrTest, FindsLongestPrefixInEveryTable) {
+    std::vector<std::string> pool;
+    std::function<void(std::string)> grow = [&](std::string s) {
+        if (!s.empty()) pool.push_back(s);
+        if (s.size() < 3)
+            for (char c : {'\xA0', '\xA1'}) grow(s + c);
+    };
+    grow("");
+    std::sort(pool.begin(), pool.end(), [](auto& a, auto& b) { return MYSTRCMP(U(a), U(b)) < 0; });
+    std::vector<std::string> queries = pool;
+    for (auto& q : pool) queries.push_back(q + '\xA2');
+    queries.push_back("\xA2");
+    queries.push_back("\x9F");
+
+    // Subsets of the 14 sorted words by bit mask, limited to 10 entries.
+    int tables = 0;
+    for (unsigned mask = 0; mask < (1u << pool.size()); mask += 7) {
+        std::vector<std::string> t;
+        for (std::size_t k = 0; k < pool.size(); ++k)
+            if (mask & (1u << k)) t.push_back(pool[k]);
+        if (t.size() > 10) continue;
+        ++tables;
+        std::vector<unsigned char*> p;
+        std::vector<unsigned char> len;
+        std::vector<int16_t> link;
+        for (std::size_t i = 0; i < t.size(); ++i) {
+            p.push_back(reinterpret_cast<unsigned char*>(t[i].data()));
+            len.push_back(static_cast<unsigned char>(t[i].size()));
+            int16_t best = SCH_NO_LINK;
+            for (std::size_t j = 0; j < i; ++j)
+                if (t[j].size() < t[i].size() && t[i].compare(0, t[j].size(), t[j]) == 0)
+                    best = static_cast<int16_t>(j);
+            link.push_back(best);
+        }
+        for (const auto& q : queries) {
+            int want = -1;
+            for (std::size_t i = 0; i < t.size(); ++i)
+                if (q.compare(0, t[i].size(), t[i]) == 0) want = static_cast<int>(i);
+            Lword = static_cast<int>(q.size());
+            int ok = -1;
+            int got = SEARCH_SUBSTR(U(q), p.data(), len.data(), link.data(), static_cast<int>(t.size()), ok);
+            ASSERT_EQ(got, want) << "table mask " << mask << ", query length " << q.size();
+            ASSERT_EQ(ok, want >= 0 && t[want] == q ? 1 : 0) << "table mask " << mask;
+        }
+    }
+    EXPECT_GT(tables, 500);
+}
+
+// A small dictionary loaded through INIT_SCH, as the program loads its own.
+class WordSchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string aaa80(80, '\xA0'), aaa81(81, '\xA0');
+        std::vector<SchEntry> stems = {
+            E("дом", {5}),       E("дома", {7}),   E("стол", {1, 5}), E("не", {0}),
+            E("добр", {3}),      E("красн", {8}),  E("ловко", {190}), E("мило", {0}),
+            E("ясн", {3, 8}),    E("кот", {9}),
+        };
+        stems.push_back({aaa80, {0}});
+        stems.push_back({aaa81, {0}});
+        std::vector<SchEntry> ends = {
+            E("а", {5}), E("ами", {6}), E("ми", {7}), E("ов", {5}), E("ый", {3, 8}), E("ом", {9}),
+        };
+        ASSERT_EQ(test::write_dicts(dir_.path(), stems, ends), "");
+        test::set_resdir(dir_.path());
+        ASSERT_EQ(INIT_SCH(), 0);
+    }
+    void TearDown() override { sch_w_release(); }
+    TempDir dir_;
+    test::ScopedChdir cd_{dir_.path()};
+};
+
+TEST_F(WordSchTest, Recognition) {
+    struct Case {
+        const char* word;
+        int want;  // 0 recognised, 1 not
+    } cases[] = {
+        {"", 0},         {"ы", 0},         // too short to judge
+        {"домами", 0},   // дом+ами disagree (5/6), дома+ми agree (7)
+        {"дома", 0},     // дом+а
+        {"домов", 0},    {"домом", 1},     {"дом", 1},  // a bare stem without a zero-ending class
+        {"стол", 0},     {"стола", 0},     {"столом", 1},
+        {"кот", 1},      {"котом", 0},
+        {"добрый", 0},   {"недобрый", 0},  // 3 is a NeClass code
+        {"красный", 0},  {"некрасный", 1}, // 8 is not
+        {"неясный", 0},  // 3 agrees inside NeClass though 8 is met too
+        {"ловко", 0},    {"неловко", 0},   // bare stem of class 190 after не
+        {"мило", 0},     {"немило", 1},    // a zero-ending class other than 190
+        {"не", 0},       {"нене", 1},
+        {"Дом", 1},      {"домА", 1},      // no folding inside WORD_SCH
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(WORD_SCH(U(W(c.word))), c.want);
+    }
+    EXPECT_EQ(WORD_SCH(U(std::string(80, '\xA0'))), 0);
+    EXPECT_EQ(WORD_SCH(U(std::string(81, '\xA0'))), 1);  // over 80: never
+    EXPECT_EQ(Lword, 81);
+}
+
+TEST_F(WordSchTest, DicModeSelectsTheDictionaries) {
+    DIC_MODE = 4;  // large dictionary only: the memory tables are not asked
+    EXPECT_EQ(WORD_SCH(U(W("стол"))), 1);
+    DIC_MODE = 3;
+    EXPECT_EQ(WORD_SCH(U(W("стол"))), 0);
+    DIC_MODE = 7;
+}
+
+TEST_F(WordSchTest, StemEndUsesLinksAndLengths) {
+    int ok;
+    std::string w = W("домами");
+    Lword = 6;
+    int is = SEARCH_SUBSTR(U(w), pstm, Lstm.data(), prestm, Nstm, ok);
+    ASSERT_GE(is, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pstm[is])), W("дома"));
+    EXPECT_EQ(ok, 0);
+    std::string rev(w.rbegin(), w.rend());
+    int ie = SEARCH_SUBSTR(U(rev), pend.data(), Lend.data(), preend, Nend, ok);
+    ASSERT_GE(ie, 0);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(pend[ie])), W("има"));
+    EXPECT_EQ(STM_END(6, is, ie), 1);
+    EXPECT_EQ(STM_END(7, is, ie), 0);
+    // Ending 0 is the empty ending with no classes: it never agrees.
+    EXPECT_EQ(Lend[0], 0);
+    EXPECT_EQ(STM_END(4, is, 0), 0);
+}
+
+TEST(SchDataTest, NormalFormTables) {
+    EXPECT_EQ(sch_fold(W("Ё")[0]), static_cast<unsigned char>(W("е")[0]));
+    EXPECT_EQ(sch_fold(W("ё")[0]), static_cast<unsigned char>(W("е")[0]));
+    EXPECT_EQ(sch_fold(W("Я")[0]), static_cast<unsigned char>(W("я")[0]));
+    EXPECT_EQ(sch_fold('A'), 'A');
+    EXPECT_EQ(sch_fold(0xC4), 0xC4);
+}
+
+// Start-up: a dictionary directory laid out per test.
+class InitSchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(test::write_dicts(dir_.path(), {E("дом", {0}), E("не", {0})}, {E("а", {1})}), "");
+        test::set_resdir(dir_.path());
+    }
+    void TearDown() override {
+        misc_fail_alloc_after(0);
+        sch_w_release();
+    }
+    TempDir dir_;
+    TempDir cwd_;
+    test::ScopedChdir cd_{cwd_.path()};
+};
+
+TEST_F(InitSchTest, LoadsBothTablesIntoOnePool) {
+    ASSERT_EQ(INIT_SCH(), 0);
+    EXPECT_EQ(Nstm, 2);
+    EXPECT_EQ(Nend, 2);  // the empty ending and а
+    EXPECT_EQ(DIC_MODE, 7);
+    // The ending block starts where the stem block ends.
+    long stem_block = test::read_file(dir_.file("sver5.dic")).size() - 340 - 7 * 2;
+    EXPECT_EQ(pend[0], alldata + stem_block);
+    EXPECT_EQ(prs_in_name, dir_.path() + "/pers.dic");
+}
+
+TEST_F(InitSchTest, PersonalDictionaryInTheCurrentDirectoryComesFirst) {
+    test::write_file(cwd_.file("pers.dic"), "");
+    ASSERT_EQ(INIT_SCH(), 0);
+    EXPECT_EQ(prs_in_name, "pers.dic");
+}
+
+TEST_F(InitSchTest, MissingFilesGiveTheirResults) {
+    struct Case {
+        const char* remove;
+        int want;
+    } cases[] = {{"sver5.dic", 2}, {"sver5.eee", 3}, {"pers.dic", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remove);
+        std::string keep = test::read_file(dir_.file(c.remove));
+        std::filesystem::remove(dir_.file(c.remove));
+        EXPECT_EQ(INIT_SCH(), c.want);
+        sch_w_release();
+        test::write_file(dir_.file(c.remove), keep);
+    }
+}
+
+TEST_F(InitSchTest, EachReservationThatFailsGivesTen) {
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        misc_fail_alloc_after(n);
+        EXPECT_EQ(INIT_SCH(), 10);
+        misc_fail_alloc_after(0);
+        sch_w_release();
+    }
+    EXPECT_EQ(INIT_SCH(), 0);
+}
+
+// Patches a little-endian 32-bit field of a file.
+void patch32(const std::string& path, std::size_t at, int32_t v) {
+    std::string s = test::read_file(path);
+    for (int k = 0; k < 4; ++k) s[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+    test::write_file(path, s);
+}
+
+TEST_F(InitSchTest, DamagedFilesAreRefused) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> damage;
+    } cases[] = {
+        {"count over the capacity", [](auto& p) { patch32(p, 320, SCH_MAX_STEMS + 1); }},
+        {"text block over the pool", [](auto& p) { patch32(p, 324, SCH_POOL_SIZE + 1); }},
+        {"negative text block", [](auto& p) { patch32(p, 324, -5); }},
+        {"length table not N", [](auto& p) { patch32(p, 332, 3); }},
+        {"offset outside the block", [](auto& p) { patch32(p, 340 + 13, 4000); }},
+        {"truncated", [](auto& p) {
+             std::string s = test::read_file(p);
+             test::write_file(p, s.substr(0, s.size() - 3));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (auto [file, want] : {std::pair{"sver5.dic", 2}, std::pair{"sver5.eee", 3}}) {
+            std::string keep = test::read_file(dir_.file(file));
+            c.damage(dir_.file(file));
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(INIT_SCH(), want) << file;
+            testing::internal::GetCapturedStderr();
+            sch_w_release();
+            test::write_file(dir_.file(file), keep);
+        }
+    }
+}
+
+TEST_F(InitSchTest, BothBlocksMayFillThePoolExactly) {
+    // A stem block and an ending block that add up to 154500 bytes.
+    std::vector<SchEntry> stems, ends;
+    std::size_t stem_bytes = 0;
+    for (int i = 0; stem_bytes + 300 < 100000; ++i) {
+        std::string t(200, '\xA0');
+        for (int k = 0; k < 4; ++k) t[196 + k] = static_cast<char>(0xA0 + ((i >> (4 * k)) & 15));
+        stems.push_back({t, {0}});
+        stem_bytes += t.size() + 3;  // text, NUL, one class, 255
+    }
+    stems.push_back(E("не", {0}));
+    stem_bytes += 5;
+    std::size_t end_bytes = 2;  // the empty ending
+    for (int i = 0; end_bytes < SCH_POOL_SIZE - stem_bytes; ++i) {
+        std::size_t left = SCH_POOL_SIZE - stem_bytes - end_bytes;
+        std::size_t len = std::min<std::size_t>(200, left - 3);
+        if (left - (len + 3) < 5 && left - (len + 3) > 0) len = left - 3 - 5;
+        std::string t(len, '\xA0');
+        for (int k = 0; k < 4; ++k) t[k] = static_cast<char>(0xA0 + ((i >> (4 * k)) & 15));
+        ends.push_back({t, {1}});
+        end_bytes += len + 3;
+    }
+    ASSERT_EQ(stem_bytes + end_bytes, static_cast<std::size_t>(SCH_POOL_SIZE));
+    ASSERT_EQ(test::write_dicts(dir_.path(), stems, ends), "");
+    EXPECT_EQ(INIT_SCH(), 0);
+    EXPECT_EQ(pfree, alldata + SCH_POOL_SIZE);
+    sch_w_release();
+
+    // One more byte and the ending file no longer fits.
+    ends.back().text.push_back('\xA0');
+    ASSERT_EQ(test::write_dicts(dir_.path(), stems, ends), "");
+    EXPECT_EQ(INIT_SCH(), 3);
+}
+
+TEST_F(InitSchTest, ShortReadsAreReportedWithTheirTags) {
+    std::string full = test::read_file(dir_.file("sver5.dic"));
+    std::size_t d = full.size() - 340 - 14;  // two entries: 4 offset + 1 length + 2 link bytes each
+    struct Case {
+        std::size_t cut;
+        const char* tag;
+    } cases[] = {
+        {100, "H1: "},          {322, "Nlong: "},     {326, "Balldata: "}, {330, "Bpnt: "},
+        {334, "Blen: "},        {338, "Bpre: "},      {342, "Alldata: "},  {340 + d + 2, "Bpnt: "},
+        {340 + d + 8 + 1, "Blen: "}, {340 + d + 10 + 1, "Bpre: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        test::write_file(dir_.file("sver5.dic"), full.substr(0, c.cut));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(INIT_SCH(), 2);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.tag), std::string::npos) << err;
+        sch_w_release();
+    }
+}
+
+}  // namespace
+}  // namespace sver

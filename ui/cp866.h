@@ -1,0 +1,94 @@
+// CP866 code page: the one encoding inside the program, and its conversions
+// to and from the UTF-8 of the terminal, the file system and the sources.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace sver {
+
+// Unicode code point of every CP866 byte, with the PC glyphs of 0x00-0x1F
+// and 0x7F (0x00 shows as a blank).
+extern const std::array<char32_t, 256> CP866_UNICODE;
+
+// The CP866 byte of a code point; -1 when it has none. Control code points
+// below 0x20 map to themselves.
+constexpr int cp866_from_unicode(char32_t u) {
+    if (u < 0x80) return static_cast<int>(u);
+    if (u >= 0x0410 && u <= 0x043F) return static_cast<int>(u - 0x0410 + 0x80);
+    if (u >= 0x0440 && u <= 0x044F) return static_cast<int>(u - 0x0440 + 0xE0);
+    switch (u) {
+        case 0x0401: return 0xF0;
+        case 0x0451: return 0xF1;
+        case 0x0404: return 0xF2;
+        case 0x0454: return 0xF3;
+        case 0x0407: return 0xF4;
+        case 0x0457: return 0xF5;
+        case 0x040E: return 0xF6;
+        case 0x045E: return 0xF7;
+        case 0x00B0: return 0xF8;
+        case 0x2219: return 0xF9;
+        case 0x00B7: return 0xFA;
+        case 0x221A: return 0xFB;
+        case 0x2116: return 0xFC;
+        case 0x00A4: return 0xFD;
+        case 0x25A0: return 0xFE;
+        case 0x00A0: return 0xFF;
+        default: break;
+    }
+    constexpr char32_t box[48] = {
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551,
+        0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C,
+        0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568,
+        0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588,
+        0x2584, 0x258C, 0x2590, 0x2580};
+    for (int i = 0; i < 48; ++i)
+        if (box[i] == u) return 0xB0 + i;
+    return -1;
+}
+
+// Decodes one UTF-8 sequence at s[i], advancing i; U+FFFD for a bad one.
+constexpr char32_t cp866_utf8_next(std::string_view s, std::size_t& i) {
+    auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (more < 0) return 0xFFFD;
+    char32_t u = b & (0x3F >> more);
+    for (int k = 0; k < more; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return u;
+}
+
+// A CP866 text made at compile time from a UTF-8 literal; NUL-terminated.
+template <std::size_t N>
+struct Cp866Text {
+    std::array<unsigned char, N> b{};
+    std::size_t n = 0;
+    constexpr const unsigned char* data() const { return b.data(); }
+    constexpr std::size_t size() const { return n; }
+    const char* c_str() const { return reinterpret_cast<const char*>(b.data()); }
+    constexpr unsigned char operator[](std::size_t i) const { return b[i]; }
+};
+
+template <std::size_t N>
+consteval Cp866Text<N> cp866(const char (&utf8)[N]) {
+    Cp866Text<N> t;
+    std::string_view s(utf8, N - 1);
+    std::size_t i = 0;
+    while (i < s.size()) {
+        int c = cp866_from_unicode(cp866_utf8_next(s, i));
+        if (c < 0) throw "character without a CP866 form";
+        t.b[t.n++] = static_cast<unsigned char>(c);
+    }
+    return t;
+}
+
+// Run-time conversions. A character without a CP866 form becomes `bad`.
+std::string cp866_from_utf8(std::string_view utf8, char bad = '?');
+std::string cp866_to_utf8(std::string_view cp866);
+
+}  // namespace sver
