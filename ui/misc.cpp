@@ -62,6 +62,11 @@ void misc_set_budget(long bytes) { misc_budget = bytes; }
 
 void misc_fail_alloc_after(int n) { misc_fail_countdown = n; }
 
+void mess_err(const char* prompt) {
+    misc_put_cp866(reinterpret_cast<const unsigned char*>(prompt));
+    std::fputc('\n', stderr);
+}
+
 void post_mortem(const char* tag) {
     misc_put_cp866(MISC_INTERNAL.data());
     std::fputc('\n', stderr);

@@ -25,6 +25,10 @@ long misc_coreleft();
 void misc_set_budget(long bytes);
 void misc_fail_alloc_after(int n);
 
+// Messages that wait for a key: mess_err sounds the error tone first.
+// Until the screen exists they are written to stderr and do not wait.
+void mess_err(const char* prompt);
+
 // Fatal reports: never return; the program ends with exit status 1.
 // post_mortem names the failed check by its CP866 tag; post_mortem1 is the
 // lack-of-memory report.
