@@ -146,7 +146,8 @@ int SCH_PWRITE(const char* pname);
 // Writes the entries 1..N-2 whose flag is not 0, one per line with CR LF,
 // to `name`: into a new file that replaces `name` only when it is complete.
 // 1 written, -1 not (the old file is then untouched).
-int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags, int N);
+int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
+               int N);
 // 1 when s holds nothing but spaces, tabs and line feeds (or nothing).
 int EMPTY_LINE(const unsigned char* s);
 // Sets the reserve and takes the first pool block. 1; -1 no block; -2 less
