@@ -277,11 +277,21 @@ int INIT_SCH() {
         prs_in_name = std::string(RESDIR) + "pers.dic";
         f = std::fopen(prs_in_name.c_str(), "r");
     }
+    if (!f) {
+        prs_in_name = sch_pdic_fixed;
+        f = std::fopen(prs_in_name.c_str(), "r");
+    }
     if (!f) return 4;
     std::fclose(f);
 
     if (!BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), prestm, SCH_MAX_STEMS)) return 2;
     if (!BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS)) return 3;
+
+    Nprs = PERSON_IN(prs_in_name.c_str(), pptr.data(), prsadd.data());
+    if (Nprs < 2) {
+        Nprs = 2;
+        return 4;
+    }
     return 0;
 }
 
@@ -291,6 +301,7 @@ int CLOSE_SCH() {
 }
 
 void sch_w_release() {
+    sch_s_release();
     for (auto& r : sch_res) {
         misc_free(r.p, r.size);
         r = {nullptr, 0};

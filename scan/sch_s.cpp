@@ -1,10 +1,483 @@
-// The personal dictionary. Not loaded yet: it holds no words.
+// Line scanner and personal dictionary.
+//
+// The scanner walks the line by index and never writes past its buffers: a
+// word is described by its place in the line (and, when joined, in the next
+// line), and every character of it is read from there, so that a word of
+// any length is cut into parts correctly. The buffers sword, word and word1
+// hold at most 259 characters; a longer text is held cut, and since the cut
+// text is still longer than 80 characters, WORD_SCH gives it the verdict
+// the whole would get.
 #include "scan/sch_s.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dict/sch_data.h"
+#include "dict/sch_w.h"
+#include "ui/cp866.h"
+#include "ui/misc.h"
 
 namespace sver {
 
-int Nprs = 2;
+int16_t CONTn = 0;
+std::array<unsigned char, SCH_S_BUF_SIZE> sword{};
+std::array<unsigned char, SCH_S_BUF_SIZE> word{};
+std::array<unsigned char, SCH_S_BUF_SIZE> word1{};
 
-int PERSON_FIND(const unsigned char*) { return 0; }
+unsigned char sch_s_fold(unsigned char c) { return c == 0xC4 ? '-' : sch_fold(c); }
+
+const unsigned char* sch_s_sword() { return sword.data(); }
+const unsigned char* sch_s_word() { return word.data(); }
+const unsigned char* sch_s_word1() { return word1.data(); }
+
+namespace {
+
+constexpr auto SCH_S_POS0_NEG = cp866("sch_pos0:пар<0");
+constexpr int SCH_S_HOLD = SCH_S_BUF_SIZE - 1;
+
+int sch_s_len(const unsigned char* s) {
+    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
+}
+
+// An index into L1 as the error record holds it: lines have at most 253
+// characters, so this never cuts a real position.
+unsigned char sch_s_byte(int i) { return static_cast<unsigned char>(std::min(i, 255)); }
+
+// The word under judgement: `n` characters, the first `hypno` of them in
+// the current line from `first`, the rest at the start of the next line.
+struct SchSWord {
+    const unsigned char* l1;
+    const unsigned char* l2;
+    int first;
+    int hypno;
+    int n;
+    unsigned char raw(int k) const { return k < hypno ? l1[first + k] : l2[k - hypno]; }
+    unsigned char folded(int k) const { return sch_s_fold(raw(k)); }
+};
+
+// Copies characters from..to-1 of the word into buf, folded or not, cut
+// to what the buffer holds.
+void sch_s_put(const SchSWord& w, int from, int to, bool fold, unsigned char* buf) {
+    int m = 0;
+    for (int k = from; k < to && m < SCH_S_HOLD; ++k) buf[m++] = fold ? w.folded(k) : w.raw(k);
+    buf[m] = 0;
+}
+
+// Judges characters s..e (inclusive) of the word through word1; an empty
+// stretch counts as recognised.
+bool sch_s_known(const SchSWord& w, int s, int e) {
+    sch_s_put(w, s, e + 1, true, word1.data());
+    return WORD_SCH(word1.data()) == 0;
+}
+
+bool sch_s_blank_rest(const unsigned char* s) {
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\n') return false;
+    return true;
+}
+
+// The end (exclusive) of the word part that begins at s.
+int sch_s_part_end(const SchSWord& w, int s) {
+    while (s < w.n && w.folded(s) != '-') ++s;
+    return s;
+}
+
+// The start of the next part after the hyphens from e on.
+int sch_s_next_part(const SchSWord& w, int e) {
+    while (e < w.n && w.folded(e) == '-') ++e;
+    return e;
+}
+
+}  // namespace
+
+void SCH_POS0(int pos0) {
+    if (pos0 < 0) post_mortem(SCH_S_POS0_NEG.c_str());
+    CONTn = static_cast<int16_t>(std::min(pos0, static_cast<int>(INT16_MAX)));
+}
+
+int sch_pos0inq() { return CONTn; }
+
+void SCH_POSLINE(const unsigned char* L1, int curpos) {
+    curpos = std::clamp(curpos, 0, SCH_S_MAX_COLUMN);
+    // Only characters of the line are looked at: a column behind its end
+    // stands on no letter.
+    int len = sch_s_len(L1);
+    while (curpos > 0 && curpos < len && sch_s_is_letter(L1[curpos])) --curpos;
+    CONTn = static_cast<int16_t>(curpos);
+}
+
+int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]) {
+    const int len1 = sch_s_len(L1);
+    int pos = CONTn;
+    auto found = [&](int from, int to, int next) {
+        err_no[0] = sch_s_byte(from);
+        err_no[1] = sch_s_byte(to);
+        CONTn = static_cast<int16_t>(next);
+        return 1;
+    };
+    for (;;) {
+        // 1. The first letter from pos on.
+        while (pos >= 0 && pos < len1 && !sch_s_is_letter(L1[pos])) ++pos;
+        if (pos < 0 || pos >= len1) {
+            CONTn = 0;
+            return 0;
+        }
+        // 2. The word: that letter and the word characters behind it.
+        SchSWord w{L1, L2, pos, 0, 0};
+        int last = pos;
+        while (last + 1 < len1 && sch_s_is_word_char(L1[last + 1])) ++last;
+        w.n = last - w.first + 1;
+        w.hypno = w.n;
+
+        // 3. A line-end hyphen with a continuation at the start of L2.
+        bool hyp = sch_s_is_hyphen(L1[last]) && sch_s_blank_rest(L1 + last + 1) && L2 != nullptr &&
+                   sch_s_is_word_char(L2[0]);
+        int cont = 0;  // the continuation's length in L2
+        if (hyp) {
+            w.hypno = w.n - 1;
+            while (L2[cont] && sch_s_is_word_char(L2[cont])) ++cont;
+            L2[cont] = 0;
+            w.n = w.hypno + cont;
+        }
+        // 4. One trailing hyphen is dropped.
+        if (sch_s_is_hyphen(w.raw(w.n - 1))) {
+            --w.n;
+            if (!hyp) {
+                --last;
+                w.hypno = w.n;
+            }
+        }
+        // 5, 6. The folded word and its hyphens.
+        sch_s_put(w, 0, w.n, false, sword.data());
+        sch_s_put(w, 0, w.n, true, word.data());
+        int whw = 0;
+        for (int k = 0; k < w.n; ++k) whw += w.folded(k) == '-';
+
+        if (!hyp) {
+            // 7. A word of this line alone.
+            if (WORD_SCH(word.data()) != 0) {
+                if (whw == 0) return found(w.first, last, last + 1);
+                for (int s = 0; s < w.n;) {
+                    int e = sch_s_part_end(w, s) - 1;
+                    if (!sch_s_known(w, s, e))
+                        return found(w.first + s, w.first + e, w.first + e + 1);
+                    s = sch_s_next_part(w, e + 1);
+                }
+            }
+            pos = last + 1;
+            continue;
+        }
+
+        // 8. A word joined across the line end.
+        if (WORD_SCH(word.data()) == 0) {
+            CONTn = static_cast<int16_t>(cont);
+            return 0;
+        }
+        // The hyphen put back at the break: word1 = word[0, hypno) '-' word[hypno, n).
+        int m = 0;
+        for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k)
+            word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
+        word1[m] = 0;
+        if (WORD_SCH(word1.data()) == 0) {
+            CONTn = static_cast<int16_t>(cont);
+            return 0;
+        }
+        auto line_end_part = [&](int s) {
+            if (sch_s_known(w, s, w.hypno - 1)) {
+                CONTn = 0;
+                return 0;
+            }
+            return found(w.first + s, w.first + w.hypno - 1, w.first + w.hypno);
+        };
+        if (whw == 0) return line_end_part(0);
+        for (int s = 0; s < w.n;) {
+            int e = sch_s_part_end(w, s) - 1;
+            if (e < w.hypno) {
+                if (!sch_s_known(w, s, e)) return found(w.first + s, w.first + e, w.first + e + 1);
+            } else {
+                if (sch_s_known(w, s, e)) {
+                    CONTn = static_cast<int16_t>(e + 1 - w.hypno);
+                    return 0;
+                }
+                return line_end_part(s);
+            }
+            s = sch_s_next_part(w, e + 1);
+        }
+        CONTn = static_cast<int16_t>(cont);
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Personal dictionary
+//
+// Invariants: entries 0..Nprs-1 of pptr ascend strictly by MYSTRCMP, entry 0
+// is the low sentinel and entry Nprs-1 the high one, and every other entry
+// is a folded word that sorts strictly between them; so a search never
+// leaves the table and an insertion never lands on a sentinel. The
+// sentinels are constants outside the pool. Every text of the pool lies
+// wholly in one block; blocks are kept for the run.
+//
+// States: empty (the two sentinels; at start and after sch_s_release) ->
+// loaded (PERSON_IN, in full or in part) -> grown (ADD_SCH). A load in part
+// (more than 5000 words, or no memory for one of them) makes SCH_PWRITE
+// refuse, since the file holds words that the table does not.
+
+namespace {
+
+constexpr unsigned char SCH_S_LOW[] = {0x05, 0x10, 0x11, 0};
+constexpr unsigned char SCH_S_HIGH[] = {0xFE, 0xFD, 0xFC, 0};
+
+constexpr auto SCH_S_NO_ROOM = cp866("Нет места для персонального словаря.");
+constexpr auto SCH_S_PARTIAL =
+    cp866("Персональный словарь прочитан не весь - не записан, чтобы не потерять слова");
+static_assert(SCH_S_PARTIAL.size() <= 77);  // one row of the prompt box
+constexpr auto SCH_S_ADD_LONG = cp866("add_sch:1");
+
+std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
+int sch_s_nblocks = 0;
+bool sch_s_partial = false;
+// ADD_SCH folds a word that does not fit `word` here.
+std::array<unsigned char, SCH_S_MAX_TEXT + 1> sch_s_long{};
+
+// A new pool block, recorded so that it can be given back; nullptr when
+// none can be taken.
+unsigned char* sch_s_take_block() {
+    if (sch_s_nblocks == SCH_S_MAX_BLOCKS) return nullptr;
+    auto* b = static_cast<unsigned char*>(misc_alloc(SCH_S_BLOCK));
+    if (b) sch_s_blocks[sch_s_nblocks++] = b;
+    return b;
+}
+
+// Gives back the block taken last (one that broke the reserve).
+void sch_s_drop_block() {
+    misc_free(sch_s_blocks[--sch_s_nblocks], SCH_S_BLOCK);
+    sch_s_blocks[sch_s_nblocks] = nullptr;
+}
+
+// Reads the next piece of a line: at most SCH_S_PERS_LINE characters, up to
+// and without the line feed. False at the end of the file.
+bool sch_s_read_piece(std::FILE* f, unsigned char* buf) {
+    int n = 0;
+    int c = 0;
+    while (n < SCH_S_PERS_LINE && (c = std::getc(f)) != EOF && c != '\n')
+        buf[n++] = static_cast<unsigned char>(c);
+    buf[n] = 0;
+    return n > 0 || c == '\n';
+}
+
+// The word of a piece: blanks and carriage returns around it removed,
+// folded to the normal form, in place.
+unsigned char* sch_s_clean(unsigned char* s) {
+    int n = sch_s_len(s);
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r')) s[--n] = 0;
+    while (*s == ' ' || *s == '\t') ++s;
+    for (unsigned char* p = s; *p; ++p) *p = sch_s_fold(*p);
+    return s;
+}
+
+bool sch_s_between_sentinels(const unsigned char* w) {
+    return MYSTRCMP(w, SCH_S_LOW) > 0 && MYSTRCMP(w, SCH_S_HIGH) < 0;
+}
+
+}  // namespace
+
+int Nprs = 2;
+std::array<const unsigned char*, SCH_S_PERS_CAP> pptr = {SCH_S_LOW, SCH_S_HIGH};
+std::array<unsigned char, SCH_S_PERS_CAP> prsadd = {1, 1};
+int middle = 0;
+int PersIsNew = 0;
+char new_person_name[SCH_S_NAME_SIZE] = "";
+unsigned char* wabp = nullptr;
+unsigned char* wacp = nullptr;
+long Core_To_Left = SCH_S_RESERVE;
+std::string sch_pdic_fixed = SVER_DATADIR "pers.dic";
+
+int EMPTY_LINE(const unsigned char* s) {
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\n') return 0;
+    return 1;
+}
+
+int sch_walloc_init(long par_coreleft) {
+    Core_To_Left = par_coreleft;
+    unsigned char* b = sch_s_take_block();
+    if (!b) return -1;
+    wabp = wacp = b;
+    if (misc_coreleft() < Core_To_Left) return -2;
+    return 1;
+}
+
+int sch_walloc(const unsigned char* text, const unsigned char** pnt) {
+    int n = sch_s_len(text);
+    if (n > SCH_S_MAX_TEXT) return -1;
+    if (!wabp || (wacp - wabp) + n + 1 >= SCH_S_BLOCK) {
+        unsigned char* b = sch_s_take_block();
+        if (!b) return 0;
+        if (misc_coreleft() < Core_To_Left) {
+            sch_s_drop_block();
+            return 0;
+        }
+        wabp = wacp = b;
+    }
+    std::memcpy(wacp, text, static_cast<std::size_t>(n) + 1);
+    *pnt = wacp;
+    wacp += n + 1;
+    return 1;
+}
+
+int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par) {
+    sch_s_release();
+    // The table holds its sentinels on every return.
+    pnt[0] = SCH_S_LOW;
+    pnt[1] = SCH_S_HIGH;
+    prsadd_par[0] = prsadd_par[1] = 1;
+    std::FILE* f = std::fopen(name, "rb");
+    if (!f) f = std::fopen(sch_pdic_fixed.c_str(), "rb");
+    if (!f) return -1;
+    PersIsNew = 0;
+    int r = sch_walloc_init(SCH_S_RESERVE);
+    if (r == -1) post_mortem(SCH_S_NO_ROOM.c_str());
+    if (r == -2) {
+        mess_err(SCH_S_NO_ROOM.c_str());
+        std::fclose(f);
+        return 0;
+    }
+
+    int count = 1;
+    unsigned char piece[SCH_S_PERS_LINE + 1];
+    while (sch_s_read_piece(f, piece)) {
+        if (EMPTY_LINE(piece)) continue;
+        unsigned char* w = sch_s_clean(piece);
+        if (!*w) continue;
+        if (count == SCH_S_PERS_CAP - 1) {  // 5000 words are in; this one is not
+            sch_s_partial = true;
+            break;
+        }
+        if (sch_walloc(w, &pnt[count]) != 1) {
+            mess_err(SCH_S_NO_ROOM.c_str());
+            sch_s_partial = true;
+            break;
+        }
+        prsadd_par[count++] = 1;
+    }
+    std::fclose(f);
+
+    // A file edited by hand may be in any order and repeat itself.
+    std::sort(pnt + 1, pnt + count,
+              [](const unsigned char* a, const unsigned char* b) { return MYSTRCMP(a, b) < 0; });
+    int n = 1;
+    for (int i = 1; i < count; ++i) {
+        if (!sch_s_between_sentinels(pnt[i])) continue;
+        if (n > 1 && MYSTRCMP(pnt[i], pnt[n - 1]) == 0) continue;
+        pnt[n++] = pnt[i];
+    }
+    pnt[n] = SCH_S_HIGH;
+    prsadd_par[n] = 1;
+    return n + 1;
+}
+
+// Bisection between the sentinels, then one look at the neighbour. Example:
+// in {LOW, дом, кот, HIGH} the word кит ends with middle 1 (дом) and 0,
+// кот with middle 2 and 1.
+int PERSON_FIND(const unsigned char* w) {
+    int begin = 0, end = Nprs - 1;
+    for (;;) {
+        int half = (end - begin) / 2;
+        if (half == 0) break;
+        middle = begin + half;
+        int r = MYSTRCMP(w, pptr[middle]);
+        if (r < 0) {
+            end = middle;
+        } else if (r > 0) {
+            begin = middle;
+        } else {
+            return 1;
+        }
+    }
+    int r = MYSTRCMP(w, pptr[middle]);
+    if (r == 0) return 1;
+    if (r < 0) {
+        --middle;
+        return 0;
+    }
+    if (MYSTRCMP(w, pptr[middle + 1]) == 0) {
+        ++middle;
+        return 1;
+    }
+    return 0;
+}
+
+int ADD_SCH(int mode, const unsigned char* nword) {
+    if (middle < 0) middle = 1;
+    if (middle > Nprs) middle = Nprs - 1;
+    if (mode == 'a') PersIsNew = 1;
+    int n = sch_s_len(nword);
+    unsigned char* folded = n < SCH_S_BUF_SIZE ? word.data() : sch_s_long.data();
+    if (n <= SCH_S_MAX_TEXT) {
+        for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
+        folded[n] = 0;
+    }
+    if (Nprs >= SCH_S_PERS_CAP) return 0;
+    if (n > SCH_S_MAX_TEXT) post_mortem(SCH_S_ADD_LONG.c_str());
+    const unsigned char* text = nullptr;
+    if (sch_walloc(folded, &text) == 0) return -2;
+    if (PERSON_FIND(text)) return 1;
+    int at = middle + 1;
+    std::memmove(&pptr[at + 1], &pptr[at], static_cast<std::size_t>(Nprs - at) * sizeof pptr[0]);
+    std::memmove(&prsadd[at + 1], &prsadd[at], static_cast<std::size_t>(Nprs - at));
+    pptr[at] = text;
+    prsadd[at] = mode == 'a' ? 1 : 0;
+    ++Nprs;
+    return 1;
+}
+
+int sch_pdic_isnew() { return PersIsNew ? 1 : 0; }
+
+int SCH_PWRITE(const char* pname) {
+    if (pname && *pname) {
+        if (std::strlen(pname) >= SCH_S_NAME_SIZE) return 0;
+        std::strcpy(new_person_name, pname);
+    }
+    if (sch_s_partial) {
+        mess_err(SCH_S_PARTIAL.c_str());
+        return 0;
+    }
+    return PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
+}
+
+int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
+               int N) {
+    if (!name || !*name) return -1;
+    std::string fresh = std::string(name) + ".new";
+    std::FILE* f = std::fopen(fresh.c_str(), "wb");
+    if (!f) return -1;
+    bool ok = true;
+    for (int i = 1; i < N - 1 && ok; ++i)
+        if (flags[i] != 0)
+            ok = std::fputs(reinterpret_cast<const char*>(pnt[i]), f) >= 0 &&
+                 std::fputs("\r\n", f) >= 0;
+    ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    ok = std::fclose(f) == 0 && ok;
+    if (ok && std::rename(fresh.c_str(), name) == 0) return 1;
+    std::remove(fresh.c_str());
+    return -1;
+}
+
+void sch_s_release() {
+    while (sch_s_nblocks > 0) sch_s_drop_block();
+    wabp = wacp = nullptr;
+    Nprs = 2;
+    pptr[0] = SCH_S_LOW;
+    pptr[1] = SCH_S_HIGH;
+    prsadd[0] = prsadd[1] = 1;
+    middle = 0;
+    PersIsNew = 0;
+    sch_s_partial = false;
+    new_person_name[0] = 0;
+}
 
 }  // namespace sver

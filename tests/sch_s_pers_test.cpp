@@ -1,0 +1,435 @@
+// The personal dictionary: reading "pers.dic", lookup, additions, saving,
+// and its place in start-up and word recognition.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "dict/sch_data.h"
+#include "scan/sch_s.h"
+#include "test_util.h"
+#include "ui/misc.h"
+
+namespace sver {
+namespace {
+
+using test::E;
+using test::TempDir;
+using test::U;
+using test::W;
+
+std::string S(const unsigned char* p) { return reinterpret_cast<const char*>(p); }
+
+// The words of the table, sentinels left out.
+std::vector<std::string> words() {
+    std::vector<std::string> v;
+    for (int i = 1; i < Nprs - 1; ++i) v.push_back(S(pptr[i]));
+    return v;
+}
+
+std::vector<std::string> Ws(std::initializer_list<const char*> utf8) {
+    std::vector<std::string> v;
+    for (const char* u : utf8) v.push_back(W(u));
+    return v;
+}
+
+// n distinct three-letter words (CP866), in the order they are made.
+std::vector<std::string> many_words(int n) {
+    std::vector<std::string> v;
+    for (int i = 0; static_cast<int>(v.size()) < n; ++i) {
+        std::string w;
+        for (int k = 0, x = i; k < 3; ++k, x /= 20) {
+            int d = x % 20;  // а-п, then р-у
+            w += static_cast<char>(d < 16 ? 0xA0 + d : 0xE0 + d - 16);
+        }
+        v.push_back(w);
+    }
+    return v;
+}
+
+std::string lines(const std::vector<std::string>& v, const char* end = "\r\n") {
+    std::string s;
+    for (const auto& w : v) s += w + end;
+    return s;
+}
+
+class PersonTest : public ::testing::Test {
+protected:
+    void SetUp() override { sch_pdic_fixed = dir_.file("no-such-dir/pers.dic"); }
+    void TearDown() override {
+        misc_set_budget(MISC_HEAP_BUDGET);
+        misc_fail_alloc_after(0);
+        sch_s_release();
+        sch_pdic_fixed = SVER_DATADIR "pers.dic";
+    }
+    // Writes "pers.dic" with these bytes and loads it as start-up does.
+    int load(const std::string& bytes) {
+        test::write_file(dir_.file("pers.dic"), bytes);
+        testing::internal::CaptureStderr();
+        Nprs = PERSON_IN(dir_.file("pers.dic").c_str(), pptr.data(), prsadd.data());
+        stderr_ = testing::internal::GetCapturedStderr();
+        return Nprs;
+    }
+    int save(const char* name) {
+        testing::internal::CaptureStderr();
+        int r = SCH_PWRITE(name);
+        stderr_ = testing::internal::GetCapturedStderr();
+        return r;
+    }
+    TempDir dir_;
+    test::ScopedChdir cd_{dir_.path()};
+    std::string stderr_;
+};
+
+TEST_F(PersonTest, ReadsAnyHandEditedFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> want;
+    } cases[] = {
+        {"empty", "", {}},
+        {"blank lines", "  \r\n\t\n\n\r\n \t \r\n", {}},
+        {"sorted, CR LF", W("дом\r\nкот\r\n"), Ws({"дом", "кот"})},
+        {"no line end on the last line", W("дом\r\nкот"), Ws({"дом", "кот"})},
+        {"LF, unsorted", W("кот\nдом\n"), Ws({"дом", "кот"})},
+        {"blanks, capitals, Ё, ─, duplicates",
+         W("  Кот \t\r\nДОМ\r\nдом\r\n\r\nЁлка\r\nкто─то\r\nелка\n"),
+         Ws({"дом", "елка", "кот", "кто-то"})},
+        {"bytes outside the sentinels", "\x01\x02\r\n" + W("дом") + "\r\n\xFE\xFD\xFC\r\n\xFF\r\n",
+         Ws({"дом"})},
+        {"a line over 198 characters", std::string(250, '\xA0') + "\r\n",
+         {std::string(52, '\xA0'), std::string(198, '\xA0')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int n = load(c.bytes);
+        EXPECT_EQ(n, static_cast<int>(c.want.size()) + 2);
+        EXPECT_EQ(words(), c.want);
+        EXPECT_EQ(S(pptr[0]), "\x05\x10\x11");
+        EXPECT_EQ(S(pptr[Nprs - 1]), "\xFE\xFD\xFC");
+        for (int i = 0; i < Nprs; ++i) EXPECT_EQ(prsadd[i], 1) << i;
+        for (const auto& w : c.want) EXPECT_EQ(PERSON_FIND(U(w)), 1);
+        EXPECT_EQ(sch_pdic_isnew(), 0);
+    }
+}
+
+TEST_F(PersonTest, FallsBackToTheFixedPlace) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(PERSON_IN(dir_.file("missing.dic").c_str(), pptr.data(), prsadd.data()), -1);
+    testing::internal::GetCapturedStderr();
+    test::write_file(dir_.file("fixed.dic"), W("дом\r\n"));
+    sch_pdic_fixed = dir_.file("fixed.dic");
+    Nprs = PERSON_IN(dir_.file("missing.dic").c_str(), pptr.data(), prsadd.data());
+    EXPECT_EQ(words(), Ws({"дом"}));
+}
+
+TEST_F(PersonTest, AtMost5000WordsAndThenTheTableIsFull) {
+    std::vector<std::string> v = many_words(6000);
+    std::reverse(v.begin(), v.end());  // the file need not be sorted
+    EXPECT_EQ(load(lines(v)), SCH_S_PERS_CAP);
+    std::vector<std::string> first(v.begin(), v.begin() + 5000);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(words(), first);  // the first 5000 lines of the file
+    EXPECT_EQ(ADD_SCH('i', U(W("новое"))), 0);
+    EXPECT_EQ(sch_pdic_isnew(), 0);
+    EXPECT_EQ(ADD_SCH('a', U(W("новое"))), 0);
+    EXPECT_EQ(sch_pdic_isnew(), 1);  // asked for, though it failed
+    EXPECT_EQ(Nprs, SCH_S_PERS_CAP);
+}
+
+TEST_F(PersonTest, ASaveAfterAPartialLoadLeavesTheFileWhole) {
+    std::string big = lines(many_words(5001));
+    load(big);
+    ASSERT_EQ(Nprs, SCH_S_PERS_CAP);
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), big);
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("pers.dic.new")));
+
+    // Exactly 5000 words, blank lines behind them: loaded whole, saved.
+    std::string full = lines(many_words(5000)) + "\r\n  \r\n";
+    load(full);
+    ASSERT_EQ(Nprs, SCH_S_PERS_CAP);
+    EXPECT_EQ(save("pers.dic"), 1);
+    std::vector<std::string> sorted = many_words(5000);
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), lines(sorted));
+}
+
+TEST_F(PersonTest, AWordWithoutRoomEndsTheLoadInPart) {
+    // Room for the reserve and two blocks: 2 x 199 words of four letters.
+    misc_set_budget(MISC_HEAP_BUDGET - misc_coreleft() + SCH_S_RESERVE + 2500);
+    std::vector<std::string> v;
+    for (const auto& w : many_words(1000)) v.push_back(w + "\xA0");
+    std::string file = lines(v);
+    load(file);
+    EXPECT_EQ(Nprs, 2 * 199 + 2);
+    for (int i = 1; i < Nprs - 1; ++i) {
+        // Every text lies wholly in one block: its bytes are its own.
+        EXPECT_EQ(std::char_traits<char>::length(reinterpret_cast<const char*>(pptr[i])), 4u);
+    }
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), file);
+}
+
+TEST_F(PersonTest, NoRoomAtOnceGivesZero) {
+    misc_set_budget(MISC_HEAP_BUDGET - misc_coreleft() + SCH_S_RESERVE + 500);
+    EXPECT_EQ(load(W("дом\r\n")), 0);
+    EXPECT_EQ(sch_walloc_init(SCH_S_RESERVE), -2);
+    misc_set_budget(MISC_HEAP_BUDGET);
+    EXPECT_EQ(sch_walloc_init(SCH_S_RESERVE), 1);
+    misc_fail_alloc_after(1);
+    EXPECT_EQ(sch_walloc_init(SCH_S_RESERVE), -1);
+}
+
+TEST_F(PersonTest, PoolBlocksAndTexts) {
+    ASSERT_EQ(sch_walloc_init(SCH_S_RESERVE), 1);
+    unsigned char* first = wabp;
+    const unsigned char* p = nullptr;
+    std::string t997(997, '\xA0'), t998(998, '\xA0');
+    EXPECT_EQ(sch_walloc(U(t998), &p), -1);
+    EXPECT_EQ(sch_walloc(U(t997), &p), 1);  // 998 bytes of the first block
+    EXPECT_EQ(p, first);
+    EXPECT_EQ(sch_walloc(U(std::string("\xA1")), &p), 1);  // 998 + 2 is not below 1000
+    EXPECT_NE(wabp, first);
+    EXPECT_EQ(p, wabp);
+    EXPECT_EQ(S(p), "\xA1");
+    // A block that would break the reserve is refused; the current one stays.
+    unsigned char* cur = wabp;
+    misc_set_budget(MISC_HEAP_BUDGET - misc_coreleft() + SCH_S_RESERVE + 999);
+    EXPECT_EQ(sch_walloc(U(t997), &p), 0);
+    EXPECT_EQ(wabp, cur);
+    EXPECT_EQ(sch_walloc(U(std::string("\xA2")), &p), 1);  // still fits the current block
+}
+
+TEST(PersonEmptyLineTest, Blanks) {
+    struct Case {
+        const char* s;
+        int want;
+    } cases[] = {{"", 1}, {" \t\n", 1}, {"\n", 1}, {" a ", 0}, {"\r\n", 0}, {"\xA0", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.s);
+        EXPECT_EQ(EMPTY_LINE(U(std::string(c.s))), c.want);
+    }
+}
+
+// The search against a plain count on tables of 0 to 12 words: found
+// exactly when present, and `middle` the greatest entry below the word.
+TEST_F(PersonTest, FindSetsMiddleForEveryTable) {
+    std::vector<std::string> pool = many_words(30);
+    std::sort(pool.begin(), pool.end());
+    for (int n = 0; n <= 12; ++n) {
+        std::vector<std::string> t;
+        for (int k = 0; k < n; ++k) t.push_back(pool[2 * k + 1]);
+        sch_s_release();
+        load(lines(t));
+        ASSERT_EQ(Nprs, n + 2);
+        std::vector<std::string> queries = pool;
+        for (const auto& w : t) queries.push_back(w.substr(0, 2)), queries.push_back(w + "\xA0");
+        for (const auto& q : queries) {
+            int below = 0;
+            bool has = false;
+            for (const auto& w : t) {
+                if (w < q) ++below;
+                if (w == q) has = true;
+            }
+            int r = PERSON_FIND(U(q));
+            ASSERT_EQ(r, has ? 1 : 0) << "table of " << n;
+            ASSERT_EQ(middle, has ? below + 1 : below) << "table of " << n;
+        }
+    }
+}
+
+TEST_F(PersonTest, AddFoldsAndInsertsInOrder) {
+    load(W("дом\r\nкот\r\n"));
+    struct Case {
+        int mode;
+        const char* word;
+        int at;  // where the folded word stands afterwards
+        int flag;
+        int nprs;
+    } cases[] = {
+        {'a', "Слово", 3, 1, 5},
+        {'a', "слово", 3, 1, 5},   // already there: unchanged
+        {'a', "а", 1, 1, 6},       // below every word: index 1
+        {'i', "яма", 5, 0, 7},     // above every word: before the high sentinel
+        {'x', "Ёж", 3, 0, 8},      // any mode but 'a' is for this run only
+        {'a', "кто─то", 5, 1, 9},
+        {'a', "ЁЖ", 3, 0, 9},      // present: the entry keeps its flag
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(ADD_SCH(c.mode, U(W(c.word))), 1);
+        EXPECT_EQ(Nprs, c.nprs);
+        ASSERT_LT(c.at, Nprs - 1);
+        std::string folded = W(c.word);
+        std::transform(folded.begin(), folded.end(), folded.begin(), [](char ch) {
+            return static_cast<char>(sch_s_fold(static_cast<unsigned char>(ch)));
+        });
+        EXPECT_EQ(S(pptr[c.at]), folded);
+        EXPECT_EQ(prsadd[c.at], c.flag);
+        EXPECT_EQ(PERSON_FIND(U(folded)), 1);
+    }
+    EXPECT_EQ(words(), Ws({"а", "дом", "еж", "кот", "кто-то", "слово", "яма"}));
+    EXPECT_EQ(S(pptr[0]), "\x05\x10\x11");
+    EXPECT_EQ(S(pptr[Nprs - 1]), "\xFE\xFD\xFC");
+}
+
+TEST_F(PersonTest, AddIntoAnEmptyTableAndLongWords) {
+    load("");
+    EXPECT_EQ(ADD_SCH('i', U(W("дом"))), 1);
+    EXPECT_EQ(sch_pdic_isnew(), 0);
+    EXPECT_EQ(words(), Ws({"дом"}));
+    std::string w500(500, '\x9F');  // Я..., longer than the scanner's buffers
+    EXPECT_EQ(ADD_SCH('a', U(w500)), 1);
+    EXPECT_EQ(S(pptr[Nprs - 2]), std::string(500, '\xEF'));
+    EXPECT_EQ(sch_pdic_isnew(), 1);
+}
+
+TEST_F(PersonTest, AddWithoutMemoryLeavesTheTable) {
+    load(W("дом\r\n"));
+    misc_set_budget(MISC_HEAP_BUDGET - misc_coreleft());  // no block more
+    std::string filler(1, '\xA0');
+    const unsigned char* p;
+    while (sch_walloc(U(filler), &p) == 1) {
+    }
+    EXPECT_EQ(ADD_SCH('a', U(W("кот"))), -2);
+    EXPECT_EQ(sch_pdic_isnew(), 1);
+    EXPECT_EQ(words(), Ws({"дом"}));
+}
+
+TEST(PersonDeathTest, FatalCases) {
+    std::string w998(998, '\xA0');
+    EXPECT_EXIT(ADD_SCH('a', U(w998)), ::testing::ExitedWithCode(1), "add_sch:1");
+    TempDir dir;
+    test::write_file(dir.file("pers.dic"), "");
+    EXPECT_EXIT(
+        {
+            misc_fail_alloc_after(1);
+            PERSON_IN(dir.file("pers.dic").c_str(), pptr.data(), prsadd.data());
+        },
+        ::testing::ExitedWithCode(1), "Нет места для персонального словаря.");
+}
+
+TEST_F(PersonTest, SaveWritesTheFileFormat) {
+    load(W("  Кот\nдом\r\nдом\r\n"));
+    ADD_SCH('i', U(W("только-сейчас")));
+    ADD_SCH('a', U(W("Новое")));
+    EXPECT_EQ(save(""), 0);  // no name yet
+    EXPECT_FALSE(std::filesystem::exists(dir_.file(".new")));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_STREQ(new_person_name, "pers.dic");
+    std::string want = W("дом\r\nкот\r\nновое\r\n");
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), want);
+    ADD_SCH('a', U(W("ящик")));
+    EXPECT_EQ(save(""), 1);  // the name of the last save
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), want + W("ящик\r\n"));
+    // Read back unchanged.
+    load(test::read_file(dir_.file("pers.dic")));
+    EXPECT_EQ(words(), Ws({"дом", "кот", "новое", "ящик"}));
+
+    EXPECT_EQ(PERSON_OUT(dir_.file("out.dic").c_str(), pptr.data(), prsadd.data(), Nprs), 1);
+    EXPECT_EQ(test::read_file(dir_.file("out.dic")), want + W("ящик\r\n"));
+}
+
+TEST_F(PersonTest, AFailedSaveLeavesTheOldFile) {
+    load(W("дом\r\n"));
+    ADD_SCH('a', U(W("кот")));
+    std::string old = test::read_file(dir_.file("pers.dic"));
+    // The new file cannot be made: a directory stands in its place.
+    std::filesystem::create_directory(dir_.file("pers.dic.new"));
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), old);
+    std::filesystem::remove(dir_.file("pers.dic.new"));
+    // The disk is full.
+    if (std::filesystem::exists("/dev/full")) {
+        std::filesystem::create_symlink("/dev/full", dir_.file("pers.dic.new"));
+        EXPECT_EQ(save("pers.dic"), 0);
+        EXPECT_EQ(test::read_file(dir_.file("pers.dic")), old);
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(dir_.file("pers.dic.new"))));
+    }
+    // A name that does not fit is not cut to another name.
+    std::string longname(SCH_S_NAME_SIZE, 'x');
+    EXPECT_EQ(save(longname.c_str()), 0);
+    EXPECT_STREQ(new_person_name, "pers.dic");
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+}
+
+// Start-up with the personal dictionary, and recognition through it.
+class PersonInitTest : public PersonTest {
+protected:
+    void SetUp() override {
+        PersonTest::SetUp();
+        ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {0}), E("не", {0})}, {E("а", {1})}), "");
+        test::set_resdir(res_.path());
+    }
+    void TearDown() override {
+        sch_w_release();
+        PersonTest::TearDown();
+    }
+    int init() {
+        testing::internal::CaptureStderr();
+        int r = INIT_SCH();
+        stderr_ = testing::internal::GetCapturedStderr();
+        return r;
+    }
+    TempDir res_;
+};
+
+TEST_F(PersonInitTest, TheDictionaryIsFoundAndLoaded) {
+    test::write_file(res_.file("pers.dic"), W("ресурс\r\n"));
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(prs_in_name, res_.file("pers.dic"));
+    EXPECT_EQ(words(), Ws({"ресурс"}));
+    sch_w_release();
+
+    test::write_file(dir_.file("pers.dic"), W("здесь\r\nтут\r\n"));
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(prs_in_name, "pers.dic");
+    EXPECT_EQ(Nprs, 4);
+    sch_w_release();
+
+    // Neither here nor in the resource directory: the fixed last place.
+    std::filesystem::remove(dir_.file("pers.dic"));
+    std::filesystem::remove(res_.file("pers.dic"));
+    EXPECT_EQ(init(), 4);
+    sch_w_release();
+    test::write_file(dir_.file("fixed.dic"), W("неподвижно\r\n"));
+    sch_pdic_fixed = dir_.file("fixed.dic");
+    EXPECT_EQ(init(), 0);
+    EXPECT_EQ(prs_in_name, dir_.file("fixed.dic"));
+    EXPECT_EQ(words(), Ws({"неподвижно"}));
+}
+
+TEST_F(PersonInitTest, NoRoomForTheDictionaryGivesFour) {
+    long reserved =
+        static_cast<long>(SCH_MAX_STEMS * sizeof(unsigned char*) + SCH_POOL_SIZE +
+                          SCH_MAX_STEMS * sizeof(int16_t) + SCH_MAX_ENDS * sizeof(int16_t));
+    misc_set_budget(MISC_HEAP_BUDGET - misc_coreleft() + reserved + SCH_S_RESERVE + 500);
+    EXPECT_EQ(init(), 4);
+    EXPECT_EQ(Nprs, 2);
+    EXPECT_EQ(PERSON_FIND(U(W("дом"))), 0);
+}
+
+TEST_F(PersonInitTest, WordSchConsultsThePersonalDictionaryFirst) {
+    test::write_file(dir_.file("pers.dic"), W("Свое\r\nкто-то\r\n"));
+    ASSERT_EQ(init(), 0);
+    EXPECT_EQ(WORD_SCH(U(W("свое"))), 0);
+    EXPECT_EQ(WORD_SCH(U(W("чужое"))), 1);
+    ADD_SCH('i', U(W("Чужое")));
+    EXPECT_EQ(WORD_SCH(U(W("чужое"))), 0);
+    DIC_MODE = 4;  // the personal dictionary is not asked
+    EXPECT_EQ(WORD_SCH(U(W("свое"))), 1);
+    DIC_MODE = 7;
+
+    // And so does the scanner: «Своё», and «кто─» joined with «то».
+    std::string l1 = W("Своё дом кто─"), l2 = W("то");
+    unsigned char err_no[2];
+    SCH_POS0(0);
+    EXPECT_EQ(LINE_SCH(U(l1), reinterpret_cast<unsigned char*>(l2.data()), err_no), 0);
+    EXPECT_EQ(sch_pos0inq(), 2);
+}
+
+}  // namespace
+}  // namespace sver
