@@ -1,8 +1,213 @@
-// The personal dictionary. Not loaded yet: it holds no words.
+// Line scanner and personal dictionary.
+//
+// The scanner walks the line by index and never writes past its buffers: a
+// word is described by its place in the line (and, when joined, in the next
+// line), and every character of it is read from there, so that a word of
+// any length is cut into parts correctly. The buffers sword, word and word1
+// hold at most 259 characters; a longer text is held cut, and since the cut
+// text is still longer than 80 characters, WORD_SCH gives it the verdict
+// the whole would get.
 #include "scan/sch_s.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dict/sch_data.h"
+#include "dict/sch_w.h"
+#include "ui/cp866.h"
+#include "ui/misc.h"
 
 namespace sver {
 
+int16_t CONTn = 0;
+std::array<unsigned char, SCH_S_BUF_SIZE> sword{};
+std::array<unsigned char, SCH_S_BUF_SIZE> word{};
+std::array<unsigned char, SCH_S_BUF_SIZE> word1{};
+
+unsigned char sch_s_fold(unsigned char c) { return c == 0xC4 ? '-' : sch_fold(c); }
+
+const unsigned char* sch_s_sword() { return sword.data(); }
+const unsigned char* sch_s_word() { return word.data(); }
+const unsigned char* sch_s_word1() { return word1.data(); }
+
+namespace {
+
+constexpr auto SCH_S_POS0_NEG = cp866("sch_pos0:пар<0");
+constexpr int SCH_S_HOLD = SCH_S_BUF_SIZE - 1;
+
+int sch_s_len(const unsigned char* s) {
+    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
+}
+
+// An index into L1 as the error record holds it: lines have at most 253
+// characters, so this never cuts a real position.
+unsigned char sch_s_byte(int i) { return static_cast<unsigned char>(std::min(i, 255)); }
+
+// The word under judgement: `n` characters, the first `hypno` of them in
+// the current line from `first`, the rest at the start of the next line.
+struct SchSWord {
+    const unsigned char* l1;
+    const unsigned char* l2;
+    int first;
+    int hypno;
+    int n;
+    unsigned char raw(int k) const { return k < hypno ? l1[first + k] : l2[k - hypno]; }
+    unsigned char folded(int k) const { return sch_s_fold(raw(k)); }
+};
+
+// Copies characters from..to-1 of the word into buf, folded or not, cut
+// to what the buffer holds.
+void sch_s_put(const SchSWord& w, int from, int to, bool fold, unsigned char* buf) {
+    int m = 0;
+    for (int k = from; k < to && m < SCH_S_HOLD; ++k) buf[m++] = fold ? w.folded(k) : w.raw(k);
+    buf[m] = 0;
+}
+
+// Judges characters s..e (inclusive) of the word through word1; an empty
+// stretch counts as recognised.
+bool sch_s_known(const SchSWord& w, int s, int e) {
+    sch_s_put(w, s, e + 1, true, word1.data());
+    return WORD_SCH(word1.data()) == 0;
+}
+
+bool sch_s_blank_rest(const unsigned char* s) {
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\n') return false;
+    return true;
+}
+
+// The end (exclusive) of the word part that begins at s.
+int sch_s_part_end(const SchSWord& w, int s) {
+    while (s < w.n && w.folded(s) != '-') ++s;
+    return s;
+}
+
+// The start of the next part after the hyphens from e on.
+int sch_s_next_part(const SchSWord& w, int e) {
+    while (e < w.n && w.folded(e) == '-') ++e;
+    return e;
+}
+
+}  // namespace
+
+void SCH_POS0(int pos0) {
+    if (pos0 < 0) post_mortem(SCH_S_POS0_NEG.c_str());
+    CONTn = static_cast<int16_t>(std::min(pos0, static_cast<int>(INT16_MAX)));
+}
+
+int sch_pos0inq() { return CONTn; }
+
+void SCH_POSLINE(const unsigned char* L1, int curpos) {
+    curpos = std::clamp(curpos, 0, SCH_S_MAX_COLUMN);
+    // Only characters of the line are looked at: a column behind its end
+    // stands on no letter.
+    int len = sch_s_len(L1);
+    while (curpos > 0 && curpos < len && sch_s_is_letter(L1[curpos])) --curpos;
+    CONTn = static_cast<int16_t>(curpos);
+}
+
+int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]) {
+    const int len1 = sch_s_len(L1);
+    int pos = CONTn;
+    auto found = [&](int from, int to, int next) {
+        err_no[0] = sch_s_byte(from);
+        err_no[1] = sch_s_byte(to);
+        CONTn = static_cast<int16_t>(next);
+        return 1;
+    };
+    for (;;) {
+        // 1. The first letter from pos on.
+        while (pos >= 0 && pos < len1 && !sch_s_is_letter(L1[pos])) ++pos;
+        if (pos < 0 || pos >= len1) {
+            CONTn = 0;
+            return 0;
+        }
+        // 2. The word: that letter and the word characters behind it.
+        SchSWord w{L1, L2, pos, 0, 0};
+        int last = pos;
+        while (last + 1 < len1 && sch_s_is_word_char(L1[last + 1])) ++last;
+        w.n = last - w.first + 1;
+        w.hypno = w.n;
+
+        // 3. A line-end hyphen with a continuation at the start of L2.
+        bool hyp = sch_s_is_hyphen(L1[last]) && sch_s_blank_rest(L1 + last + 1) && L2 != nullptr &&
+                   sch_s_is_word_char(L2[0]);
+        int cont = 0;  // the continuation's length in L2
+        if (hyp) {
+            w.hypno = w.n - 1;
+            while (L2[cont] && sch_s_is_word_char(L2[cont])) ++cont;
+            L2[cont] = 0;
+            w.n = w.hypno + cont;
+        }
+        // 4. One trailing hyphen is dropped.
+        if (sch_s_is_hyphen(w.raw(w.n - 1))) {
+            --w.n;
+            if (!hyp) {
+                --last;
+                w.hypno = w.n;
+            }
+        }
+        // 5, 6. The folded word and its hyphens.
+        sch_s_put(w, 0, w.n, false, sword.data());
+        sch_s_put(w, 0, w.n, true, word.data());
+        int whw = 0;
+        for (int k = 0; k < w.n; ++k) whw += w.folded(k) == '-';
+
+        if (!hyp) {
+            // 7. A word of this line alone.
+            if (WORD_SCH(word.data()) != 0) {
+                if (whw == 0) return found(w.first, last, last + 1);
+                for (int s = 0; s < w.n;) {
+                    int e = sch_s_part_end(w, s) - 1;
+                    if (!sch_s_known(w, s, e)) return found(w.first + s, w.first + e, w.first + e + 1);
+                    s = sch_s_next_part(w, e + 1);
+                }
+            }
+            pos = last + 1;
+            continue;
+        }
+
+        // 8. A word joined across the line end.
+        if (WORD_SCH(word.data()) == 0) {
+            CONTn = static_cast<int16_t>(cont);
+            return 0;
+        }
+        // The hyphen put back at the break: word1 = word[0, hypno) '-' word[hypno, n).
+        int m = 0;
+        for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k)
+            word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
+        word1[m] = 0;
+        if (WORD_SCH(word1.data()) == 0) {
+            CONTn = static_cast<int16_t>(cont);
+            return 0;
+        }
+        auto line_end_part = [&](int s) {
+            if (sch_s_known(w, s, w.hypno - 1)) {
+                CONTn = 0;
+                return 0;
+            }
+            return found(w.first + s, w.first + w.hypno - 1, w.first + w.hypno);
+        };
+        if (whw == 0) return line_end_part(0);
+        for (int s = 0; s < w.n;) {
+            int e = sch_s_part_end(w, s) - 1;
+            if (e < w.hypno) {
+                if (!sch_s_known(w, s, e)) return found(w.first + s, w.first + e, w.first + e + 1);
+            } else {
+                if (sch_s_known(w, s, e)) {
+                    CONTn = static_cast<int16_t>(e + 1 - w.hypno);
+                    return 0;
+                }
+                return line_end_part(s);
+            }
+            s = sch_s_next_part(w, e + 1);
+        }
+        CONTn = static_cast<int16_t>(cont);
+        return 0;
+    }
+}
+
+// The personal dictionary is not loaded yet: it holds no words.
 int Nprs = 2;
 
 int PERSON_FIND(const unsigned char*) { return 0; }
