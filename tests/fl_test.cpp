@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -429,6 +430,8 @@ TEST_F(FlTest, BackupNameTakenByADirectory) {
 
 TEST_F(FlTest, BackupThatCannotTakeItsNameIsKeptAndNamed) {
     write_file("J.TXT", "old\r\n");
+    if (::link("J.TXT", "J.link") != 0) GTEST_SKIP() << "no hard links on this file system";
+    std::filesystem::remove("J.link");
     write_file("J.bak", "older");
     fl_inject_fault(FlFault::rename, 1);  // the new file moves in, the backup cannot
     ASSERT_EQ(fl_open("J.TXT"), 1);
