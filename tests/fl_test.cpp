@@ -1,0 +1,520 @@
+// The text file under check: the line window, cut lines, names, and the
+// all-or-nothing writing back.
+#include "textfile/fl.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "test_util.h"
+
+namespace sver {
+namespace {
+
+using test::read_file;
+using test::ScopedChdir;
+using test::TempDir;
+using test::W;
+using test::write_file;
+
+std::string line_text(long no) {
+    unsigned char* p = nullptr;
+    if (fl_line(no, &p) != 1) return "<none>";
+    return reinterpret_cast<char*>(p);
+}
+
+// Lines "line1" .. "lineN", each ended by `eol`.
+std::string numbered(int n, const std::string& eol = "\r\n") {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "line" + std::to_string(i) + eol;
+    return s;
+}
+
+int count_of(const std::string& hay, const std::string& needle) {
+    int k = 0;
+    for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1))
+        ++k;
+    return k;
+}
+
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+// Every test runs in its own directory, with the names relative to it.
+class FlTest : public ::testing::Test {
+  protected:
+    FlTest() : cd_(dir_.path()) {}
+    ~FlTest() override {
+        fl_close();
+        fl_inject_fault(FlFault::none, 0);
+    }
+    TempDir dir_;
+    ScopedChdir cd_;
+};
+
+TEST_F(FlTest, EmptyFileHasNoLines) {
+    write_file("E.TXT", "");
+    ASSERT_EQ(fl_open("E.TXT"), 1);
+    unsigned char* p = BUF[0];
+    EXPECT_EQ(fl_line(1, &p), 0);
+    EXPECT_EQ(p, nullptr);
+}
+
+TEST_F(FlTest, ThirteenLinesFitTheWindow) {
+    write_file("T.TXT", numbered(13));
+    ASSERT_EQ(fl_open("T.TXT"), 1);
+    for (long no = 1; no <= 13; ++no) EXPECT_EQ(line_text(no), "line" + std::to_string(no));
+    for (long no = 1; no <= 13; ++no) {
+        SCOPED_TRACE(no);
+        EXPECT_EQ(line_text(no), "line" + std::to_string(no));  // all held at once
+    }
+    unsigned char* p = BUF[0];
+    EXPECT_EQ(fl_line(14, &p), 0);  // writes out line 1 to make room
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(fl_line(1, &p), -1);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(line_text(2), "line2");
+}
+
+TEST_F(FlTest, LinesLeaveTheWindowInOrder) {
+    write_file("T.TXT", numbered(30));
+    ASSERT_EQ(fl_open("T.TXT"), 1);
+    for (long no = 1; no <= 20; ++no) ASSERT_EQ(line_text(no), "line" + std::to_string(no));
+    unsigned char* p = BUF[0];
+    EXPECT_EQ(fl_line(7, &p), -1);
+    EXPECT_EQ(nomin, 8);
+    EXPECT_EQ(nomax, 20);
+    for (long no = 8; no <= 20; ++no) EXPECT_EQ(line_text(no), "line" + std::to_string(no));
+}
+
+TEST_F(FlTest, LineEndsOnReading) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"bare LF", "a\nb\n", {"a", "b"}},
+        {"mixed", "a\nb\r\nc", {"a", "b", "c"}},
+        {"no end on the last line", "a\r\nlast", {"a", "last"}},
+        {"empty lines", "\r\n\n\r\n", {"", "", ""}},
+        {"lone CR stays", "a\rb\r\n", {"a\rb"}},
+        {"CR at the very end", "a\r", {"a\r"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("L.TXT", c.bytes);
+        ASSERT_EQ(fl_open("L.TXT"), 1);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]);
+        unsigned char* p = BUF[0];
+        EXPECT_EQ(fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
+        fl_close();
+    }
+}
+
+TEST_F(FlTest, WrittenFileEndsEveryLineWithCrLf) {
+    write_file("L.TXT", "a\nb\r\nlast");
+    ASSERT_EQ(fl_open("L.TXT"), 1);
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("L.TXT"), "a\r\nb\r\nlast\r\n");
+    EXPECT_EQ(read_file("L.bak"), "a\nb\r\nlast");
+}
+
+TEST_F(FlTest, LongLineIsCutForCheckingAndWrittenWhole) {
+    std::string long_line(300, 'x');
+    for (int i = 0; i < 300; ++i) long_line[i] = static_cast<char>('a' + i % 26);
+    write_file("P.TXT", "before\r\n" + long_line + "\r\nafter\r\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(fl_open("P.TXT"), 1);
+    EXPECT_EQ(line_text(1), "before");
+    EXPECT_EQ(line_text(2), long_line.substr(0, 253));
+    EXPECT_EQ(line_text(3), long_line.substr(253));
+    EXPECT_EQ(line_text(4), "after");
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(err,
+                       "Во входном файле слишком длинная строка - буду ее разрезать на более "
+                       "короткие"),
+              1);
+    EXPECT_EQ(read_file("P.TXT"), "before\r\n" + long_line + "\r\nafter\r\n");
+}
+
+TEST_F(FlTest, ManyLongLinesWarnOncePerFile) {
+    std::string para(600, 'p');
+    write_file("P.TXT", para + "\n" + para + "\n");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(fl_open("P.TXT"), 1);
+    EXPECT_EQ(line_text(1).size(), 253u);
+    EXPECT_EQ(line_text(2).size(), 253u);
+    EXPECT_EQ(line_text(3).size(), 94u);
+    EXPECT_EQ(line_text(4).size(), 253u);
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    // The next file is warned about again.
+    ASSERT_EQ(fl_open("P.TXT"), 1);
+    line_text(1);
+    fl_close();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count_of(err, "слишком длинная строка"), 2);
+    EXPECT_EQ(read_file("P.TXT"), para + "\r\n" + para + "\r\n");
+}
+
+TEST_F(FlTest, LinesAtTheCutLength) {
+    std::string s253(253, 'q');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<std::string> lines;
+        std::string written;
+    } cases[] = {
+        // Its line end is read as an empty line of its own.
+        {"253 and a line end", s253 + "\r\nz\r\n", {s253, "", "z"}, s253 + "\r\nz\r\n"},
+        {"253 at the end of the file", s253, {s253}, s253 + "\r\n"},
+        {"252 and a line end", s253.substr(1) + "\n", {s253.substr(1)}, s253.substr(1) + "\r\n"},
+        {"254 and CR LF", s253 + "q\r\n", {s253, "q"}, s253 + "q\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        write_file("C.TXT", c.bytes);
+        ASSERT_EQ(fl_open("C.TXT"), 1);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]);
+        unsigned char* p = BUF[0];
+        EXPECT_EQ(fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
+        fl_write();
+        EXPECT_EQ(fl_close(), 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read_file("C.TXT"), c.written);
+    }
+}
+
+TEST_F(FlTest, ReadLineResults) {
+    write_file("R.TXT", std::string(260, 'r') + "\nok");
+    ASSERT_EQ(fl_open("R.TXT"), 1);
+    testing::internal::CaptureStderr();
+    unsigned char slot[FL_SLOT_SIZE];
+    EXPECT_EQ(buf_read_line(slot), 0);
+    EXPECT_EQ(std::strlen(reinterpret_cast<char*>(slot)), 253u);
+    EXPECT_EQ(buf_read_line(slot), 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(slot), "rrrrrrr");
+    EXPECT_EQ(buf_read_line(slot), 1);
+    EXPECT_STREQ(reinterpret_cast<char*>(slot), "ok");
+    EXPECT_EQ(buf_read_line(slot), -1);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST(FlNameTest, BaseNames) {
+    struct Case {
+        const char* name;
+        std::size_t base;
+    } cases[] = {
+        {"TEXT.DOC", 4}, {"README", 6},    {"A.B\\FILE", 8}, {"A.B/FILE", 8}, {"C:FILE", 6},
+        {"a.b.c", 3},    {"dir/x.txt", 5}, {"name.", 4},     {"", 0},         {"../up/f.txt", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fl_base_len(c.name), c.base);
+    }
+}
+
+TEST_F(FlTest, CompanionNames) {
+    std::filesystem::create_directory("A.B");
+    struct Case {
+        const char* name;
+        const char* bak;
+        const char* tmp;
+    } cases[] = {
+        {"TEXT.DOC", "TEXT.bak", "TEXT.tmp"},
+        {"README", "README.bak", "README.tmp"},
+        {"A.B\\FILE", "A.B\\FILE.bak", "A.B\\FILE.tmp"},
+        {"A.B/FILE", "A.B/FILE.bak", "A.B/FILE.tmp"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(c.name, "x\r\n");
+        ASSERT_EQ(fl_open(c.name), 1);
+        EXPECT_STREQ(sourcename, c.name);
+        EXPECT_STREQ(bakname, c.bak);
+        EXPECT_STREQ(tmpname, c.tmp);
+        EXPECT_TRUE(exists(c.tmp));
+        fl_close();
+        EXPECT_FALSE(exists(c.tmp));
+    }
+}
+
+TEST_F(FlTest, UnopenableFiles) {
+    std::filesystem::create_directory("DIR.X");
+    EXPECT_EQ(fl_open("MISSING.TXT"), 0);
+    EXPECT_EQ(fl_open("DIR.X"), 0);
+    EXPECT_EQ(fl_open(std::string(FL_NAME_SIZE, 'n').c_str()), 0);
+    EXPECT_FALSE(exists("MISSING.tmp"));
+    EXPECT_FALSE(exists("DIR.tmp"));
+}
+
+TEST_F(FlTest, ClosingWithoutWritingLeavesTheFile) {
+    write_file("K.TXT", numbered(20));
+    write_file("K.bak", "older");
+    ASSERT_EQ(fl_open("K.TXT"), 1);
+    unsigned char* p = nullptr;
+    for (long no = 1; no <= 20; ++no) {
+        ASSERT_EQ(fl_line(no, &p), 1);
+        p[0] = 'X';
+    }
+    WasModifyed = 1;
+    EXPECT_EQ(fl_f_wasmodifyed(), 1);
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("K.TXT"), numbered(20));
+    EXPECT_EQ(read_file("K.bak"), "older");
+    EXPECT_FALSE(exists("K.tmp"));
+}
+
+TEST_F(FlTest, WritingKeepsReplacedLinesAndMakesTheBackup) {
+    write_file("W.TXT", numbered(30));
+    write_file("W.bak", "older backup");
+    ASSERT_EQ(fl_open("W.TXT"), 1);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(fl_line(1, &p), 1);
+    ASSERT_EQ(fl_line(2, &p), 1);
+    std::strcpy(reinterpret_cast<char*>(p), "second");
+    for (long no = 3; no <= 20; ++no) ASSERT_EQ(fl_line(no, &p), 1);  // line 2 has left
+    std::strcpy(reinterpret_cast<char*>(p), std::string(254, 'w').c_str());
+    fl_write();
+    EXPECT_EQ(is_written, 1);
+    EXPECT_EQ(fl_close(), 1);
+    std::string want = numbered(30);
+    want.replace(want.find("line2\r\n"), 5, "second");
+    want.replace(want.find("line20\r\n"), 6, std::string(254, 'w'));
+    EXPECT_EQ(read_file("W.TXT"), want);
+    EXPECT_EQ(read_file("W.bak"), numbered(30));
+    EXPECT_FALSE(exists("W.tmp"));
+}
+
+TEST_F(FlTest, BackupOfABackupFile) {
+    write_file("OLD.bak", "one\r\n");
+    ASSERT_EQ(fl_open("OLD.bak"), 1);
+    EXPECT_STREQ(bakname, "OLD.bak.bak");
+    unsigned char* p = nullptr;
+    ASSERT_EQ(fl_line(1, &p), 1);
+    p[0] = 'O';
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("OLD.bak"), "One\r\n");
+    EXPECT_EQ(read_file("OLD.bak.bak"), "one\r\n");
+}
+
+TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
+    write_file("M.TXT", "text\r\n");
+    write_file("M.tmp", "someone's notes");
+    write_file("M.tmp1", "more notes");
+    ASSERT_EQ(fl_open("M.TXT"), 1);
+    EXPECT_STREQ(tmpname, "M.tmp2");
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("M.tmp"), "someone's notes");
+    EXPECT_EQ(read_file("M.tmp1"), "more notes");
+    EXPECT_FALSE(exists("M.tmp2"));
+
+    // Checking the ".tmp" file itself.
+    ASSERT_EQ(fl_open("M.tmp"), 1);
+    EXPECT_STRNE(tmpname, "M.tmp");
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("M.tmp"), "someone's notes\r\n");
+    EXPECT_EQ(read_file("M.bak"), "someone's notes");
+}
+
+TEST_F(FlTest, CorrectedFileKeepsThePermissions) {
+    for (unsigned mode : {0600u, 0640u, 0755u, 0444u}) {
+        SCOPED_TRACE(mode);
+        write_file("S.TXT", "secret\r\n");
+        ::chmod("S.TXT", mode);
+        ASSERT_EQ(fl_open("S.TXT"), 1);
+        struct stat st;
+        ASSERT_EQ(::stat(tmpname, &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        fl_write();
+        ASSERT_EQ(fl_close(), 1);
+        ASSERT_EQ(::stat("S.TXT", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        ::chmod("S.TXT", 0600);
+        std::filesystem::remove("S.TXT");
+    }
+}
+
+TEST_F(FlTest, FileWithNulBytesIsRefused) {
+    std::string bytes = "text\r\nwith a " + std::string(1, '\0') + " byte\r\n";
+    write_file("N.TXT", bytes);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fl_open("N.TXT"), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("нулевые байты"), std::string::npos) << err;
+    EXPECT_EQ(read_file("N.TXT"), bytes);
+    EXPECT_FALSE(exists("N.tmp"));
+    // A NUL far behind the first buffer is found too.
+    write_file("N.TXT", std::string(200000, 'a') + '\0');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fl_open("N.TXT"), 0);
+    testing::internal::GetCapturedStderr();
+}
+
+// Writing back is all or nothing: each failure of the temporary file, of the
+// renames, or of reading the file leaves the file, its old backup and the
+// directory as they were, and the user is told.
+TEST_F(FlTest, FailedWritingLeavesTheFileUntouched) {
+    const std::string original = numbered(2000);
+    struct Case {
+        const char* what;
+        FlFault fault;
+        long after;
+        const char* reason;
+    } cases[] = {
+        {"disk full at once", FlFault::write, 0, "нет места на диске"},
+        {"disk full in the middle", FlFault::write, 7000, "нет места на диске"},
+        {"disk full at the last bytes", FlFault::write, 16000, "нет места на диске"},
+        {"sync fails", FlFault::fsync, 0, "ошибка записи на диск"},
+        {"close fails", FlFault::close, 0, "ошибка записи на диск"},
+        {"rename fails", FlFault::rename, 0, "нет прав на запись"},
+        {"reading fails", FlFault::read, 5000, "ошибка чтения проверяемого файла"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("F.TXT", original);
+        write_file("F.bak", "older");
+        // The read seam counts the check for NUL bytes as well.
+        long size = static_cast<long>(original.size());
+        fl_inject_fault(c.fault, c.fault == FlFault::read ? size + c.after : c.after);
+        ASSERT_EQ(fl_open("F.TXT"), 1);
+        unsigned char* p = nullptr;
+        ASSERT_EQ(fl_line(1, &p), 1);
+        p[0] = 'L';
+        testing::internal::CaptureStderr();
+        fl_write();
+        EXPECT_EQ(fl_close(), 0);
+        std::string err = testing::internal::GetCapturedStderr();
+        fl_inject_fault(FlFault::none, 0);
+        EXPECT_NE(err.find(std::string("Исправленный файл не записан (") + c.reason +
+                           ") - файл оставлен без изменений"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(read_file("F.TXT"), original);
+        EXPECT_EQ(read_file("F.bak"), "older");
+        EXPECT_FALSE(exists("F.tmp"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                std::filesystem::directory_iterator()),
+                  2);
+    }
+}
+
+TEST_F(FlTest, BackupNameTakenByADirectory) {
+    write_file("H.TXT", "old\r\n");
+    std::filesystem::create_directory("H.bak");
+    ASSERT_EQ(fl_open("H.TXT"), 1);
+    fl_write();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fl_close(), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("файл оставлен без изменений"), std::string::npos) << err;
+    EXPECT_EQ(read_file("H.TXT"), "old\r\n");
+    EXPECT_TRUE(std::filesystem::is_directory("H.bak"));
+    EXPECT_FALSE(exists("H.tmp"));
+}
+
+TEST_F(FlTest, BackupThatCannotTakeItsNameIsKeptAndNamed) {
+    write_file("J.TXT", "old\r\n");
+    if (::link("J.TXT", "J.link") != 0) GTEST_SKIP() << "no hard links on this file system";
+    std::filesystem::remove("J.link");
+    write_file("J.bak", "older");
+    fl_inject_fault(FlFault::rename, 1);  // the new file moves in, the backup cannot
+    ASSERT_EQ(fl_open("J.TXT"), 1);
+    fl_write();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fl_close(), 1);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("прежний текст файла остался в файле J.tmp1"), std::string::npos) << err;
+    EXPECT_EQ(read_file("J.TXT"), "old\r\n");
+    EXPECT_EQ(read_file("J.tmp1"), "old\r\n");
+    EXPECT_EQ(read_file("J.bak"), "older");
+    EXPECT_FALSE(exists("J.tmp"));
+}
+
+TEST_F(FlTest, WithoutLinksTheFileIsRenamed) {
+    write_file("G.TXT", "old\r\n");
+    fl_inject_fault(FlFault::link, 0);
+    ASSERT_EQ(fl_open("G.TXT"), 1);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(fl_line(1, &p), 1);
+    p[0] = 'n';
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("G.TXT"), "nld\r\n");
+    EXPECT_EQ(read_file("G.bak"), "old\r\n");
+    EXPECT_FALSE(exists("G.tmp"));
+}
+
+TEST_F(FlTest, WithoutLinksAFailedRenameIsUndone) {
+    write_file("G.TXT", "old\r\n");
+    fl_inject_fault(FlFault::link, 0);
+    fl_inject_fault(FlFault::rename, 1);  // the old file moves, the new one does not
+    ASSERT_EQ(fl_open("G.TXT"), 1);
+    fl_write();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fl_close(), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("файл оставлен без изменений"), std::string::npos) << err;
+    EXPECT_EQ(read_file("G.TXT"), "old\r\n");
+    EXPECT_FALSE(exists("G.bak"));
+    EXPECT_FALSE(exists("G.tmp"));
+}
+
+TEST_F(FlTest, WriteFailureDuringTheCheckIsRemembered) {
+    // Lines leave the window for the temporary file while the check goes on;
+    // a failure then is reported at the end, not lost.
+    write_file("D.TXT", numbered(20000));
+    fl_inject_fault(FlFault::write, 0);
+    ASSERT_EQ(fl_open("D.TXT"), 1);
+    for (long no = 1; no <= 20000; ++no) ASSERT_EQ(line_text(no), "line" + std::to_string(no));
+    fl_inject_fault(FlFault::none, 0);
+    fl_write();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(fl_close(), 0);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(read_file("D.TXT"), numbered(20000));
+}
+
+using FlDeathTest = FlTest;
+
+TEST_F(FlDeathTest, FatalChecks) {
+    write_file("X.TXT", numbered(3));
+    EXPECT_EXIT(
+        {
+            fl_open("X.TXT");
+            unsigned char* p = nullptr;
+            fl_line(2, &p);
+        },
+        ::testing::ExitedWithCode(1), "fl2");
+    EXPECT_EXIT(
+        {
+            fl_open("X.TXT");
+            unsigned char* p = nullptr;
+            fl_line(0, &p);
+        },
+        ::testing::ExitedWithCode(1), "fl5");
+    EXPECT_EXIT(
+        {
+            fl_inject_fault(FlFault::create, 0);
+            fl_open("X.TXT");
+        },
+        ::testing::ExitedWithCode(1), "fl1");
+}
+
+}  // namespace
+}  // namespace sver

@@ -1,0 +1,567 @@
+// The text file under check, its 13-line window and the writing back.
+//
+// Owns: the file under check (`fin`), the temporary file (`fout`), their
+// names, the ring BUF with its positions, and one input and one output
+// buffer of fixed size, so memory is the same whatever the file's size.
+// Never writes to the file under check: it is read once, front to back,
+// and is only ever replaced as a whole, by a rename.
+//
+// Design.
+// - The window holds lines nomin..nomax in slots rpos.. (mod FL_SLOTS); it is
+//   empty when rpos == spos (then nomin == nomax + 1) and full when
+//   spos + 1 == rpos, so at most 13 lines are held. A line below nomin has
+//   been handed to the output, exactly once and in order; no line above
+//   nomax has been read.
+// - Transitions: fl_open (closed -> open, window empty); fl_line and
+//   buf_store (a line enters at spos; when full, buf_retrieve first sends
+//   the line at rpos to the temporary file); fl_write (every remaining line
+//   sent, is_written = 1); fl_close (closed again).
+// - A line longer than FL_LINE_MAX enters the window as several pieces, each
+//   marked in fl_cut except the last; a marked piece is written without a
+//   line end, so the file's lines come back whole.
+// - Writing back is all or nothing. The first failure of the temporary file
+//   (and any failure to read the file under check) is remembered; at
+//   fl_close the corrected file is put in place only when the temporary
+//   file was written, flushed, synced and closed without one. The old file
+//   then keeps its contents under bakname: it is linked there and the new
+//   file renamed over its name, so the name never goes missing; where links
+//   are not supported it is renamed to bakname instead, and renamed back if
+//   the second rename fails.
+#include "textfile/fl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ui/cp866.h"
+#include "ui/misc.h"
+
+namespace sver {
+
+char sourcename[FL_NAME_SIZE];
+char bakname[FL_NAME_SIZE];
+char tmpname[FL_NAME_SIZE];
+
+unsigned char BUF[FL_SLOTS][FL_SLOT_SIZE];
+int rpos = 0;
+int spos = 0;
+long nomin = 1;
+long nomax = 0;
+
+int WasModifyed = 0;
+int is_written = 0;
+
+namespace {
+
+// Longest ending added to a base name or a whole name (".bak.bak", ".tmp99").
+constexpr std::size_t FL_NAME_ROOM = 8;
+// Further names tried beside ".tmp" when a file of that name exists.
+constexpr int FL_TMP_TRIES = 99;
+// Bytes of the input and the output buffer.
+constexpr std::size_t FL_IO_SIZE = 64 * 1024;
+
+// Failure of the writing back that the user is told about.
+// FL_WHY_STAGED: the corrected file is in place, but the old one is left
+// under its second name; FL_WHY_LOST_NAME: the old one is left as bakname.
+enum FlWhy { FL_WHY_NONE, FL_WHY_READ, FL_WHY_IO, FL_WHY_STAGED, FL_WHY_LOST_NAME };
+
+constexpr auto FL_LONG_LINE =
+    cp866("Во входном файле слишком длинная строка - буду ее разрезать на более короткие");
+constexpr auto FL_NOT_TEXT =
+    cp866("В файле есть нулевые байты - это не текстовый файл, проверять его не буду");
+constexpr auto FL_NOT_WRITTEN = cp866("Исправленный файл не записан (");
+constexpr auto FL_UNCHANGED = cp866(") - файл оставлен без изменений");
+constexpr auto FL_KEPT_AS_BAK = cp866(") - прежний текст файла остался в файле с расширением .bak");
+constexpr auto FL_OLD_ELSEWHERE =
+    cp866("Исправленный файл записан, но прежний текст файла остался в файле ");
+constexpr auto FL_NO_SPACE = cp866("нет места на диске");
+constexpr auto FL_NO_RIGHTS = cp866("нет прав на запись");
+constexpr auto FL_READ_ERROR = cp866("ошибка чтения проверяемого файла");
+constexpr auto FL_WRITE_ERROR = cp866("ошибка записи на диск");
+
+int fin = -1;
+int fout = -1;
+std::size_t fl_base = 0;          // length of the base name in sourcename
+char fl_stagename[FL_NAME_SIZE];  // second name of the old file while it is replaced
+
+unsigned char fl_inbuf[FL_IO_SIZE];
+std::size_t fl_in_pos = 0;
+std::size_t fl_in_len = 0;
+bool fl_in_end = false;  // no more input: the end of the file, or a failed read
+bool fl_in_failed = false;
+
+unsigned char fl_outbuf[FL_IO_SIZE];
+std::size_t fl_out_len = 0;
+int fl_out_errno = 0;  // the first failure of the temporary file
+
+bool fl_cut[FL_SLOTS];   // the line in this slot goes on in the next one
+bool fl_warned = false;  // the long-line warning has been shown for this file
+
+// The test seam: for each kind of operation, how many calls (or bytes)
+// still succeed; -1 when it does not fail.
+constexpr int FL_FAULT_KINDS = static_cast<int>(FlFault::rename) + 1;
+long fl_fault_after[FL_FAULT_KINDS] = {-1, -1, -1, -1, -1, -1, -1, -1};
+
+// The system calls that can fail, behind the test seam.
+
+// Is this call of `op` one the seam makes fail?
+bool fl_faulty(FlFault op) {
+    long& after = fl_fault_after[static_cast<int>(op)];
+    if (after < 0) return false;
+    if (after > 0) {
+        --after;
+        return false;
+    }
+    return true;
+}
+
+// How many of n bytes the seam lets `op` move; -1 when none.
+long fl_fault_bytes(FlFault op, std::size_t n) {
+    long after = fl_fault_after[static_cast<int>(op)];
+    if (after < 0) return static_cast<long>(n);
+    if (after == 0) return -1;
+    return after < static_cast<long>(n) ? after : static_cast<long>(n);
+}
+
+// The seam counts the bytes that passed.
+void fl_fault_moved(FlFault op, ssize_t r) {
+    long& after = fl_fault_after[static_cast<int>(op)];
+    if (after > 0 && r > 0) after -= r;
+}
+
+ssize_t fl_sys_read(int fd, unsigned char* b, std::size_t n) {
+    long allow = fl_fault_bytes(FlFault::read, n);
+    if (allow < 0) {
+        errno = EIO;
+        return -1;
+    }
+    ssize_t r = ::read(fd, b, static_cast<std::size_t>(allow));
+    fl_fault_moved(FlFault::read, r);
+    return r;
+}
+
+ssize_t fl_sys_write(int fd, const unsigned char* b, std::size_t n) {
+    long allow = fl_fault_bytes(FlFault::write, n);
+    if (allow < 0) {
+        errno = ENOSPC;
+        return -1;
+    }
+    ssize_t r = ::write(fd, b, static_cast<std::size_t>(allow));
+    fl_fault_moved(FlFault::write, r);
+    return r;
+}
+
+int fl_sys_create(const char* name, mode_t mode) {
+    if (fl_faulty(FlFault::create)) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+}
+
+int fl_sys_fsync(int fd) {
+    if (fl_faulty(FlFault::fsync)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::fsync(fd);
+}
+
+int fl_sys_close(int fd) {
+    int r = ::close(fd);
+    if (fl_faulty(FlFault::close)) {
+        errno = EIO;
+        return -1;
+    }
+    return r;
+}
+
+int fl_sys_link(const char* from, const char* to) {
+    if (fl_faulty(FlFault::link)) {
+        errno = EPERM;
+        return -1;
+    }
+    return ::link(from, to);
+}
+
+int fl_sys_rename(const char* from, const char* to) {
+    if (fl_faulty(FlFault::rename)) {
+        errno = EACCES;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
+// Input: the file under check through fl_inbuf.
+
+bool fl_in_fill() {
+    while (!fl_in_end) {
+        ssize_t r = fl_sys_read(fin, fl_inbuf, FL_IO_SIZE);
+        if (r > 0) {
+            fl_in_pos = 0;
+            fl_in_len = static_cast<std::size_t>(r);
+            return true;
+        }
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) fl_in_failed = true;
+        fl_in_end = true;
+    }
+    return false;
+}
+
+// The next byte of the file, or -1 when there is none.
+int fl_in_get() {
+    if (fl_in_pos == fl_in_len && !fl_in_fill()) return -1;
+    return fl_inbuf[fl_in_pos++];
+}
+
+int fl_in_peek() {
+    if (fl_in_pos == fl_in_len && !fl_in_fill()) return -1;
+    return fl_inbuf[fl_in_pos];
+}
+
+// Output: the temporary file through fl_outbuf. After the first failure
+// nothing more is written; fl_close sees it and keeps the file as it was.
+
+void fl_out_flush() {
+    std::size_t done = 0;
+    while (fl_out_errno == 0 && done < fl_out_len) {
+        ssize_t r = fl_sys_write(fout, fl_outbuf + done, fl_out_len - done);
+        if (r > 0) {
+            done += static_cast<std::size_t>(r);
+        } else if (r < 0 && errno != EINTR) {
+            fl_out_errno = errno;
+        } else if (r == 0) {
+            fl_out_errno = EIO;
+        }
+    }
+    fl_out_len = 0;
+}
+
+void fl_out_put(const unsigned char* s, std::size_t n) {
+    while (n > 0) {
+        if (fl_out_len == FL_IO_SIZE) fl_out_flush();
+        std::size_t k = FL_IO_SIZE - fl_out_len < n ? FL_IO_SIZE - fl_out_len : n;
+        std::memcpy(fl_outbuf + fl_out_len, s, k);
+        fl_out_len += k;
+        s += k;
+        n -= k;
+    }
+}
+
+// Line ends, the one place that knows them. Reading: LF ends a line, and so
+// does CR LF, whose CR is not part of the line; any other CR is an ordinary
+// character. Writing: every line ends with CR LF.
+
+bool fl_in_line_end(int c) {
+    if (c == '\n') return true;
+    if (c == '\r' && fl_in_peek() == '\n') {
+        ++fl_in_pos;
+        return true;
+    }
+    return false;
+}
+
+void fl_out_line_end() {
+    static constexpr unsigned char crlf[2] = {'\r', '\n'};
+    fl_out_put(crlf, 2);
+}
+
+// Opening.
+
+// 1 when the whole file was read and holds no NUL byte; 0 when it holds
+// one; -1 when it cannot be read. Leaves the file at its start.
+int fl_text_check(int fd) {
+    int result = 1;
+    for (;;) {
+        ssize_t r = fl_sys_read(fd, fl_inbuf, FL_IO_SIZE);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        if (std::memchr(fl_inbuf, 0, static_cast<std::size_t>(r))) {
+            result = 0;
+            break;
+        }
+    }
+    if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
+    return result;
+}
+
+// out = the first base_len bytes of sourcename + ext, and k unless it is 0.
+void fl_name_with(char* out, std::size_t base_len, const char* ext, int k) {
+    std::memcpy(out, sourcename, base_len);
+    if (k == 0)
+        std::snprintf(out + base_len, FL_NAME_SIZE - base_len, "%s", ext);
+    else
+        std::snprintf(out + base_len, FL_NAME_SIZE - base_len, "%s%d", ext, k);
+}
+
+// Does `name` name the file `st` describes?
+bool fl_same_file(const char* name, const struct stat& st) {
+    struct stat other;
+    return ::stat(name, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
+}
+
+// Creates the temporary file beside the file, never over an existing one:
+// base + ".tmp", else base + ".tmp1" ... ".tmp99". The new file gets the
+// file's permissions and, where the system allows, its group; where not,
+// the group loses its rights rather than passing them to another group.
+// The descriptor, or -1.
+int fl_create_tmp(std::size_t base_len, const struct stat& st) {
+    mode_t mode = st.st_mode & 07777;
+    for (int k = 0; k <= FL_TMP_TRIES; ++k) {
+        fl_name_with(tmpname, base_len, ".tmp", k);
+        int fd = fl_sys_create(tmpname, mode & 0700);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) mode &= ~static_cast<mode_t>(070);
+        (void)::fchmod(fd, mode);
+        return fd;
+    }
+    return -1;
+}
+
+// Putting the corrected file in place.
+
+// Gives the old file a second name beside it, base + ".tmpN", the first
+// one free. False when the file system has no links (or none can be made).
+bool fl_stage_old() {
+    for (int k = 1; k <= FL_TMP_TRIES; ++k) {
+        fl_name_with(fl_stagename, fl_base, ".tmp", k);
+        if (fl_sys_link(sourcename, fl_stagename) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// The new file takes the file's name, the old one is kept as bakname;
+// an older bakname is replaced only when both have succeeded. FL_WHY_NONE
+// when done, else why not, with the system's reason in err.
+FlWhy fl_replace(int& err) {
+    struct stat bst;
+    if (::lstat(bakname, &bst) == 0 && S_ISDIR(bst.st_mode)) {
+        err = EISDIR;
+        return FL_WHY_IO;
+    }
+    if (fl_stage_old()) {
+        if (fl_sys_rename(tmpname, sourcename) != 0) {
+            err = errno;
+            ::unlink(fl_stagename);
+            return FL_WHY_IO;
+        }
+        if (fl_sys_rename(fl_stagename, bakname) != 0) {
+            err = errno;
+            return FL_WHY_STAGED;
+        }
+        return FL_WHY_NONE;
+    }
+    // No links here: the old file moves to bakname, and back when the new
+    // one cannot follow it (the older backup is then lost).
+    if (fl_sys_rename(sourcename, bakname) != 0) {
+        err = errno;
+        return FL_WHY_IO;
+    }
+    if (fl_sys_rename(tmpname, sourcename) == 0) return FL_WHY_NONE;
+    err = errno;
+    return std::rename(bakname, sourcename) == 0 ? FL_WHY_IO : FL_WHY_LOST_NAME;
+}
+
+// Tells the user what became of the writing back, when it did not go as asked.
+void fl_tell_failure(FlWhy why, int err) {
+    char text[FL_NAME_SIZE + 256];
+    if (why == FL_WHY_STAGED) {
+        std::string where = cp866_from_utf8(fl_stagename);
+        std::snprintf(text, sizeof text, "%s%s", FL_OLD_ELSEWHERE.c_str(), where.c_str());
+        mess_err(text);
+        return;
+    }
+    const char* reason = FL_WRITE_ERROR.c_str();
+    if (why == FL_WHY_READ)
+        reason = FL_READ_ERROR.c_str();
+    else if (err == ENOSPC || err == EDQUOT)
+        reason = FL_NO_SPACE.c_str();
+    else if (err == EACCES || err == EPERM || err == EROFS)
+        reason = FL_NO_RIGHTS.c_str();
+    const char* tail = why == FL_WHY_LOST_NAME ? FL_KEPT_AS_BAK.c_str() : FL_UNCHANGED.c_str();
+    std::snprintf(text, sizeof text, "%s%s%s", FL_NOT_WRITTEN.c_str(), reason, tail);
+    mess_err(text);
+}
+
+}  // namespace
+
+std::size_t fl_base_len(const char* name) {
+    std::size_t n = std::strlen(name);
+    for (std::size_t i = n; i > 0; --i) {
+        char c = name[i - 1];
+        if (c == '.') return i - 1;
+        if (c == '\\' || c == '/' || c == ':') break;
+    }
+    return n;
+}
+
+int fl_open(const char* name) {
+    std::size_t len = std::strlen(name);
+    if (len + FL_NAME_ROOM >= FL_NAME_SIZE) return 0;
+    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    struct stat st;
+    int text = ::fstat(fd, &st) == 0 ? fl_text_check(fd) : -1;
+    if (text != 1) {
+        if (text == 0) mess_err(FL_NOT_TEXT.c_str());
+        ::close(fd);
+        return 0;
+    }
+
+    std::memcpy(sourcename, name, len + 1);
+    fl_base = fl_base_len(name);
+    fl_name_with(bakname, fl_base, ".bak", 0);
+    // "X.bak" itself (or another name of it): its backup must not be itself.
+    if (std::strcmp(bakname, sourcename) == 0 || fl_same_file(bakname, st))
+        fl_name_with(bakname, len, ".bak", 0);
+    fout = fl_create_tmp(fl_base, st);
+    if (fout < 0) post_mortem("fl1");
+
+    fin = fd;
+    fl_in_pos = fl_in_len = 0;
+    fl_in_end = fl_in_failed = false;
+    fl_out_len = 0;
+    fl_out_errno = 0;
+    fl_warned = false;
+    buf_open();
+    return 1;
+}
+
+void buf_open() {
+    rpos = spos = 0;
+    nomax = 0;
+    nomin = 1;
+    is_written = 0;
+}
+
+int buf_read_line(unsigned char* p) {
+    int c = fl_in_get();
+    if (c < 0) return -1;
+    int n = 0;
+    for (;;) {
+        if (fl_in_line_end(c)) {
+            p[n] = 0;
+            return 1;
+        }
+        p[n++] = static_cast<unsigned char>(c);
+        if (n == FL_LINE_MAX) {
+            p[n] = 0;
+            if (!fl_warned) {
+                fl_warned = true;
+                mess_err(FL_LONG_LINE.c_str());
+            }
+            return 0;
+        }
+        c = fl_in_get();
+        if (c < 0) {
+            p[n] = 0;
+            return 1;
+        }
+    }
+}
+
+int buf_store() {
+    if ((spos + 1) % FL_SLOTS == rpos && !buf_retrieve()) post_mortem("fl4");
+    int r = buf_read_line(BUF[spos]);
+    if (r != -1) {
+        // A cut at the very end of the file leaves nothing to continue.
+        fl_cut[spos] = r == 0 && fl_in_peek() >= 0;
+        spos = (spos + 1) % FL_SLOTS;
+        ++nomax;
+    }
+    return r;
+}
+
+int buf_retrieve() {
+    if (rpos == spos) return 0;
+    const unsigned char* s = BUF[rpos];
+    const void* end = std::memchr(s, 0, FL_SLOT_SIZE);
+    std::size_t n = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - s)
+                        : static_cast<std::size_t>(FL_SLOT_SIZE);
+    fl_out_put(s, n);
+    if (!fl_cut[rpos]) fl_out_line_end();
+    rpos = (rpos + 1) % FL_SLOTS;
+    ++nomin;
+    return 1;
+}
+
+int buf_no(long no) {
+    if (no < 1) post_mortem("fl5");
+    if (no < nomin) return -2;
+    if (no > nomax) return -1;
+    return static_cast<int>((rpos + no - nomin) % FL_SLOTS);
+}
+
+int fl_line(long no, unsigned char** p) {
+    int s = buf_no(no);
+    if (s == -2) {
+        *p = nullptr;
+        return -1;
+    }
+    if (s == -1) {
+        if (no > nomax + 1) post_mortem("fl2");
+        if (buf_store() == -1) {
+            *p = nullptr;
+            return 0;
+        }
+        s = buf_no(no);
+        if (s < 0) post_mortem("fl3");
+    }
+    *p = BUF[s];
+    return 1;
+}
+
+void fl_write() {
+    while (buf_store() != -1) {
+    }
+    while (buf_retrieve()) {
+    }
+    is_written = 1;
+}
+
+int fl_close() {
+    if (fin >= 0) ::close(fin);
+    fin = -1;
+    int result = 1;
+    if (is_written) {
+        fl_out_flush();
+        int err = fl_out_errno;
+        if (err == 0 && fl_sys_fsync(fout) != 0) err = errno;
+        if (fl_sys_close(fout) != 0 && err == 0) err = errno;
+        FlWhy why = fl_in_failed ? FL_WHY_READ : err ? FL_WHY_IO : FL_WHY_NONE;
+        if (why == FL_WHY_NONE) why = fl_replace(err);
+        if (why == FL_WHY_READ || why == FL_WHY_IO) ::unlink(tmpname);
+        if (why != FL_WHY_NONE) fl_tell_failure(why, err);
+        if (why != FL_WHY_NONE && why != FL_WHY_STAGED) result = 0;
+    } else if (fout >= 0) {
+        fl_out_len = 0;
+        ::close(fout);
+        ::unlink(tmpname);
+    }
+    fout = -1;
+    is_written = 0;
+    return result;
+}
+
+int fl_f_wasmodifyed() {
+    return WasModifyed;
+}
+
+void fl_inject_fault(FlFault fault, long after) {
+    if (fault == FlFault::none) {
+        for (long& a : fl_fault_after) a = -1;
+    } else {
+        fl_fault_after[static_cast<int>(fault)] = after;
+    }
+}
+
+}  // namespace sver

@@ -1,0 +1,95 @@
+// The text file under check and its line window: lines by number through a
+// ring of 14 slots, the oldest written to a temporary file as it leaves, and
+// the corrected file put in place, with the old one kept as ".bak", only
+// when every byte of it has been written.
+#pragma once
+
+#include <cstddef>
+
+namespace sver {
+
+// Slots of the ring; one is always free, so the window holds 13 lines.
+inline constexpr int FL_SLOTS = 14;
+// Bytes of a slot: up to 254 characters and the NUL.
+inline constexpr int FL_SLOT_SIZE = 255;
+// Characters of a line as read: a longer input line is cut into pieces.
+inline constexpr int FL_LINE_MAX = 253;
+// Bytes of a file name and its companions: file-system names (UTF-8) of
+// any length Linux allows, with room for the companions' endings.
+inline constexpr std::size_t FL_NAME_SIZE = 4096;
+
+// The names of the file under check: as given to fl_open, with its extension
+// replaced by ".bak", and the temporary file (".tmp", or a free name beside
+// it when a file of that name exists already).
+extern char sourcename[FL_NAME_SIZE];
+extern char bakname[FL_NAME_SIZE];
+extern char tmpname[FL_NAME_SIZE];
+
+// The line window. It holds the lines nomin..nomax in the slots rpos,
+// rpos+1, ... (mod FL_SLOTS); it is empty when rpos == spos, and then
+// nomin == nomax + 1.
+extern unsigned char BUF[FL_SLOTS][FL_SLOT_SIZE];
+extern int rpos;
+extern int spos;
+extern long nomin;
+extern long nomax;
+
+// A line has been replaced during this check (set by the corrections).
+extern int WasModifyed;
+// The whole file has been copied to the temporary file.
+extern int is_written;
+
+// Opens `name` (the file system's bytes) for checking and creates the
+// temporary file. 1 on success; 0 when the file cannot be opened for
+// reading, its name does not fit, or it holds NUL bytes (not a text file;
+// the user is told, and nothing else is done).
+int fl_open(const char* name);
+
+// Line `no` (from 1). 1: *p points to its slot, which the caller may read
+// and overwrite in place (within 254 characters). 0: the file has fewer
+// lines, *p is null. -1: the line has left the window, *p is null. At most
+// one line beyond the last one read (nomax + 1) may be asked for.
+int fl_line(long no, unsigned char** p);
+
+// Copies every remaining line to the temporary file and marks it written.
+void fl_write();
+
+// Closes both files. After fl_write the corrected file takes the file's name
+// and the old one becomes bakname, but only when the temporary file was
+// written, flushed and synced completely and the file read without error;
+// otherwise, and when nothing was written, the temporary file is removed and
+// the file stays exactly as it was. 1: done as asked; 0: the corrected file
+// could not be put in place (the user has been told why).
+int fl_close();
+
+// The value of WasModifyed.
+int fl_f_wasmodifyed();
+
+// Window primitives.
+// Empties the window and resets its state for a new file.
+void buf_open();
+// Reads the next line into the window, writing out the oldest line when the
+// window is full. 1 a whole line, 0 a piece of a cut line, -1 end of file.
+int buf_store();
+// Reads one line into slot p. 1 a whole line; 0 the first 253 characters of
+// a longer line (the rest follows as the next line); -1 no more lines.
+int buf_read_line(unsigned char* p);
+// Writes the oldest line to the temporary file. 1 done, 0 the window is empty.
+int buf_retrieve();
+// The slot of line `no`; -2 written out already; -1 not read yet.
+int buf_no(long no);
+
+// Length of the base name of `name`: `name` without its extension. Looking
+// from the end, the first '.' cuts; a '\\', '/' or ':' met first means there
+// is none. "TEXT.DOC" -> 4 ("TEXT"); "README" -> 6; "A.B\FILE" -> 8.
+std::size_t fl_base_len(const char* name);
+
+// Test seam: make one kind of file operation fail, with the system's error
+// code of such a failure. For reads and writes `after` is the number of
+// bytes that still pass (a write is then short, and the next one fails);
+// for the others the number of calls that still succeed. Several kinds may
+// be set at once; FlFault::none clears them all.
+enum class FlFault { none, read, create, write, fsync, close, link, rename };
+void fl_inject_fault(FlFault fault, long after);
+
+}  // namespace sver
