@@ -53,7 +53,7 @@ inline std::vector<SchEntry> cen_numbered(int n, const std::string& lead, int di
     std::vector<SchEntry> out;
     for (int i = 0; i < n; ++i) {
         std::string t = lead;
-        for (int k = digits - 1; k >= 0; --k) t.push_back(static_cast<char>(0xA0 + ((i >> (4 * k)) & 15)));
+        for (int k = digits - 1; k >= 0; --k) t.push_back(static_cast<char>(0xA0 + ((static_cast<long long>(i) >> (4 * k)) & 15)));
         out.push_back({t, classes});
     }
     return out;
