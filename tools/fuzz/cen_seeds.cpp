@@ -20,7 +20,8 @@ std::string seeds_read(const std::string& path) {
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-std::vector<SchEntry> seeds_numbered(int n, const std::string& lead, std::vector<unsigned char> classes) {
+std::vector<SchEntry> seeds_numbered(int n, const std::string& lead,
+                                     std::vector<unsigned char> classes) {
     std::vector<SchEntry> out;
     for (int i = 0; i < n; ++i) {
         std::string t = lead;
@@ -39,12 +40,15 @@ int main(int argc, char** argv) {
     }
     std::string dir = argv[1];
     std::vector<std::vector<SchEntry>> sets = {
-        {{cp866_from_utf8("дом"), {5}}, {cp866_from_utf8("дома"), {7}}, {cp866_from_utf8("стол"), {1, 5}},
+        {{cp866_from_utf8("дом"), {5}},
+         {cp866_from_utf8("дома"), {7}},
+         {cp866_from_utf8("стол"), {1, 5}},
          {cp866_from_utf8("ловко"), {190}}},
         seeds_numbered(600, cp866_from_utf8("ка"), {3, 5, 50}),
         seeds_numbered(300, cp866_from_utf8("пере"), {0, 7}),
     };
-    std::string words = cp866_from_utf8("дома\nдомами\nстолы\nнеловко\nкаааа\nкабвга\nнедобрый\nя\n");
+    std::string words =
+        cp866_from_utf8("дома\nдомами\nстолы\nнеловко\nкаааа\nкабвга\nнедобрый\nя\n");
     int made = 0;
     for (const auto& s : sets) {
         std::string dic = dir + "/main3.dic", tbl = dir + "/main3.tbl";

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,22 @@ unsigned char fz_e3[] = {0xA8, 0xAC, 0xA0, 0, 6, 255};
 unsigned char fz_e4[] = {0xA9, 0xEB, 0, 3, 8, 255};
 int16_t fz_links[] = {SCH_NO_LINK, 0, 0, 2, 0};
 
+// What the inputs came to, printed at the end of a run.
+long fz_inputs = 0, fz_opened = 0, fz_sound = 0;
+
 void fz_setup() {
     static bool done = false;
     if (done) return;
     done = true;
     char tmpl[] = "/tmp/sver-fuzz-XXXXXX";
     if (!mkdtemp(tmpl) || chdir(tmpl) != 0) std::abort();
+    static std::string made = tmpl;
+    std::atexit([] {
+        std::error_code ec;
+        std::filesystem::remove_all(made, ec);
+        std::fprintf(stderr, "cen fuzz: %ld inputs, %ld opened, %ld sound, %ld fatal reports\n",
+                     fz_inputs, fz_opened, fz_sound, fuzz_fatal_reports);
+    });
     RESDIR[0] = 0;  // the files in the current directory: names stay short
     unsigned char* texts[] = {fz_e0, fz_e1, fz_e2, fz_e3, fz_e4};
     unsigned char lens[] = {0, 1, 2, 3, 2};
@@ -94,12 +105,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     std::vector<SchEntry> stems;
     const bool sound = cen_check("main3.dic", "main3.tbl", nullptr, &stems).empty();
+    ++fz_inputs;
+    fz_sound += sound;
     const long reports = fuzz_fatal_reports;
     if (setjmp(fuzz_jump) == 0) {
         if (!cen_init()) {
             cen_release();
             return 0;
         }
+        ++fz_opened;
         unsigned char w[CEN_WORD_BUF + 1];
         for (std::size_t i = 0; i < n;) {
             int len = 0;
@@ -118,8 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         }
         for (const auto& s : stems) {
             unsigned char ustm[CEN_CLASS_BUF];
-            if (CEN_GIVE_WORD(reinterpret_cast<const unsigned char*>(s.text.c_str()), ustm) != 1) __builtin_trap();
-            if (std::memcmp(ustm, s.classes.data(), s.classes.size()) != 0 || ustm[s.classes.size()] != 255)
+            if (CEN_GIVE_WORD(reinterpret_cast<const unsigned char*>(s.text.c_str()), ustm) != 1)
+                __builtin_trap();
+            if (std::memcmp(ustm, s.classes.data(), s.classes.size()) != 0 ||
+                ustm[s.classes.size()] != 255)
                 __builtin_trap();
         }
     }

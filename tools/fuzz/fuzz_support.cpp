@@ -14,9 +14,15 @@ std::jmp_buf fuzz_jump;
 long fuzz_fatal_reports = 0;
 char RESDIR[MN_RESDIR_SIZE] = {};
 
-void* misc_alloc(std::size_t size) { return std::calloc(size == 0 ? 1 : size, 1); }
-void misc_free(void* p, std::size_t) { std::free(p); }
-long misc_coreleft() { return MISC_HEAP_BUDGET; }
+void* misc_alloc(std::size_t size) {
+    return std::calloc(size == 0 ? 1 : size, 1);
+}
+void misc_free(void* p, std::size_t) {
+    std::free(p);
+}
+long misc_coreleft() {
+    return MISC_HEAP_BUDGET;
+}
 void misc_set_budget(long) {}
 void misc_fail_alloc_after(int) {}
 void mess_err(const char*) {}
