@@ -3,10 +3,9 @@
 // a tmux server of its own; the test types keys and reads the pane. A small
 // shell script around the program records its exit status and the terminal
 // modes before and after it, then keeps the pane open.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,14 +28,15 @@ using test::TempDir;
 namespace fs = std::filesystem;
 
 class E2eTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is needed (tools/setup.sh)";
         fs::create_directory(dir_.file("bin"));
         fs::create_directory(dir_.file("work"));
         fs::copy_file(SVER_BINARY_DIR "/sver", dir_.file("bin/sver"));
-        ASSERT_EQ(test::write_dicts(dir_.file("bin"), {E("дом", {1}), E("не", {190})}, {E("а", {1})}),
-                  "");
+        ASSERT_EQ(
+            test::write_dicts(dir_.file("bin"), {E("дом", {1}), E("не", {190})}, {E("а", {1})}),
+            "");
         test::write_file(dir_.file("tmux.conf"), "set -g status off\nset -g remain-on-exit on\n");
     }
     void TearDown() override { tmux("kill-server"); }
@@ -61,13 +61,16 @@ protected:
     // Starts the program from work/ (the dictionaries are in bin/).
     void start(const std::string& args) {
         test::write_file(dir_.file("run.sh"),
-                         "cd '" + dir_.file("work") + "' || exit\n"
-                         "stty -g > ../before\n"
-                         "sh -c 'echo $$ > ../pid; exec ../bin/sver \"$@\"' sver " + args + "\n"
-                         "echo $? > ../status.new\n"
-                         "stty -g > ../after\n"
-                         "mv ../status.new ../status\n"
-                         "exec sleep 600\n");
+                         "cd '" + dir_.file("work") +
+                             "' || exit\n"
+                             "stty -g > ../before\n"
+                             "sh -c 'echo $$ > ../pid; exec ../bin/sver \"$@\"' sver " +
+                             args +
+                             "\n"
+                             "echo $? > ../status.new\n"
+                             "stty -g > ../after\n"
+                             "mv ../status.new ../status\n"
+                             "exec sleep 600\n");
         ASSERT_EQ(tmux("new-session -d -x 80 -y 25 'sh " + dir_.file("run.sh") + "'"), 0);
     }
 
@@ -121,9 +124,11 @@ TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
     start("notes.txt");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     std::vector<std::string> s = screen();
-    EXPECT_EQ(s[0], "┌───────────╜  \" Z I D I R U V U V \"  - Russian Spell checker     ╙────────────┐");
+    EXPECT_EQ(s[0],
+              "┌───────────╜  \" Z I D I R U V U V \"  - Russian Spell checker     ╙────────────┐");
     EXPECT_EQ(s[1].rfind("│  Файл: notes.txt   ", 0), 0u) << s[1];
-    EXPECT_EQ(s[2], "╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡");
+    EXPECT_EQ(s[2],
+              "╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡");
     EXPECT_EQ(s[18].rfind("│ МЕНЮ ═══►   Слово Файл Конец   ", 0), 0u) << s[18];
     EXPECT_EQ(s[22].rfind("└──────", 0), 0u) << s[22];
 

@@ -18,6 +18,7 @@ using test::key_utf8;
 using KTest = test::ScreenTest;
 
 TEST(KTablesTest, Comtab) {
+    // clang-format off
     const std::pair<int, int> listed[] = {
         {0x01, K_ESC},  {0x0E, K_BS},    {0x0F, K_TAB},   {0x1C, K_ENTER}, {0x37, '*'},
         {0x39, ' '},    {0x3B, K_F1},    {0x54, K_F1},    {0x42, K_F8},    {0x5B, K_F8},
@@ -26,6 +27,7 @@ TEST(KTablesTest, Comtab) {
         {0x4D, K_RIGHT}, {0x4E, K_NONE}, {0x4F, K_END},   {0x50, K_DOWN},  {0x51, K_PGDN},
         {0x52, K_INS},  {0x53, K_DEL},
     };
+    // clang-format on
     std::array<int, 128> want;
     want.fill(K_CHAR);
     for (auto [scan, e] : listed) want[static_cast<std::size_t>(scan)] = e;
@@ -46,9 +48,11 @@ TEST(KTablesTest, Rustab) {
     ASSERT_EQ(russian.size(), 95u);
     for (std::size_t k = 0; k < latin.size(); ++k) {
         SCOPED_TRACE(latin.substr(k, 1));
-        EXPECT_EQ(rustab[static_cast<unsigned char>(latin[k])], static_cast<unsigned char>(russian[k]));
+        EXPECT_EQ(rustab[static_cast<unsigned char>(latin[k])],
+                  static_cast<unsigned char>(russian[k]));
     }
-    for (int c = 0; c < 32; ++c) EXPECT_EQ(rustab[static_cast<std::size_t>(c)], c == 1 ? K_ESC : K_NONE);
+    for (int c = 0; c < 32; ++c)
+        EXPECT_EQ(rustab[static_cast<std::size_t>(c)], c == 1 ? K_ESC : K_NONE);
     EXPECT_EQ(rustab[127], K_DEL);
 }
 

@@ -28,6 +28,7 @@ LowDecoded decode(const std::string& s, bool more) {
 }
 
 TEST(LowDecodeTest, SequencesGiveBiosPairs) {
+    // clang-format off
     const DecodeCase cases[] = {
         // cursor keys, CSI and SS3, with modifiers
         {"\x1b[A", true, 3, 0x4800}, {"\x1bOA", true, 3, 0x4800}, {"\x1b[B", true, 3, 0x5000},
@@ -83,6 +84,7 @@ TEST(LowDecodeTest, SequencesGiveBiosPairs) {
         {"\xd0", true, 0, 0}, {"\xd0", false, 1, 0}, {"\xe2\x84", true, 0, 0}, {"\x80", true, 1, 0},
         {"\xd0q", true, 1, 0}, {"\xff", true, 1, 0},
     };
+    // clang-format on
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)) + (c.more ? " more" : " final"));
         LowDecoded d = decode(c.bytes, c.more);
@@ -96,7 +98,8 @@ TEST(LowDecodeTest, TakesOneKeyAtATime) {
     std::vector<unsigned> keys;
     std::size_t at = 0;
     while (at < s.size()) {
-        LowDecoded d = low_decode(reinterpret_cast<const unsigned char*>(s.data()) + at, s.size() - at, true);
+        LowDecoded d =
+            low_decode(reinterpret_cast<const unsigned char*>(s.data()) + at, s.size() - at, true);
         ASSERT_GT(d.used, 0);
         at += static_cast<std::size_t>(d.used);
         keys.push_back(d.key);
@@ -110,11 +113,13 @@ TEST(LowSgrTest, PcAttributesToColours) {
         bool colours16;
         const char* want;
     } cases[] = {
+        // clang-format off
         {0x07, true, "\x1b[0;37;40m"},   {0x1E, true, "\x1b[0;93;44m"},
         {0x1E, false, "\x1b[0;33;44;1m"}, {0x02, true, "\x1b[0;32;40m"},
         {0x05, true, "\x1b[0;35;40m"},   {0x0D, true, "\x1b[0;95;40m"},
         {0x70, true, "\x1b[0;30;47m"},   {0x8C, true, "\x1b[0;91;40;5m"},
         {0x63, true, "\x1b[0;36;43m"},   {0x0F, false, "\x1b[0;37;40;1m"},
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.attr));
@@ -125,7 +130,7 @@ TEST(LowSgrTest, PcAttributesToColours) {
 }
 
 class LowRenderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         cells.fill({' ', 0x07});
         shown.valid = false;
@@ -158,7 +163,8 @@ TEST_F(LowRenderTest, SendsOnlyChangedCellsAndTheCursor) {
     cells[3 * LOW_COLS + 10] = {'x', 0x07};
     cells[3 * LOW_COLS + 11] = {'y', 0x07};
     cells[24 * LOW_COLS + 79] = {'z', 0x02};
-    EXPECT_EQ(render(), "\x1b[?25l\x1b[4;11H\x1b[0;37;40mxy\x1b[25;80H\x1b[0;32;40mz\x1b[1;1H\x1b[?25h");
+    EXPECT_EQ(render(),
+              "\x1b[?25l\x1b[4;11H\x1b[0;37;40mxy\x1b[25;80H\x1b[0;32;40mz\x1b[1;1H\x1b[?25h");
     EXPECT_EQ(render(0, 38), "\x1b[1;39H");
     EXPECT_EQ(render(0, 38), "");
 }
@@ -180,7 +186,7 @@ TEST_F(LowRenderTest, EightColoursUseBold) {
 }
 
 class LowMemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { low_mem_reset(); }
 };
 

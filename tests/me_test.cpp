@@ -17,7 +17,8 @@ using test::dump_row;
 using test::key;
 using MeTest = test::ScreenTest;
 
-const char* const FRAME = R"frame(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+const char* const FRAME =
+    R"frame(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
 │  Файл:                                                      Строка:          │
 ╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
 
@@ -44,7 +45,9 @@ const char* const FRAME = R"frame(┌───────────╜  " Z I
 
 )frame";
 
-std::string repeat(char c, int n) { return std::string(static_cast<std::size_t>(n), c); }
+std::string repeat(char c, int n) {
+    return std::string(static_cast<std::size_t>(n), c);
+}
 
 TEST_F(MeTest, FrameAndCaptions) {
     me_init();
@@ -90,7 +93,7 @@ TEST_F(MeTest, LineIndicator) {
         long no;
         const char* field;  // columns 69-78
     } cases[] = {
-        {1234567, " 1234567  "}, {0, "          "}, {-5, "          "}, {42, " 42       "},
+        {1234567, " 1234567  "},       {0, "          "}, {-5, "          "}, {42, " 42       "},
         {123456789012L, " 123456789"},
     };
     for (const auto& c : cases) {
@@ -150,9 +153,9 @@ TEST_F(MeTest, MainMenuScreen) {
         for (int k = 0; k < n; ++k) s += attr;
         return s;
     };
-    EXPECT_EQ(low_mem_attr_row(18, true).substr(2, 60),
-              "05" + cells("01", 10) + cells("05", 2) + cells("02", 5) + "05" + cells("20", 4) + "05" +
-                  cells("02", 5) + "05");
+    EXPECT_EQ(low_mem_attr_row(18, true).substr(2, 60), "05" + cells("01", 10) + cells("05", 2) +
+                                                            cells("02", 5) + "05" + cells("20", 4) +
+                                                            "05" + cells("02", 5) + "05");
     EXPECT_EQ(low_mem_row(20), "│" + repeat(' ', 78) + "│");
     EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
     EXPECT_EQ(color, COLOR_TEXT);
@@ -197,9 +200,13 @@ TEST_F(MeTest, MainMenuKeys) {
         {"к", {key('r')}, 0x8A, 2},
         {"р begins nothing", {key('h'), LOW_KEY_ENTER}, 0x94, 1},
         {"Tab, Del, F1, digits ignored",
-         {LOW_KEY_TAB, LOW_KEY_DEL, LOW_KEY_F1, key('1'), LOW_KEY_INS, LOW_KEY_ENTER}, 0x94, 1},
-        {"F10 in the menu: the next key is Latin and ignored", {LOW_KEY_F10, key('c'), key('c')},
-         0x91, 0},
+         {LOW_KEY_TAB, LOW_KEY_DEL, LOW_KEY_F1, key('1'), LOW_KEY_INS, LOW_KEY_ENTER},
+         0x94,
+         1},
+        {"F10 in the menu: the next key is Latin and ignored",
+         {LOW_KEY_F10, key('c'), key('c')},
+         0x91,
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -252,7 +259,8 @@ TEST_F(MeTest, ItemHelpFollowsTheCurrentItem) {
     low_mem_keys({LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_ESC});
     me_me0();
     ASSERT_EQ(low_mem_waits().size(), 3u);
-    EXPECT_EQ(dump_row(low_mem_waits()[1], 20), "│ Закончить работу программы" + repeat(' ', 51) + "│");
+    EXPECT_EQ(dump_row(low_mem_waits()[1], 20),
+              "│ Закончить работу программы" + repeat(' ', 51) + "│");
     EXPECT_EQ(dump_row(low_mem_waits()[2], 20),
               "│ Проверить правильность единичного слова" + repeat(' ', 38) + "│");
 }
@@ -261,8 +269,10 @@ TEST(RusToupperTest, Cases) {
     const std::string small = cp866_from_utf8("абвгдежзийклмнопрстуфхцчшщъыьэюя");
     const std::string capital = cp866_from_utf8("АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ");
     for (std::size_t k = 0; k < small.size(); ++k) {
-        EXPECT_EQ(rus_toupper(static_cast<unsigned char>(small[k])), static_cast<unsigned char>(capital[k]));
-        EXPECT_EQ(rus_toupper(static_cast<unsigned char>(capital[k])), static_cast<unsigned char>(capital[k]));
+        EXPECT_EQ(rus_toupper(static_cast<unsigned char>(small[k])),
+                  static_cast<unsigned char>(capital[k]));
+        EXPECT_EQ(rus_toupper(static_cast<unsigned char>(capital[k])),
+                  static_cast<unsigned char>(capital[k]));
     }
     for (int c : {0xF1, 0xF0, int{'a'}, int{'z'}, 0xB0, 0xDF, 0, 0xFF})
         EXPECT_EQ(rus_toupper(static_cast<unsigned char>(c)), c);

@@ -25,10 +25,12 @@ const std::string YN =
 const std::vector<LowMemTone> ERROR_TONE = {{1100, 20}, {700, 200}};
 const std::vector<LowMemTone> ATTENTION_TONE = {{2400, 600}, {4000, 450}};
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 class MiscTest : public test::ScreenTest {
-protected:
+  protected:
     void SetUp() override {
         ScreenTest::SetUp();
         me_grid();
@@ -55,8 +57,11 @@ TEST_F(MiscTest, YesNoAnswers) {
         {"Esc", {LOW_KEY_ESC}, 0, "│ Закончить работу с программой ?"},
         {"ignored keys",
          {key('q'), key('1'), key('d'), LOW_KEY_ENTER, LOW_KEY_UP, LOW_KEY_F1, 0x0084, key('l')},
-         1, "│ Закончить работу с программой ?  Да"},
-        {"F10 makes the letters Latin", {LOW_KEY_F10, key('l'), LOW_KEY_F9, key('y')}, 0,
+         1,
+         "│ Закончить работу с программой ?  Да"},
+        {"F10 makes the letters Latin",
+         {LOW_KEY_F10, key('l'), LOW_KEY_F9, key('y')},
+         0,
          "│ Закончить работу с программой ?  Нет"},
     };
     for (const auto& c : cases) {
@@ -204,8 +209,9 @@ TEST_F(MiscDeathTest, PostMortemDrawsInColour13) {
         {
             sd_color(2);
             std::atexit([] {
-                std::fprintf(stderr, "attributes %02X %02X %02X\n", low_vmem[13 * LOW_COLS + 2].attr,
-                             low_vmem[15 * LOW_COLS + 1].attr, low_vmem[16 * LOW_COLS + 1].attr);
+                std::fprintf(stderr, "attributes %02X %02X %02X\n",
+                             low_vmem[13 * LOW_COLS + 2].attr, low_vmem[15 * LOW_COLS + 1].attr,
+                             low_vmem[16 * LOW_COLS + 1].attr);
             });
             post_mortem("x");
         },
@@ -228,7 +234,7 @@ TEST_F(MiscDeathTest, PostMortem1) {
 }
 
 class MiscStderrTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         low_mem_reset();
         sd_on = false;

@@ -23,7 +23,8 @@ using test::key;
 using test::TempDir;
 
 // The menu as it first waits, after a start with "notes.txt".
-const char* const MENU_SCREEN = R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+const char* const MENU_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
 │  Файл: notes.txt                                            Строка:          │
 ╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
 
@@ -52,7 +53,8 @@ cursor 0 38
 )screen";
 
 // After К and Д.
-const char* const CLOSING_SCREEN = R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+const char* const CLOSING_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
 │  Файл: notes.txt                                            Строка:          │
 ╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
 
@@ -81,7 +83,8 @@ const char* const CLOSING_SCREEN = R"screen(┌───────────
 
 // The stem file missing: the start-up texts and captions stay, the report
 // is on rows 13 and 14.
-const char* const CANNOT_OPEN_SCREEN = R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+const char* const CANNOT_OPEN_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
 │  Файл: notes.txt                                            Строка:          │
 ╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
 
@@ -109,7 +112,9 @@ const char* const CANNOT_OPEN_SCREEN = R"screen(┌─────────�
 cursor 19 0
 )screen";
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
 
 const std::string END_QUESTION = "│ Закончить работу с программой ?";
 const unsigned KEY_K = key('r');  // к in the Russian layout of the menu
@@ -117,12 +122,13 @@ const unsigned KEY_D = key('l');  // д
 const unsigned KEY_N = key('y');  // н
 
 class MnTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         low_mem_reset();
         test::default_colours();
         sd_on = false;
-        ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {1}), E("не", {190})}, {E("а", {1})}), "");
+        ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {1}), E("не", {190})}, {E("а", {1})}),
+                  "");
         test::set_resdir(res_.path());
     }
     void TearDown() override {
@@ -200,7 +206,7 @@ TEST_F(MnTest, ColoursFromTheConfigurationFile) {
     test::write_file(cwd_.file("sver.cfg"), "7 112");
     low_mem_keys({KEY_K, KEY_D});
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(low_vmem[0].attr, 112);  // the frame
+    EXPECT_EQ(low_vmem[0].attr, 112);                          // the frame
     EXPECT_EQ(low_mem_attr_row(1).substr(9, 9), "111111111");  // the file name
 }
 
@@ -250,7 +256,8 @@ TEST_F(MnDeathTest, NoMemoryForTheDictionaries) {
             misc_set_budget(1000);
             run();
         },
-        testing::ExitedWithCode(1), "\n        СВОБОДНОЙ ОПЕРАТИВНОЙ ПАМЯТИ НЕДОСТАТОЧНО ДЛЯ РАБОТЫ ПРОГРАММЫ\n");
+        testing::ExitedWithCode(1),
+        "\n        СВОБОДНОЙ ОПЕРАТИВНОЙ ПАМЯТИ НЕДОСТАТОЧНО ДЛЯ РАБОТЫ ПРОГРАММЫ\n");
 }
 
 }  // namespace

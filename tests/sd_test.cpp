@@ -19,7 +19,7 @@ std::vector<int> colours() {
 }
 
 class SdColorsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::default_colours();
         test::set_resdir(res.path());

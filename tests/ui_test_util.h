@@ -27,7 +27,7 @@ inline void default_colours() {
 // A started screen on the in-memory console: cells blank, default colours,
 // the Latin layout, the colour 0 current.
 class ScreenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         low_mem_reset();
         default_colours();
@@ -39,7 +39,9 @@ protected:
 };
 
 // The BIOS pair of an ASCII key.
-constexpr unsigned key(char c) { return low_ascii_key(static_cast<unsigned char>(c)); }
+constexpr unsigned key(char c) {
+    return low_ascii_key(static_cast<unsigned char>(c));
+}
 
 // The BIOS pair the terminal backend makes of a character typed in UTF-8
 // (a Cyrillic letter gives its key in the ЙЦУКЕН arrangement).

@@ -55,7 +55,8 @@ constexpr std::array<int, 128> k_make_rustab() {
         " \\|)1234567890-=(!\"/$:,.;?%_+йцукенгшщзхъЙЦУКЕНГШЩЗХЪфывапролджэФЫВАПРОЛДЖЭячсмитьбюё"
         "ЯЧСМИТЬБЮЁ");
     static_assert(sizeof latin - 1 == 95 && russian.size() == 95);
-    for (int k = 0; latin[k]; ++k) t[static_cast<unsigned char>(latin[k])] = russian[static_cast<std::size_t>(k)];
+    for (int k = 0; latin[k]; ++k)
+        t[static_cast<unsigned char>(latin[k])] = russian[static_cast<std::size_t>(k)];
     return t;
 }
 
@@ -74,11 +75,17 @@ void k_init() {
     k_flush();
 }
 
-void k_lat() { lat = 1; }
+void k_lat() {
+    lat = 1;
+}
 
-void k_rus() { lat = 0; }
+void k_rus() {
+    lat = 0;
+}
 
-void k_flush() { low_flush(); }
+void k_flush() {
+    low_flush();
+}
 
 void k_get(int* c) {
     *c = K_NONE;
@@ -101,7 +108,9 @@ void k_get(int* c) {
     }
 }
 
-unsigned getkey() { return low_getkey(); }
+unsigned getkey() {
+    return low_getkey();
+}
 
 void beep() {
     low_tone(K_BEEP_HZ);

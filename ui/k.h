@@ -7,10 +7,10 @@
 namespace sver {
 
 // Key events above the 256 character codes.
-inline constexpr int K_NONE = 256;   // no usable key
-inline constexpr int K_RUS = 257;    // F9: the Russian layout (never delivered)
-inline constexpr int K_LAT = 258;    // F10: the Latin layout (never delivered)
-inline constexpr int K_CHAR = 259;   // a character key, in comtab (never delivered)
+inline constexpr int K_NONE = 256;  // no usable key
+inline constexpr int K_RUS = 257;   // F9: the Russian layout (never delivered)
+inline constexpr int K_LAT = 258;   // F10: the Latin layout (never delivered)
+inline constexpr int K_CHAR = 259;  // a character key, in comtab (never delivered)
 inline constexpr int K_RIGHT = 300;
 inline constexpr int K_LEFT = 301;
 inline constexpr int K_UP = 302;

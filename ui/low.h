@@ -73,7 +73,8 @@ inline constexpr unsigned LOW_KEY_DEL = 0x5300;
 inline constexpr std::array<unsigned char, 128> LOW_US_SCAN = [] {
     std::array<unsigned char, 128> t{};
     constexpr const char* rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "\\zxcvbnm,./"};
-    constexpr const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~", "|ZXCVBNM<>?"};
+    constexpr const char* shifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
+                                       "|ZXCVBNM<>?"};
     constexpr unsigned char first[] = {0x02, 0x10, 0x1E, 0x2B};
     for (int r = 0; r < 4; ++r)
         for (int k = 0; rows[r][k]; ++k) {

@@ -29,7 +29,9 @@ int low_mem_tone_hz = 0;
 long low_mem_tone_start = 0;
 std::vector<std::string> low_mem_wait_log;
 
-bool low_mem_typed(const LowMemKey& k) { return k.at != LOW_MEM_WHEN_ASKED && k.at <= low_mem_now; }
+bool low_mem_typed(const LowMemKey& k) {
+    return k.at != LOW_MEM_WHEN_ASKED && k.at <= low_mem_now;
+}
 
 std::string low_mem_dump_cursor() {
     return low_mem_dump() + "cursor " + std::to_string(low_cur_row) + " " +
@@ -56,11 +58,17 @@ void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys) {
     for (unsigned k : keys) low_mem_script.push_back({ms, k});
 }
 
-int low_mem_keys_left() { return static_cast<int>(low_mem_script.size()); }
+int low_mem_keys_left() {
+    return static_cast<int>(low_mem_script.size());
+}
 
-long low_mem_clock() { return low_mem_now; }
+long low_mem_clock() {
+    return low_mem_now;
+}
 
-const std::vector<LowMemTone>& low_mem_tones() { return low_mem_tone_log; }
+const std::vector<LowMemTone>& low_mem_tones() {
+    return low_mem_tone_log;
+}
 
 std::string low_mem_row(int row) {
     std::string s;
@@ -92,15 +100,19 @@ std::string low_mem_dump() {
     return s;
 }
 
-const std::vector<std::string>& low_mem_waits() { return low_mem_wait_log; }
+const std::vector<std::string>& low_mem_waits() {
+    return low_mem_wait_log;
+}
 
 void low_open() {}
 
 unsigned low_getkey() {
     low_mem_wait_log.push_back(low_mem_dump_cursor());
     if (low_mem_script.empty()) {
-        std::string msg = "low_mem: the key script ran out while the program waits for a key;"
-                          " the screen:\n" + low_mem_dump_cursor();
+        std::string msg =
+            "low_mem: the key script ran out while the program waits for a key;"
+            " the screen:\n" +
+            low_mem_dump_cursor();
         std::fputs(msg.c_str(), stderr);
         throw std::runtime_error(msg);
     }
@@ -110,7 +122,9 @@ unsigned low_getkey() {
     return k.key;
 }
 
-bool low_kbhit() { return !low_mem_script.empty() && low_mem_typed(low_mem_script.front()); }
+bool low_kbhit() {
+    return !low_mem_script.empty() && low_mem_typed(low_mem_script.front());
+}
 
 void low_flush() {
     while (!low_mem_script.empty() && low_mem_typed(low_mem_script.front()))
@@ -123,7 +137,8 @@ void low_tone(int hz) {
 }
 
 void low_notone() {
-    if (low_mem_tone_hz) low_mem_tone_log.push_back({low_mem_tone_hz, low_mem_now - low_mem_tone_start});
+    if (low_mem_tone_hz)
+        low_mem_tone_log.push_back({low_mem_tone_hz, low_mem_now - low_mem_tone_start});
     low_mem_tone_hz = 0;
 }
 

@@ -9,12 +9,18 @@
 namespace sver {
 
 void low_open() {}
-unsigned low_getkey() { return LOW_KEY_ESC; }
-bool low_kbhit() { return false; }
+unsigned low_getkey() {
+    return LOW_KEY_ESC;
+}
+bool low_kbhit() {
+    return false;
+}
 void low_flush() {}
 void low_tone(int) {}
 void low_notone() {}
 void low_delay(int) {}
-void low_exit(int status) { std::exit(status); }
+void low_exit(int status) {
+    std::exit(status);
+}
 
 }  // namespace sver

@@ -12,23 +12,27 @@ namespace {
 
 // The keys that arrive as escape sequences, and the scan codes a PC BIOS
 // gives them alone, with Shift, with Ctrl and with Alt (character code 0).
+// clang-format off
 enum LowBase : unsigned char {
     LB_UP, LB_DOWN, LB_RIGHT, LB_LEFT, LB_HOME, LB_END, LB_PGUP, LB_PGDN, LB_INS, LB_DEL,
     LB_KP5, LB_BACKTAB, LB_F1, LB_F2, LB_F3, LB_F4, LB_F5, LB_F6, LB_F7, LB_F8, LB_F9, LB_F10,
     LB_F11, LB_F12, LB_COUNT
 };
+// clang-format on
 
 struct LowScans {
     unsigned char plain, shift, ctrl, alt;
 };
 
 constexpr std::array<LowScans, LB_COUNT> LOW_SCANS = [] {
+    // clang-format off
     std::array<LowScans, LB_COUNT> t{{
         {0x48, 0x48, 0x8D, 0x98}, {0x50, 0x50, 0x91, 0xA0}, {0x4D, 0x4D, 0x74, 0x9D},
         {0x4B, 0x4B, 0x73, 0x9B}, {0x47, 0x47, 0x77, 0x97}, {0x4F, 0x4F, 0x75, 0x9F},
         {0x49, 0x49, 0x84, 0x99}, {0x51, 0x51, 0x76, 0xA1}, {0x52, 0x52, 0x92, 0xA2},
         {0x53, 0x53, 0x93, 0xA3}, {0x4C, 0x4C, 0x8F, 0x4C}, {0x0F, 0x0F, 0x0F, 0x0F},
     }};
+    // clang-format on
     for (int k = 0; k < 10; ++k)
         t[LB_F1 + k] = {static_cast<unsigned char>(0x3B + k), static_cast<unsigned char>(0x54 + k),
                         static_cast<unsigned char>(0x5E + k), static_cast<unsigned char>(0x68 + k)};
@@ -52,6 +56,7 @@ struct LowSeq {
     int mods;
 };
 
+// clang-format off
 constexpr LowSeq LOW_SEQS[] = {
     // cursor keys, CSI and SS3; rxvt's Shift (CSI a-d) and Ctrl (SS3 a-d) forms
     {'[', 0, 'A', LB_UP, 0}, {'[', 0, 'B', LB_DOWN, 0}, {'[', 0, 'C', LB_RIGHT, 0},
@@ -84,6 +89,7 @@ constexpr LowSeq LOW_SEQS[] = {
     {'[', 31, '~', LB_F7, LOW_SHIFT}, {'[', 32, '~', LB_F8, LOW_SHIFT},
     {'[', 33, '~', LB_F9, LOW_SHIFT}, {'[', 34, '~', LB_F10, LOW_SHIFT},
 };
+// clang-format on
 
 // SS3 keys of the keypad in application mode: complete BIOS pairs, the
 // digits as with Num Lock on (so that they act as cursor keys).
@@ -91,11 +97,13 @@ struct LowPad {
     char final;
     unsigned key;
 };
+// clang-format off
 constexpr LowPad LOW_PAD[] = {
     {'M', 0x1C0D}, {'j', 0x372A}, {'k', 0x4E2B}, {'m', 0x4A2D}, {'o', 0x352F}, {'n', 0x532E},
     {'X', 0x0D3D}, {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133}, {'t', 0x4B34},
     {'u', 0x4C35}, {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838}, {'y', 0x4939},
 };
+// clang-format on
 
 // The Cyrillic letters in the order of the keys that carry them.
 constexpr char32_t LOW_CYR_SMALL[] = U"йцукенгшщзхъфывапролджэячсмитьбюё";
@@ -107,7 +115,8 @@ static_assert(sizeof LOW_CYR_CAPITAL / sizeof(char32_t) == sizeof LOW_KEYS_CAPIT
 
 unsigned low_cyrillic_key(char32_t u) {
     for (std::size_t k = 0; k + 1 < sizeof LOW_KEYS_SMALL; ++k) {
-        if (LOW_CYR_SMALL[k] == u) return low_ascii_key(static_cast<unsigned char>(LOW_KEYS_SMALL[k]));
+        if (LOW_CYR_SMALL[k] == u)
+            return low_ascii_key(static_cast<unsigned char>(LOW_KEYS_SMALL[k]));
         if (LOW_CYR_CAPITAL[k] == u)
             return low_ascii_key(static_cast<unsigned char>(LOW_KEYS_CAPITAL[k]));
     }
@@ -116,7 +125,7 @@ unsigned low_cyrillic_key(char32_t u) {
 
 unsigned low_seq_key(LowBase base, int mods) {
     const LowScans& s = LOW_SCANS[base];
-    unsigned scan = (mods & LOW_CTRL)                ? s.ctrl
+    unsigned scan = (mods & LOW_CTRL)               ? s.ctrl
                     : (mods & (LOW_ALT | LOW_META)) ? s.alt
                     : (mods & LOW_SHIFT)            ? s.shift
                                                     : s.plain;
@@ -129,7 +138,10 @@ unsigned low_lookup(char kind, int num, int mod_param, char final) {
         for (const LowPad& p : LOW_PAD)
             if (p.final == final) return p.key;
     int mods = mod_param > 1 ? mod_param - 1 : 0;
-    int rxvt = final == '^' ? LOW_CTRL : final == '$' ? LOW_SHIFT : final == '@' ? LOW_CTRL | LOW_SHIFT : 0;
+    int rxvt = final == '^'   ? LOW_CTRL
+               : final == '$' ? LOW_SHIFT
+               : final == '@' ? LOW_CTRL | LOW_SHIFT
+                              : 0;
     if (rxvt) final = '~';
     for (const LowSeq& q : LOW_SEQS)
         if (q.kind == kind && q.final == final && q.num == (num == 1 && final != '~' ? 0 : num))
@@ -222,14 +234,19 @@ LowDecoded low_decode(const unsigned char* s, std::size_t n, bool more) {
     unsigned char b = s[0];
     if (b == 0x1B) return low_decode_esc(s, n, more);
     if (b < 0x80) return {1, low_ascii_key(b)};
-    int len = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+    int len = b >= 0xC2 && b <= 0xDF   ? 2
+              : b >= 0xE0 && b <= 0xEF ? 3
+              : b >= 0xF0 && b <= 0xF4 ? 4
+                                       : 0;
     if (len == 0) return {1, 0};
     for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= n) return more ? LowDecoded{0, 0} : LowDecoded{static_cast<int>(n), 0};
+        if (static_cast<std::size_t>(k) >= n)
+            return more ? LowDecoded{0, 0} : LowDecoded{static_cast<int>(n), 0};
         if ((s[k] & 0xC0) != 0x80) return {k, 0};
     }
     std::size_t at = 0;
-    char32_t u = cp866_utf8_next(std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)), at);
+    char32_t u = cp866_utf8_next(
+        std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)), at);
     if (unsigned key = low_cyrillic_key(u)) return {len, key};
     int c = cp866_from_unicode(u);
     return {len, c >= 0x80 ? static_cast<unsigned>(c) : 0u};

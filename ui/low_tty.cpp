@@ -128,8 +128,8 @@ void low_tty_sync() {
         low_shown.valid = false;
         low_wait_for_size();
     }
-    std::size_t n = low_render(low_shown, low_vmem.data(), low_cur_row, low_cur_col, low_colours16,
-                               low_out);
+    std::size_t n =
+        low_render(low_shown, low_vmem.data(), low_cur_row, low_cur_col, low_colours16, low_out);
     low_write(low_out, n);
 }
 
@@ -280,6 +280,8 @@ void low_delay(int ms) {
     }
 }
 
-void low_exit(int status) { std::exit(status); }
+void low_exit(int status) {
+    std::exit(status);
+}
 
 }  // namespace sver

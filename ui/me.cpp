@@ -20,7 +20,8 @@ struct MeRow {
 };
 
 template <std::size_t A, std::size_t B, std::size_t C>
-consteval MeRow me_row(const Cp866Text<A>& left, const Cp866Text<B>& fill, const Cp866Text<C>& right) {
+consteval MeRow me_row(const Cp866Text<A>& left, const Cp866Text<B>& fill,
+                       const Cp866Text<C>& right) {
     MeRow r;
     r.b[0] = left[0];
     for (int k = 1; k < LOW_COLS - 1; ++k) r.b[k] = fill[0];
@@ -91,21 +92,48 @@ constexpr unsigned char ME_F = 0x94;  // Ф
 constexpr unsigned char ME_P = 0x8F;  // П
 constexpr unsigned char ME_K = 0x8A;  // К
 
-const menu ME_MAIN = {1, 78, 17, 21, 3, 1, 2, 20, 1, 78, 2, 18, ME_TITLE.data(),
+const menu ME_MAIN = {1,
+                      78,
+                      17,
+                      21,
+                      3,
+                      1,
+                      2,
+                      20,
+                      1,
+                      78,
+                      2,
+                      18,
+                      ME_TITLE.data(),
                       {ME_WORD.data(), ME_FILE.data(), ME_END.data()},
                       {ME_WORD_HELP.data(), ME_FILE_HELP.data(), ME_END_HELP.data()}};
 
 const menu ME_ERROR = {
-    1, 78, 17, 21, 8, 3, 2, 20, 1, 78, 2, 18, ME_TITLE.data(),
+    1,
+    78,
+    17,
+    21,
+    8,
+    3,
+    2,
+    20,
+    1,
+    78,
+    2,
+    18,
+    ME_TITLE.data(),
     {ME_MARK.data(), ME_EDIT.data(), ME_SUGGEST.data(), ME_LEAVE.data(), ME_RIGHT.data(),
      ME_ADD.data(), ME_WORD.data(), ME_END.data()},
     {ME_MARK_HELP.data(), ME_EDIT_HELP.data(), ME_SUGGEST_HELP.data(), ME_LEAVE_HELP.data(),
      ME_RIGHT_HELP.data(), ME_ADD_HELP.data(), ME_WORD_HELP.data(), ME_STOP_HELP.data()}};
 
-int me_len(const unsigned char* s) { return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s))); }
+int me_len(const unsigned char* s) {
+    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
+}
 
 }  // namespace
 
+// clang-format off
 const std::array<const unsigned char*, 25> grid = {
     ME_ROW0.data(),       ME_ROW1.data(),       ME_ROW2.data(),       ME_BLANK_ROW.data(),
     ME_BLANK_ROW.data(),  ME_BLANK_ROW.data(),  ME_BLANK_ROW.data(),  ME_BLANK_ROW.data(),
@@ -114,6 +142,7 @@ const std::array<const unsigned char*, 25> grid = {
     ME_SINGLE_ROW.data(), ME_BOX_ROW.data(),    ME_BOX_ROW.data(),    ME_BOX_ROW.data(),
     ME_BOX_ROW.data(),    ME_BOX_ROW.data(),    ME_BOTTOM_ROW.data(), ME_BLANK_ROW.data(),
     ME_BLANK_ROW.data()};
+// clang-format on
 const unsigned char* const insc1 = ME_INSC1.data();
 const unsigned char* const insc2 = ME_INSC2.data();
 const unsigned char* const empty = ME_EMPTY.data();
@@ -197,13 +226,21 @@ unsigned char me_menu(const menu* p, int WHO) {
         k_get(&c);
         switch (c) {
             case ' ':
-            case K_RIGHT: cur = cur + 1 < n ? cur + 1 : 0; break;
+            case K_RIGHT:
+                cur = cur + 1 < n ? cur + 1 : 0;
+                break;
             case K_LEFT:
-            case K_BS: cur = cur > 0 ? cur - 1 : n - 1; break;
+            case K_BS:
+                cur = cur > 0 ? cur - 1 : n - 1;
+                break;
             case K_HOME:
-            case K_PGUP: cur = 0; break;
+            case K_PGUP:
+                cur = 0;
+                break;
             case K_END:
-            case K_PGDN: cur = n - 1; break;
+            case K_PGDN:
+                cur = n - 1;
+                break;
             case K_UP:
                 if (WHO == 1 || WHO == 2) {
                     result = WHO == 1 ? ME_F : ME_P;
@@ -211,8 +248,12 @@ unsigned char me_menu(const menu* p, int WHO) {
                 }
                 [[fallthrough]];
             case K_ENTER:
-            case K_DOWN: result = letter[cur]; break;
-            case K_ESC: result = ME_K; break;
+            case K_DOWN:
+                result = letter[cur];
+                break;
+            case K_ESC:
+                result = ME_K;
+                break;
             default:
                 if (c <= 127) break;
                 for (int i = 0; i < n; ++i)

@@ -42,7 +42,9 @@ void me_insc();
 // The file field of row 1: blanks columns 8-60 and shows the first 50
 // characters of the CP866 name from column 9; leaves COLOR_TEXT current.
 void me_indfile(const unsigned char* name);
-inline void me_indfile(const char* name) { me_indfile(reinterpret_cast<const unsigned char*>(name)); }
+inline void me_indfile(const char* name) {
+    me_indfile(reinterpret_cast<const unsigned char*>(name));
+}
 // The line field of row 1: blanks columns 69-78 and shows a number above 0
 // from column 70 (at most 9 digits show); leaves COLOR_TEXT current.
 void me_indline(long no);

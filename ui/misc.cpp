@@ -21,7 +21,8 @@ long misc_used = 0;
 int misc_fail_countdown = 0;
 
 constexpr auto MISC_INTERNAL = cp866("ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
-constexpr auto MISC_NO_MEMORY = cp866("СВОБОДНОЙ ОПЕРАТИВНОЙ ПАМЯТИ НЕДОСТАТОЧНО ДЛЯ РАБОТЫ ПРОГРАММЫ");
+constexpr auto MISC_NO_MEMORY =
+    cp866("СВОБОДНОЙ ОПЕРАТИВНОЙ ПАМЯТИ НЕДОСТАТОЧНО ДЛЯ РАБОТЫ ПРОГРАММЫ");
 constexpr auto MISC_TYPEANY = cp866("Нажми любую клавишу для продолжения работы");
 constexpr auto MISC_YN =
     cp866("Нажми русскую 'Д' (ДА) - подтверждение,  'Н' (НЕТ) - отрицание,  ESC -  отмена");
@@ -54,7 +55,9 @@ void misc_put_line(const char* s) {
     std::fputc('\n', stderr);
 }
 
-int misc_len(const char* s) { return static_cast<int>(std::strlen(s)); }
+int misc_len(const char* s) {
+    return static_cast<int>(std::strlen(s));
+}
 
 void misc_show_prompt(const char* prompt) {
     int n = misc_len(prompt);
@@ -99,11 +102,17 @@ void misc_free(void* p, std::size_t size) {
     misc_used -= static_cast<long>(size);
 }
 
-long misc_coreleft() { return misc_budget - misc_used; }
+long misc_coreleft() {
+    return misc_budget - misc_used;
+}
 
-void misc_set_budget(long bytes) { misc_budget = bytes; }
+void misc_set_budget(long bytes) {
+    misc_budget = bytes;
+}
 
-void misc_fail_alloc_after(int n) { misc_fail_countdown = n; }
+void misc_fail_alloc_after(int n) {
+    misc_fail_countdown = n;
+}
 
 void mess(const char* prompt) {
     if (!sd_on) return misc_put_line(prompt);

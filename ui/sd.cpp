@@ -38,7 +38,8 @@ bool sd_read_number(std::FILE* f, unsigned char& out) {
     if (c == '-' || c == '+') c = std::fgetc(f);
     if (c < '0' || c > '9') return false;
     unsigned v = 0;
-    for (; c >= '0' && c <= '9'; c = std::fgetc(f)) v = (v * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
+    for (; c >= '0' && c <= '9'; c = std::fgetc(f))
+        v = (v * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
     if (c != EOF) std::ungetc(c, f);
     out = static_cast<unsigned char>(negative ? (0x100 - v) & 0xFF : v);
     return true;
@@ -67,7 +68,9 @@ void sd_begin() {
     sd_on = true;
 }
 
-void sd_clear() { low_vmem.fill(SD_BLANK); }
+void sd_clear() {
+    low_vmem.fill(SD_BLANK);
+}
 
 void sd_show(int row, int col, int count, const unsigned char* text) {
     int at = row * LOW_COLS + col;
@@ -82,13 +85,17 @@ void sd_show_inv(int iline, int icol, int l, const unsigned char* word) {
     color = saved;
 }
 
-void sd_color(int cpar) { color = cpar; }
+void sd_color(int cpar) {
+    color = cpar;
+}
 
 void sd_poscur(unsigned line, unsigned col) {
     low_cursor(static_cast<int>(line), static_cast<int>(col));
 }
 
-void sd_hidecur() { low_cursor(SD_HIDE_ROW, SD_HIDE_COL); }
+void sd_hidecur() {
+    low_cursor(SD_HIDE_ROW, SD_HIDE_COL);
+}
 
 void sd_showcur() {}
 
