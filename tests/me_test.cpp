@@ -15,7 +15,32 @@ namespace {
 
 using test::dump_row;
 using test::key;
-using MeTest = test::ScreenTest;
+struct MenuCase {
+    const char* what;
+    std::vector<unsigned> keys;
+    int result;
+    int inverse;  // the item left inverse
+};
+
+class MeTest : public test::ScreenTest {
+  protected:
+    // Runs a menu on a fresh frame with the keys of `c`; the items start at
+    // `columns` on row 18, which must read `row` afterwards.
+    void check(const MenuCase& c, unsigned char (*run)(), const std::vector<int>& columns,
+               const std::string& row) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        for (unsigned k : c.keys) low_mem_keys({k});
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        int inverse = -1;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (low_vmem[18 * LOW_COLS + columns[i]].attr == 0x20) inverse = static_cast<int>(i);
+        EXPECT_EQ(inverse, c.inverse);
+        EXPECT_EQ(low_mem_row(18), row);
+    }
+};
 
 const char* const FRAME =
     R"frame(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
@@ -162,24 +187,7 @@ TEST_F(MeTest, MainMenuScreen) {
     EXPECT_EQ(lat, 0);
 }
 
-// Which item is inverse on row 18: the index of its first column among the
-// item columns, or -1.
-int inverse_item(const std::vector<int>& columns) {
-    int found = -1;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        if (low_vmem[18 * LOW_COLS + columns[i]].attr == 0x20) found = static_cast<int>(i);
-    return found;
-}
-
-struct MenuCase {
-    const char* what;
-    std::vector<unsigned> keys;
-    int result;
-    int inverse;  // the item left inverse
-};
-
 TEST_F(MeTest, MainMenuKeys) {
-    const std::vector<int> columns = {14, 20, 25};
     const MenuCase cases[] = {
         {"Enter", {LOW_KEY_ENTER}, 0x94, 1},
         {"Right Enter", {LOW_KEY_RIGHT, LOW_KEY_ENTER}, 0x8A, 2},
@@ -208,21 +216,10 @@ TEST_F(MeTest, MainMenuKeys) {
          0x91,
          0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        low_mem_reset();
-        sd_init();
-        me_grid();
-        for (unsigned k : c.keys) low_mem_keys({k});
-        EXPECT_EQ(me_me0(), c.result);
-        EXPECT_EQ(low_mem_keys_left(), 0);
-        EXPECT_EQ(inverse_item(columns), c.inverse);
-        EXPECT_EQ(low_mem_row(18), MAIN_ROW);
-    }
+    for (const auto& c : cases) check(c, me_me0, {14, 20, 25}, MAIN_ROW);
 }
 
 TEST_F(MeTest, ErrorMenuKeys) {
-    const std::vector<int> columns = {14, 20, 30, 40, 49, 55, 64, 70};
     const MenuCase cases[] = {
         {"Enter on Оставить", {LOW_KEY_ENTER}, 0x8E, 3},
         {"Up gives П", {LOW_KEY_END, LOW_KEY_UP}, 0x8F, 7},
@@ -238,17 +235,7 @@ TEST_F(MeTest, ErrorMenuKeys) {
         {"К", {key('R')}, 0x8A, 7},
         {"Right from the last wraps", {LOW_KEY_END, LOW_KEY_RIGHT, LOW_KEY_ENTER}, 0x8C, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        low_mem_reset();
-        sd_init();
-        me_grid();
-        for (unsigned k : c.keys) low_mem_keys({k});
-        EXPECT_EQ(me_me1(), c.result);
-        EXPECT_EQ(low_mem_keys_left(), 0);
-        EXPECT_EQ(inverse_item(columns), c.inverse);
-        EXPECT_EQ(low_mem_row(18), ERROR_ROW);
-    }
+    for (const auto& c : cases) check(c, me_me1, {14, 20, 30, 40, 49, 55, 64, 70}, ERROR_ROW);
     ASSERT_FALSE(low_mem_waits().empty());
     EXPECT_EQ(dump_row(low_mem_waits()[0], 20),
               "│ В этом месте указанное слово оставить без изменений" + repeat(' ', 26) + "│");

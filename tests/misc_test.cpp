@@ -66,8 +66,7 @@ TEST_F(MiscTest, YesNoAnswers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        low_mem_reset();
-        sd_init();
+        restart();
         me_grid();
         for (unsigned k : c.keys) low_mem_keys({k});
         lat = 1;
@@ -98,8 +97,7 @@ TEST_F(MiscTest, YesNoWithAnEmptyPrompt) {
     EXPECT_EQ(yes_no(""), 1);
     EXPECT_EQ(low_mem_row(14).rfind("│   Да    before ", 0), 0u);
     EXPECT_EQ(dump_row(low_mem_waits()[0], 25), "cursor 14 4");
-    low_mem_reset();
-    sd_init();
+    restart();
     low_mem_keys({key('y')});
     EXPECT_EQ(yes_no(""), 0);
     EXPECT_EQ(low_mem_row(14).rfind("    Нет ", 0), 0u);
@@ -130,8 +128,7 @@ const MessCase MESS_CASES[] = {
 TEST_F(MiscTest, MessagesWaitForOneKey) {
     for (const MessCase& c : MESS_CASES) {
         SCOPED_TRACE(c.what);
-        low_mem_reset();
-        sd_init();
+        restart();
         me_grid();
         sd_color(7);
         low_mem_keys_at(0, {key('a')});  // typed before the message

@@ -28,7 +28,9 @@ inline void default_colours() {
 // the Latin layout, the colour 0 current.
 class ScreenTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override { restart(); }
+    // A fresh screen again, for each case of a table.
+    void restart() {
         low_mem_reset();
         default_colours();
         sd_init();

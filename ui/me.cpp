@@ -92,40 +92,42 @@ constexpr unsigned char ME_F = 0x94;  // Ф
 constexpr unsigned char ME_P = 0x8F;  // П
 constexpr unsigned char ME_K = 0x8A;  // К
 
-const menu ME_MAIN = {1,
-                      78,
-                      17,
-                      21,
-                      3,
-                      1,
-                      2,
-                      20,
-                      1,
-                      78,
-                      2,
-                      18,
-                      ME_TITLE.data(),
-                      {ME_WORD.data(), ME_FILE.data(), ME_END.data()},
-                      {ME_WORD_HELP.data(), ME_FILE_HELP.data(), ME_END_HELP.data()}};
+using MeTexts = std::array<const unsigned char*, ME_MAX_ITEMS>;
 
-const menu ME_ERROR = {
-    1,
-    78,
-    17,
-    21,
-    8,
-    3,
-    2,
-    20,
-    1,
-    78,
-    2,
-    18,
-    ME_TITLE.data(),
-    {ME_MARK.data(), ME_EDIT.data(), ME_SUGGEST.data(), ME_LEAVE.data(), ME_RIGHT.data(),
-     ME_ADD.data(), ME_WORD.data(), ME_END.data()},
-    {ME_MARK_HELP.data(), ME_EDIT_HELP.data(), ME_SUGGEST_HELP.data(), ME_LEAVE_HELP.data(),
-     ME_RIGHT_HELP.data(), ME_ADD_HELP.data(), ME_WORD_HELP.data(), ME_STOP_HELP.data()}};
+// A menu in the box both menus share: rows 17-21, the title and the items
+// on row 18 from column 2, the item help on row 20.
+constexpr menu me_bar(int n, int init, const MeTexts& items, const MeTexts& help) {
+    menu p{.xmin = 1,
+           .xmax = 78,
+           .ymin = 17,
+           .ymax = 21,
+           .n = n,
+           .init = init,
+           .hx = 2,
+           .hy = 20,
+           .hxmin = 1,
+           .hxmax = 78,
+           .xcom = 2,
+           .ycom = 18,
+           .command = ME_TITLE.data(),
+           .m = {},
+           .h = {}};
+    for (std::size_t i = 0; i < ME_MAX_ITEMS; ++i) {
+        p.m[i] = items[i];
+        p.h[i] = help[i];
+    }
+    return p;
+}
+
+constexpr menu ME_MAIN = me_bar(3, 1, {ME_WORD.data(), ME_FILE.data(), ME_END.data()},
+                                {ME_WORD_HELP.data(), ME_FILE_HELP.data(), ME_END_HELP.data()});
+
+constexpr menu ME_ERROR =
+    me_bar(8, 3,
+           {ME_MARK.data(), ME_EDIT.data(), ME_SUGGEST.data(), ME_LEAVE.data(), ME_RIGHT.data(),
+            ME_ADD.data(), ME_WORD.data(), ME_END.data()},
+           {ME_MARK_HELP.data(), ME_EDIT_HELP.data(), ME_SUGGEST_HELP.data(), ME_LEAVE_HELP.data(),
+            ME_RIGHT_HELP.data(), ME_ADD_HELP.data(), ME_WORD_HELP.data(), ME_STOP_HELP.data()});
 
 int me_len(const unsigned char* s) {
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
