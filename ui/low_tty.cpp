@@ -155,6 +155,7 @@ bool low_fill(int timeout_ms) {
         }
         if (r <= 0) return true;
         if (fds[1].revents & POLLIN) {
+            low_winch = 1;  // so that the sync empties the pipe
             low_tty_sync();
             if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
         }
