@@ -1,5 +1,6 @@
-// Program entry: derives RESDIR, loads the dictionaries and decides from the
-// result whether the program can work, and ends the run.
+// Program entry: derives RESDIR, starts the screen, loads the dictionaries
+// and decides from the result whether the program can work, runs the main
+// menu until the user confirms the end, and leaves the closing screen.
 #include "start/mn.h"
 
 #include <unistd.h>
@@ -9,15 +10,89 @@
 
 #include "dict/sch_w.h"
 #include "ui/cp866.h"
+#include "ui/k.h"
+#include "ui/me.h"
 #include "ui/misc.h"
+#include "ui/sd.h"
 
 namespace sver {
 
 char RESDIR[MN_RESDIR_SIZE] = {};
 
 namespace {
+
 constexpr auto MN_CANNOT_OPEN = cp866("НЕ МОГУ ОТКРЫТЬ СЛОВАРИ");
+constexpr auto MN_NOT_DONE = cp866("Не реализовано");
+constexpr auto MN_END_QUESTION = cp866("Закончить работу с программой ?");
+
+// The start-up texts, also the closing lines.
+constexpr auto MN_WAIT = cp866("З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь");
+constexpr auto MN_ACK1 = cp866("      \" Z  I  D  I  R  U  V  U  V \"      ");
+constexpr auto MN_ACK2 = cp866("                 ver. 1.0");
+static_assert(MN_WAIT.size() == 37 && MN_ACK1.size() == 41 && MN_ACK2.size() == 25);
+
+// The title captions. The third one shows the product name in white and
+// light magenta (its characters 4-7 and 8-12).
+constexpr auto MN_AUTHORS = cp866("Орфографический контроль текста");
+constexpr auto MN_COPYRIGHT1 = cp866("основа плюс окончание");
+constexpr auto MN_COPYRIGHT2 = cp866("(c) ZIDIRUVUV 1.0 для терминала");
+static_assert(MN_AUTHORS.size() == 31 && MN_COPYRIGHT1.size() == 21 && MN_COPYRIGHT2.size() == 31);
+
+constexpr unsigned char MN_END = 0x8A;  // К, the choice "Конец"
+
+template <std::size_t N>
+void mn_show(int row, int col, const Cp866Text<N>& text) {
+    sd_show(row, col, static_cast<int>(text.size()), text.data());
 }
+
+// Clears the prompt box and the help line as an empty prompt does, leaving
+// the cursor where its answer would start.
+void mn_clear_prompt() {
+    sd_hidecur();
+    me_clear_rect(1, 78, 13, 15);
+    me_clear_rect(0, 79, 24, 24);
+    sd_poscur(14, 3);
+}
+
+// The screen start-up, up to the loading of the dictionaries.
+void mn_screen_start(const char* file_name) {
+    sd_colorsset();
+    sd_init();
+    k_init();
+    me_init();
+    me_grid();
+    me_insc();
+    sd_color(COLOR_TEXT);
+    mn_show(5, 18, MN_ACK1);
+    mn_show(7, 18, MN_ACK2);
+    mn_show(9, 19, MN_WAIT);
+    sd_hidecur();
+    if (file_name) me_indfile(cp866_from_utf8(file_name).c_str());
+    manifest();
+}
+
+// The main menu until the user confirms the end. Every choice but Конец
+// gets the answer for a choice the loop does not know, until the word and
+// file checks exist.
+void mn_menu_loop() {
+    for (;;) {
+        mn_clear_prompt();
+        for (;;) {
+            unsigned char c = me_me0();
+            if (c == MN_END) break;
+            sd_hidecur();
+            mn_clear_prompt();
+            mess_err(MN_NOT_DONE.c_str());
+            mn_clear_prompt();
+        }
+        mn_clear_prompt();
+        if (yes_no(MN_END_QUESTION.c_str())) return;
+        me_indfile("");
+        me_indline(0);
+    }
+}
+
+}  // namespace
 
 std::string mn_resdir(const std::string& path) {
     for (std::size_t k = path.size(); k-- > 0;) {
@@ -42,13 +117,38 @@ int mn_main(int argc, char** argv) {
     std::string dir = mn_resdir(mn_program_path(argc > 0 ? argv[0] : nullptr));
     if (dir.size() >= MN_RESDIR_SIZE) post_mortem("mn1");
     std::memcpy(RESDIR, dir.c_str(), dir.size() + 1);
+    return mn_run(argc, argv);
+}
+
+int mn_run(int argc, char** argv) {
+    mn_screen_start(argc > 1 ? argv[1] : nullptr);
 
     int r = INIT_SCH();
     if (r >= 10) post_mortem1();
     if (r != 0) post_mortem(MN_CANNOT_OPEN.c_str());
+    me_clear_rect(0, 79, 3, 11);
+
+    mn_menu_loop();
 
     CLOSE_SCH();
+    sd_hidecur();
+    me_clear_rect(0, 79, 3, 24);
+    mn_show(4, 18, MN_ACK1);
+    mn_show(5, 18, MN_ACK2);
+    sd_poscur(7, 0);
     return 0;
+}
+
+void manifest() {
+    sd_color(2);
+    mn_show(14, 23, MN_AUTHORS);
+    mn_show(18, 28, MN_COPYRIGHT1);
+    sd_color(10);
+    mn_show(20, 31, MN_COPYRIGHT2);
+    sd_color(15);
+    sd_show(20, 35, 4, MN_COPYRIGHT2.data() + 4);
+    sd_color(13);
+    sd_show(20, 39, 5, MN_COPYRIGHT2.data() + 8);
 }
 
 }  // namespace sver

@@ -1,4 +1,5 @@
-// Program entry: the resource directory and the skeleton of a run.
+// Program entry: the resource directory, the screen start-up, the main menu
+// and the end of work.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +22,18 @@ std::string mn_resdir(const std::string& program_path);
 // The program's own path: /proc/self/exe with links resolved, else argv0.
 std::string mn_program_path(const char* argv0);
 
-// The skeleton of a run; returns the exit status.
+// A whole run: RESDIR from the program's own path, then mn_run; returns the
+// exit status.
 int mn_main(int argc, char** argv);
+
+// A run with RESDIR set: the screen start-up, the dictionaries, the main
+// menu until the end is confirmed, the closing screen. Returns 0; a fatal
+// report ends the process with 1 instead. argv[1], when given, names the
+// file shown in the frame.
+int mn_run(int argc, char** argv);
+
+// Paints the three title captions in their fixed colours (rows 14, 18, 20);
+// leaves colour 13 current.
+void manifest();
 
 }  // namespace sver

@@ -1,10 +1,266 @@
-// Program entry: the resource directory.
+// Program entry: the resource directory, the screen start-up, the main menu loop with its end
+// question, the closing screen, and the fatal ends of the start-up.
 #include "start/mn.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dict/sch_w.h"
+#include "cen_util.h"
+#include "test_util.h"
+#include "ui/me.h"
+#include "ui/misc.h"
+#include "ui_test_util.h"
+
 namespace sver {
 namespace {
+
+using test::dump_row;
+using test::E;
+using test::key;
+using test::TempDir;
+
+// The menu as it first waits, after a start with "notes.txt".
+const char* const MENU_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+│  Файл: notes.txt                                            Строка:          │
+╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+
+
+
+
+
+
+
+
+
+╞══════════════════════════════════════════════════════════════════════════════╡
+│                                                                              │
+│                                                                              │
+│                                                                              │
+├──────────────────────────────────────────────────────────────────────────────┤
+│                                                                              │
+│ МЕНЮ ═══►   Слово Файл Конец                                                 │
+│                                                                              │
+│ Начать проверку текста из файла (эта опция вызывается также стрелкой вверх)  │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+
+Выбери при помощи стрелок и нажми Enter (или нажми начальную букву выбора)
+cursor 0 38
+)screen";
+
+// After К and Д.
+const char* const CLOSING_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+│  Файл: notes.txt                                            Строка:          │
+╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+
+                        " Z  I  D  I  R  U  V  U  V "
+                                   ver. 1.0
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+)screen";
+
+// The stem file missing: the start-up texts and captions stay, the report
+// is on rows 13 and 14.
+const char* const CANNOT_OPEN_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+│  Файл: notes.txt                                            Строка:          │
+╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+
+
+                        " Z  I  D  I  R  U  V  U  V "
+
+                                   ver. 1.0
+
+                   З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь
+
+
+╞══════════════════════════════════════════════════════════════════════════════╡
+│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ                                                  │
+│ НЕ МОГУ ОТКРЫТЬ СЛОВАРИ                                                      │
+│                                                                              │
+├──────────────────────────────────────────────────────────────────────────────┤
+│                                                                              │
+│                           основа плюс окончание                              │
+│                                                                              │
+│                              (c) ZIDIRUVUV 1.0 для терминала                 │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+
+
+cursor 19 0
+)screen";
+
+std::string blanks(int n) {
+    return std::string(static_cast<std::size_t>(n), ' ');
+}
+
+const std::string END_QUESTION = "│ Закончить работу с программой ?";
+const unsigned KEY_K = key('r');  // к in the Russian layout of the menu
+const unsigned KEY_D = key('l');  // д
+const unsigned KEY_N = key('y');  // н
+
+class MnTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        low_mem_reset();
+        test::default_colours();
+        sd_on = false;
+        ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {1}), E("не", {190})}, {E("а", {1})}),
+                  "");
+        ASSERT_EQ(test::write_cen(res_.path(), {E("кот", {1})}), "");
+        test::set_resdir(res_.path());
+    }
+    void TearDown() override {
+        sch_w_release();
+        sd_on = false;
+        test::default_colours();
+    }
+    int run(const char* file = "notes.txt") {
+        char prog[] = "sver";
+        char name[64];
+        std::snprintf(name, sizeof name, "%s", file ? file : "");
+        char* argv[] = {prog, name, nullptr};
+        return mn_run(file ? 2 : 1, argv);
+    }
+    TempDir res_, cwd_;
+    test::ScopedChdir in_{cwd_.path()};
+};
+
+TEST_F(MnTest, StartsShowsTheMenuAndEnds) {
+    low_mem_keys({KEY_K, KEY_D});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    ASSERT_EQ(low_mem_waits().size(), 2u);
+    EXPECT_EQ(low_mem_waits()[0], MENU_SCREEN);
+    EXPECT_EQ(dump_row(low_mem_waits()[1], 14), END_QUESTION + blanks(46) + "│");
+    EXPECT_EQ(low_mem_dump(), CLOSING_SCREEN);
+    EXPECT_EQ(low_cur_row, 7);
+    EXPECT_EQ(low_cur_col, 0);
+    // The closing lines come in the heading colour the question left.
+    EXPECT_EQ(low_vmem[4 * LOW_COLS + 24].attr, COLOR_HEAD);
+    EXPECT_EQ(low_vmem[5 * LOW_COLS + 35].attr, COLOR_HEAD);
+    EXPECT_TRUE(low_mem_tones().empty());
+}
+
+TEST_F(MnTest, EscAlsoLeadsToTheEndQuestion) {
+    low_mem_keys({LOW_KEY_ESC, KEY_D});
+    EXPECT_EQ(run(nullptr), 0);
+    EXPECT_EQ(dump_row(low_mem_waits()[1], 14), END_QUESTION + blanks(46) + "│");
+    EXPECT_EQ(dump_row(low_mem_dump(), 1), "│  Файл:" + blanks(54) + "Строка:          │");
+}
+
+TEST_F(MnTest, NoToTheEndQuestionEmptiesTheFieldsAndShowsTheMenuAgain) {
+    low_mem_keys({KEY_K, KEY_N, LOW_KEY_ESC, KEY_D});
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    const std::string& menu_again = low_mem_waits()[2];
+    EXPECT_EQ(dump_row(menu_again, 1), "│  Файл:" + blanks(54) + "Строка:          │");
+    EXPECT_EQ(dump_row(menu_again, 14), "│" + blanks(78) + "│");
+    EXPECT_EQ(dump_row(menu_again, 18), dump_row(MENU_SCREEN, 18));
+    EXPECT_EQ(dump_row(menu_again, 24), dump_row(MENU_SCREEN, 24));
+}
+
+TEST_F(MnTest, WordAndFileAreNotImplementedYet) {
+    struct Case {
+        const char* what;
+        unsigned choice;
+    } cases[] = {{"Enter on Файл", LOW_KEY_ENTER}, {"Up", LOW_KEY_UP}, {"Latin key c", key('c')}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        low_mem_reset();
+        low_mem_keys({c.choice, key(' '), KEY_K, KEY_D});
+        EXPECT_EQ(run(), 0);
+        ASSERT_EQ(low_mem_waits().size(), 4u);
+        const std::string& message = low_mem_waits()[1];
+        EXPECT_EQ(dump_row(message, 14), "│ Не реализовано" + blanks(63) + "│");
+        EXPECT_EQ(dump_row(message, 24), "Нажми любую клавишу для продолжения работы");
+        EXPECT_EQ(dump_row(low_mem_waits()[2], 14), "│" + blanks(78) + "│");
+        EXPECT_EQ(dump_row(low_mem_waits()[2], 18), dump_row(MENU_SCREEN, 18));
+        EXPECT_EQ(low_mem_tones(), (std::vector<LowMemTone>{{1100, 20}, {700, 200}}));
+        sch_w_release();
+    }
+}
+
+TEST_F(MnTest, ColoursFromTheConfigurationFile) {
+    test::write_file(cwd_.file("sver.cfg"), "7 112");
+    low_mem_keys({KEY_K, KEY_D});
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(low_vmem[0].attr, 112);                          // the frame
+    EXPECT_EQ(low_mem_attr_row(1).substr(9, 9), "111111111");  // the file name
+}
+
+TEST_F(MnTest, Manifest) {
+    sd_init();
+    manifest();
+    EXPECT_EQ(low_mem_row(14), blanks(23) + "Орфографический контроль текста" + blanks(26));
+    EXPECT_EQ(low_mem_row(18), blanks(28) + "основа плюс окончание" + blanks(31));
+    EXPECT_EQ(low_mem_row(20), blanks(31) + "(c) ZIDIRUVUV 1.0 для терминала" + blanks(18));
+    EXPECT_EQ(low_mem_attr_row(14).substr(22, 33), "7" + std::string(31, '2') + "7");
+    EXPECT_EQ(low_mem_attr_row(18).substr(27, 23), "7" + std::string(21, '2') + "7");
+    EXPECT_EQ(low_mem_attr_row(20).substr(30, 33), "7AAAAFFFFDDDDDAAAAAAAAAAAAAAAAAA7");
+    EXPECT_EQ(color, 13);
+    sd_on = false;
+}
+
+// In a child about to end: says whether the screen and cursor are `want`.
+const char* screen_wanted;
+void report_screen() {
+    std::string now = low_mem_dump() + "cursor " + std::to_string(low_cur_row) + " " +
+                      std::to_string(low_cur_col) + "\n";
+    std::fputs(now == screen_wanted ? "screen as expected\n" : ("screen differs:\n" + now).c_str(),
+               stderr);
+}
+
+using MnDeathTest = MnTest;
+
+TEST_F(MnDeathTest, StemFileMissing) {
+    std::remove(res_.file("sver5.dic").c_str());
+    screen_wanted = CANNOT_OPEN_SCREEN;
+    EXPECT_EXIT(
+        {
+            std::atexit(report_screen);
+            run();
+        },
+        testing::ExitedWithCode(1), "screen as expected");
+}
+
+TEST_F(MnDeathTest, EndingFileOrPersonalDictionaryMissing) {
+    std::remove(res_.file("sver5.eee").c_str());
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1), "\n│ НЕ МОГУ ОТКРЫТЬ СЛОВАРИ +│\n");
+}
+
+TEST_F(MnDeathTest, NoMemoryForTheDictionaries) {
+    EXPECT_EXIT(
+        {
+            misc_set_budget(1000);
+            run();
+        },
+        testing::ExitedWithCode(1),
+        "\n        СВОБОДНОЙ ОПЕРАТИВНОЙ ПАМЯТИ НЕДОСТАТОЧНО ДЛЯ РАБОТЫ ПРОГРАММЫ\n");
+}
 
 TEST(MnResdirTest, DirectoryOfTheProgramPath) {
     struct Case {

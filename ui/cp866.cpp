@@ -44,17 +44,8 @@ std::string cp866_from_utf8(std::string_view utf8, char bad) {
 std::string cp866_to_utf8(std::string_view cp) {
     std::string out;
     for (unsigned char ch : cp) {
-        char32_t u = ch < 0x80 ? ch : CP866_UNICODE[ch];
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        }
+        char buf[3];
+        out.append(buf, cp866_put_utf8(ch < 0x80 ? ch : CP866_UNICODE[ch], buf));
     }
     return out;
 }

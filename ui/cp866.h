@@ -63,6 +63,24 @@ constexpr char32_t cp866_utf8_next(std::string_view s, std::size_t& i) {
     return u;
 }
 
+// Writes the UTF-8 form of a code point below 0x10000 into out (at least 3
+// bytes); returns its length.
+constexpr std::size_t cp866_put_utf8(char32_t u, char* out) {
+    if (u < 0x80) {
+        out[0] = static_cast<char>(u);
+        return 1;
+    }
+    if (u < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (u >> 6));
+        out[1] = static_cast<char>(0x80 | (u & 0x3F));
+        return 2;
+    }
+    out[0] = static_cast<char>(0xE0 | (u >> 12));
+    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (u & 0x3F));
+    return 3;
+}
+
 // A CP866 text made at compile time from a UTF-8 literal; NUL-terminated.
 template <std::size_t N>
 struct Cp866Text {

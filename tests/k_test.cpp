@@ -1,0 +1,184 @@
+// Keyboard layer: the two tables, the key events of k_get in both layouts,
+// and the agreement of the terminal's Cyrillic keys with the Russian layout.
+#include "ui/k.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ui/cp866.h"
+#include "ui_test_util.h"
+
+namespace sver {
+namespace {
+
+using test::key;
+using test::key_utf8;
+using KTest = test::ScreenTest;
+
+TEST(KTablesTest, Comtab) {
+    // clang-format off
+    const std::pair<int, int> listed[] = {
+        {0x01, K_ESC},  {0x0E, K_BS},    {0x0F, K_TAB},   {0x1C, K_ENTER}, {0x37, '*'},
+        {0x39, ' '},    {0x3B, K_F1},    {0x54, K_F1},    {0x42, K_F8},    {0x5B, K_F8},
+        {0x43, K_RUS},  {0x5C, K_RUS},   {0x44, K_LAT},   {0x5D, K_LAT},   {0x47, K_HOME},
+        {0x48, K_UP},   {0x49, K_PGUP},  {0x4A, K_NONE},  {0x4B, K_LEFT},  {0x4C, K_NONE},
+        {0x4D, K_RIGHT}, {0x4E, K_NONE}, {0x4F, K_END},   {0x50, K_DOWN},  {0x51, K_PGDN},
+        {0x52, K_INS},  {0x53, K_DEL},
+    };
+    // clang-format on
+    std::array<int, 128> want;
+    want.fill(K_CHAR);
+    for (auto [scan, e] : listed) want[static_cast<std::size_t>(scan)] = e;
+    for (int s = 0; s < 128; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(comtab[static_cast<std::size_t>(s)], want[static_cast<std::size_t>(s)]);
+    }
+}
+
+TEST(KTablesTest, Rustab) {
+    const std::string latin =
+        "`1234567890-=~!@#$%^&*()_+qwertyuiop[]QWERTYUIOP{}asdfghjkl;'ASDFGHJKL:\"zxcvbnm,./"
+        "ZXCVBNM<>? \\|";
+    const std::string russian = cp866_from_utf8(
+        ")1234567890-=(!\"/$:,.;?%_+йцукенгшщзхъЙЦУКЕНГШЩЗХЪфывапролджэФЫВАПРОЛДЖЭячсмитьбюё"
+        "ЯЧСМИТЬБЮЁ \\|");
+    ASSERT_EQ(latin.size(), 95u);
+    ASSERT_EQ(russian.size(), 95u);
+    for (std::size_t k = 0; k < latin.size(); ++k) {
+        SCOPED_TRACE(latin.substr(k, 1));
+        EXPECT_EQ(rustab[static_cast<unsigned char>(latin[k])],
+                  static_cast<unsigned char>(russian[k]));
+    }
+    for (int c = 0; c < 32; ++c)
+        EXPECT_EQ(rustab[static_cast<std::size_t>(c)], c == 1 ? K_ESC : K_NONE);
+    EXPECT_EQ(rustab[127], K_DEL);
+}
+
+TEST_F(KTest, KeyEventsInBothLayouts) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned> keys;
+        int latin, russian;
+    } cases[] = {
+        {"q", {key('q')}, 'q', 0xA9},
+        {"Shift+8", {key('*')}, '*', ';'},
+        {"pad *", {0x372A}, '*', '*'},
+        {"space", {key(' ')}, ' ', ' '},
+        {"Ctrl+A", {key('\x01')}, 1, K_ESC},
+        {"code 128 or more", {0x00FC}, 0xFC, K_NONE},
+        {"Alt+numpad 160", {0x00A0}, 0xA0, K_NONE},
+        {"F2", {0x3C00}, 0, K_NONE},
+        {"Alt+9", {0x8000}, K_NONE, K_NONE},
+        {"pad 8 with Num Lock", {0x4838}, K_UP, K_UP},
+        {"pad -", {0x4A2D}, K_NONE, K_NONE},
+        {"pad 5", {0x4C35}, K_NONE, K_NONE},
+        {"Esc", {LOW_KEY_ESC}, K_ESC, K_ESC},
+        {"Enter", {LOW_KEY_ENTER}, K_ENTER, K_ENTER},
+        {"Backspace", {LOW_KEY_BS}, K_BS, K_BS},
+        {"Tab", {LOW_KEY_TAB}, K_TAB, K_TAB},
+        {"Shift+Tab", {0x0F00}, K_TAB, K_TAB},
+        {"F1", {LOW_KEY_F1}, K_F1, K_F1},
+        {"Shift+F8", {0x5B00}, K_F8, K_F8},
+        {"arrows", {LOW_KEY_RIGHT}, K_RIGHT, K_RIGHT},
+        {"Left", {LOW_KEY_LEFT}, K_LEFT, K_LEFT},
+        {"Down", {LOW_KEY_DOWN}, K_DOWN, K_DOWN},
+        {"Home", {LOW_KEY_HOME}, K_HOME, K_HOME},
+        {"End", {LOW_KEY_END}, K_END, K_END},
+        {"PgUp", {LOW_KEY_PGUP}, K_PGUP, K_PGUP},
+        {"PgDn", {LOW_KEY_PGDN}, K_PGDN, K_PGDN},
+        {"Ins", {LOW_KEY_INS}, K_INS, K_INS},
+        {"Del", {LOW_KEY_DEL}, K_DEL, K_DEL},
+        {"Ctrl+Right", {0x7400}, 0, K_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int l : {1, 0}) {
+            low_mem_reset();
+            for (unsigned k : c.keys) low_mem_keys({k});
+            lat = l;
+            int e = -1;
+            k_get(&e);
+            EXPECT_EQ(e, l ? c.latin : c.russian) << (l ? "latin" : "russian");
+            EXPECT_EQ(lat, l);
+        }
+    }
+}
+
+TEST_F(KTest, F9AndF10SwitchInsideOneCall) {
+    struct Case {
+        const char* what;
+        int lat_before;
+        std::vector<unsigned> keys;
+        int want, lat_after;
+    } cases[] = {
+        {"F9 q", 1, {LOW_KEY_F9, key('q')}, 0xA9, 0},
+        {"F10 q", 0, {LOW_KEY_F10, key('q')}, 'q', 1},
+        {"Shift+F9 A", 1, {0x5C00, key('A')}, 0x94, 0},
+        {"Shift+F10 ;", 0, {0x5D00, key(';')}, ';', 1},
+        {"F9 F10 F9 ?", 1, {LOW_KEY_F9, LOW_KEY_F10, LOW_KEY_F9, key('?')}, 0xF0, 0},
+        {"F9 Esc", 1, {LOW_KEY_F9, LOW_KEY_ESC}, K_ESC, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        low_mem_reset();
+        for (unsigned k : c.keys) low_mem_keys({k});
+        lat = c.lat_before;
+        int e = -1;
+        k_get(&e);
+        EXPECT_EQ(e, c.want);
+        EXPECT_EQ(lat, c.lat_after);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+    }
+}
+
+// A letter typed with the system's Russian layout gives that letter in the
+// program's Russian layout, and the Latin letter of its key in the Latin one.
+TEST_F(KTest, RussianSystemLayoutAgreesWithTheRussianLayout) {
+    const std::u32string small = U"йцукенгшщзхъфывапролджэячсмитьбюё";
+    const std::u32string capital = U"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ";
+    const std::string keys = "qwertyuiop[]asdfghjkl;'zxcvbnm,./QWERTYUIOP{}ASDFGHJKL:\"ZXCVBNM<>?";
+    const std::u32string letters = small + capital;
+    ASSERT_EQ(letters.size(), 66u);
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+        char utf8[4] = {};
+        cp866_put_utf8(letters[k], utf8);
+        SCOPED_TRACE(utf8);
+        unsigned pair = key_utf8(utf8);
+        EXPECT_EQ(pair, key(keys[k]));
+        low_mem_reset();
+        low_mem_keys({pair, pair});
+        lat = 0;
+        int e = -1;
+        k_get(&e);
+        EXPECT_EQ(e, cp866_from_unicode(letters[k]));
+        lat = 1;
+        k_get(&e);
+        EXPECT_EQ(e, keys[k]);
+    }
+}
+
+TEST_F(KTest, InitSelectsLatinAndDiscardsTypeAhead) {
+    lat = 0;
+    low_mem_keys_at(0, {key('a'), key('b')});
+    low_mem_keys({key('c')});
+    k_init();
+    EXPECT_EQ(lat, 1);
+    EXPECT_EQ(low_mem_keys_left(), 1);
+    k_rus();
+    EXPECT_EQ(lat, 0);
+    k_lat();
+    EXPECT_EQ(lat, 1);
+    EXPECT_EQ(getkey(), key('c'));
+}
+
+TEST_F(KTest, BeepIsAShortClick) {
+    beep();
+    ASSERT_EQ(low_mem_tones().size(), 1u);
+    EXPECT_EQ(low_mem_tones()[0].hz, 1165);
+    EXPECT_LT(low_mem_tones()[0].ms, 50);
+}
+
+}  // namespace
+}  // namespace sver

@@ -1,0 +1,143 @@
+// Screen layer: the colour file, runs of cells, inverse runs, the cursor.
+#include "ui/sd.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "test_util.h"
+#include "ui_test_util.h"
+
+namespace sver {
+namespace {
+
+using test::ScreenTest;
+using test::TempDir;
+
+std::vector<int> colours() {
+    return {COLOR_TEXT, COLOR_GRID, COLOR_STATUS, COLOR_HEAD, COLOR_ERR, COLOR_DIR0, COLOR_DIR};
+}
+
+class SdColorsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        test::default_colours();
+        test::set_resdir(res.path());
+    }
+    void TearDown() override { test::default_colours(); }
+    TempDir cwd, res;
+};
+
+TEST_F(SdColorsTest, ReadingRules) {
+    struct Case {
+        const char* text;
+        std::vector<int> want;
+    } cases[] = {
+        {"2 5 1 1 5 3 6", {2, 5, 1, 1, 5, 3, 6}},
+        {"7 112", {7, 112, 1, 1, 5, 3, 6}},
+        {"abc 7 112", {2, 5, 1, 1, 5, 3, 6}},
+        {"7\n\t112\r\n  +30\n-1 256 1000 4", {7, 112, 30, 255, 0, 232, 4}},
+        {"1 2 3 4 5 6 7 8 9", {1, 2, 3, 4, 5, 6, 7}},
+        {"9x 10", {9, 5, 1, 1, 5, 3, 6}},
+        {"9 - 10", {9, 5, 1, 1, 5, 3, 6}},
+        {"99999999999999999999999 -99999999999999999999999", {0xFF, 0x01, 1, 1, 5, 3, 6}},
+        {"", {2, 5, 1, 1, 5, 3, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::default_colours();
+        test::write_file(cwd.file("sver.cfg"), c.text);
+        test::ScopedChdir in(cwd.path());
+        sd_colorsset();
+        EXPECT_EQ(colours(), c.want);
+    }
+}
+
+TEST_F(SdColorsTest, CurrentDirectoryBeforeResourceDirectory) {
+    test::write_file(res.file("sver.cfg"), "3 4");
+    {
+        test::ScopedChdir in(cwd.path());
+        sd_colorsset();
+        EXPECT_EQ(colours(), (std::vector<int>{3, 4, 1, 1, 5, 3, 6}));
+    }
+    test::default_colours();
+    test::write_file(cwd.file("sver.cfg"), "7");
+    test::ScopedChdir in(cwd.path());
+    sd_colorsset();
+    EXPECT_EQ(colours(), (std::vector<int>{7, 5, 1, 1, 5, 3, 6}));
+}
+
+TEST_F(SdColorsTest, NoFileKeepsTheDefaults) {
+    test::ScopedChdir in(cwd.path());
+    sd_colorsset();
+    EXPECT_EQ(colours(), (std::vector<int>{2, 5, 1, 1, 5, 3, 6}));
+}
+
+using SdTest = ScreenTest;
+
+TEST_F(SdTest, InitBlanksTheScreen) {
+    low_mem_reset();
+    sd_on = false;
+    sd_init();
+    EXPECT_TRUE(sd_on);
+    for (const LowCell& c : low_vmem) ASSERT_EQ(c, (LowCell{' ', 0x07}));
+}
+
+TEST_F(SdTest, ARunWrapsToTheNextRow) {
+    std::string text(81, 'x');
+    sd_color(0x1E);
+    sd_show(3, 0, 81, text.c_str());
+    EXPECT_EQ(low_mem_row(3), std::string(80, 'x'));
+    EXPECT_EQ(low_mem_row(4), "x" + std::string(79, ' '));
+    EXPECT_EQ(low_mem_attr_row(3, true), [] {
+        std::string s;
+        for (int k = 0; k < 80; ++k) s += "1E";
+        return s;
+    }());
+    EXPECT_EQ(low_vmem[4 * LOW_COLS + 1].attr, 0x07);
+}
+
+TEST_F(SdTest, BytesAreCellsAsTheyAre) {
+    sd_color(0x102);  // only the low byte counts
+    sd_show(0, 0, 5, "\x1b\r\n\x07\x10");
+    EXPECT_EQ(low_mem_row(0).substr(0, 15), "←♪◙•►");
+    EXPECT_EQ(low_vmem[0].ch, 0x1B);
+    EXPECT_EQ(low_vmem[0].attr, 0x02);
+    sd_show(0, 0, 0, "zz");
+    EXPECT_EQ(low_vmem[0].ch, 0x1B);
+}
+
+TEST_F(SdTest, NothingPastTheEndOfTheScreen) {
+    sd_show(24, 78, 5, "abcde");
+    EXPECT_EQ(low_mem_row(24).substr(78), "ab");
+    EXPECT_EQ(low_vmem[0].ch, ' ');
+}
+
+TEST_F(SdTest, InverseRuns) {
+    sd_color(2);
+    sd_show_inv(5, 10, 3, "abc");
+    EXPECT_EQ(low_mem_attr_row(5, true).substr(20, 6), "202020");
+    sd_color(0x1E);
+    sd_show_inv(6, 0, 1, "d");
+    EXPECT_EQ(low_vmem[6 * LOW_COLS].attr, 0x60);  // black on brown: the low three bits
+    sd_color(0x9C);
+    sd_show_inv(7, 0, 1, "e");
+    EXPECT_EQ(low_vmem[7 * LOW_COLS].attr, 0x40);  // no blink
+    EXPECT_EQ(color, 0x9C);
+    sd_show_inv(8, 0, 0, "f");
+    EXPECT_EQ(low_vmem[8 * LOW_COLS].ch, ' ');
+}
+
+TEST_F(SdTest, Cursor) {
+    sd_poscur(14, 35);
+    EXPECT_EQ(low_cur_row, 14);
+    EXPECT_EQ(low_cur_col, 35);
+    sd_hidecur();
+    EXPECT_EQ(low_cur_row, 0);
+    EXPECT_EQ(low_cur_col, 38);
+    sd_showcur();
+    EXPECT_EQ(low_cur_col, 38);
+}
+
+}  // namespace
+}  // namespace sver

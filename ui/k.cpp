@@ -1,0 +1,121 @@
+// Keyboard layer: the layout tables and the key event loop.
+#include "ui/k.h"
+
+#include "ui/cp866.h"
+#include "ui/low.h"
+
+namespace sver {
+
+int lat = 1;
+
+namespace {
+
+constexpr int K_BEEP_HZ = 1165;
+constexpr int K_BEEP_MS = 8;
+
+constexpr std::array<int, 128> k_make_comtab() {
+    std::array<int, 128> t{};
+    t.fill(K_CHAR);
+    t[0x01] = K_ESC;
+    t[0x0E] = K_BS;
+    t[0x0F] = K_TAB;
+    t[0x1C] = K_ENTER;
+    t[0x37] = '*';
+    t[0x39] = ' ';
+    t[0x3B] = t[0x54] = K_F1;
+    t[0x42] = t[0x5B] = K_F8;
+    t[0x43] = t[0x5C] = K_RUS;
+    t[0x44] = t[0x5D] = K_LAT;
+    t[0x47] = K_HOME;
+    t[0x48] = K_UP;
+    t[0x49] = K_PGUP;
+    t[0x4A] = K_NONE;
+    t[0x4B] = K_LEFT;
+    t[0x4C] = K_NONE;
+    t[0x4D] = K_RIGHT;
+    t[0x4E] = K_NONE;
+    t[0x4F] = K_END;
+    t[0x50] = K_DOWN;
+    t[0x51] = K_PGDN;
+    t[0x52] = K_INS;
+    t[0x53] = K_DEL;
+    return t;
+}
+
+constexpr std::array<int, 128> k_make_rustab() {
+    std::array<int, 128> t{};
+    for (int c = 0; c < 32; ++c) t[c] = K_NONE;
+    t[1] = K_ESC;
+    t[127] = K_DEL;
+    // Each key in Latin, and what it gives in the Russian layout.
+    constexpr char latin[] =
+        " \\|`1234567890-=~!@#$%^&*()_+qwertyuiop[]QWERTYUIOP{}asdfghjkl;'ASDFGHJKL:\"zxcvbnm,./"
+        "ZXCVBNM<>?";
+    constexpr auto russian = cp866(
+        " \\|)1234567890-=(!\"/$:,.;?%_+йцукенгшщзхъЙЦУКЕНГШЩЗХЪфывапролджэФЫВАПРОЛДЖЭячсмитьбюё"
+        "ЯЧСМИТЬБЮЁ");
+    static_assert(sizeof latin - 1 == 95 && russian.size() == 95);
+    for (int k = 0; latin[k]; ++k)
+        t[static_cast<unsigned char>(latin[k])] = russian[static_cast<std::size_t>(k)];
+    return t;
+}
+
+}  // namespace
+
+constexpr std::array<int, 128> comtab = k_make_comtab();
+constexpr std::array<int, 128> rustab = k_make_rustab();
+
+static_assert(comtab[0x01] == K_ESC && comtab[0x5D] == K_LAT && comtab[0x10] == K_CHAR);
+static_assert(rustab['q'] == 0xA9 && rustab['*'] == ';' && rustab['?'] == 0xF0);
+static_assert(rustab['`'] == ')' && rustab['"'] == 0x9D && rustab[1] == K_ESC);
+static_assert(rustab[0] == K_NONE && rustab[127] == K_DEL && rustab['|'] == '|');
+
+void k_init() {
+    k_lat();
+    k_flush();
+}
+
+void k_lat() {
+    lat = 1;
+}
+
+void k_rus() {
+    lat = 0;
+}
+
+void k_flush() {
+    low_flush();
+}
+
+void k_get(int* c) {
+    *c = K_NONE;
+    for (;;) {
+        unsigned key = getkey();
+        unsigned s = key >> 8 & 0xFF, a = key & 0xFF;
+        int e = s < comtab.size() ? comtab[s] : K_NONE;
+        if (e == K_CHAR) {
+            *c = lat ? static_cast<int>(a) : a >= 128 ? K_NONE : rustab[a];
+            return;
+        }
+        if (e == K_RUS) {
+            lat = 0;
+        } else if (e == K_LAT) {
+            lat = 1;
+        } else {
+            *c = e;
+            return;
+        }
+    }
+}
+
+unsigned getkey() {
+    return low_getkey();
+}
+
+void beep() {
+    low_tone(K_BEEP_HZ);
+    low_delay(K_BEEP_MS);
+    low_notone();
+}
+
+}  // namespace sver

@@ -1,0 +1,55 @@
+// Keyboard layer: key events from BIOS key pairs, with a Latin and a
+// Russian (ЙЦУКЕН) layout switched by F9 and F10 inside k_get. Owns `lat`.
+#pragma once
+
+#include <array>
+
+namespace sver {
+
+// Key events above the 256 character codes.
+inline constexpr int K_NONE = 256;  // no usable key
+inline constexpr int K_RUS = 257;   // F9: the Russian layout (never delivered)
+inline constexpr int K_LAT = 258;   // F10: the Latin layout (never delivered)
+inline constexpr int K_CHAR = 259;  // a character key, in comtab (never delivered)
+inline constexpr int K_RIGHT = 300;
+inline constexpr int K_LEFT = 301;
+inline constexpr int K_UP = 302;
+inline constexpr int K_DOWN = 303;
+inline constexpr int K_HOME = 312;
+inline constexpr int K_END = 313;
+inline constexpr int K_TAB = 314;
+inline constexpr int K_INS = 315;
+inline constexpr int K_DEL = 316;
+inline constexpr int K_BS = 319;
+inline constexpr int K_ENTER = 320;
+inline constexpr int K_PGUP = 330;
+inline constexpr int K_PGDN = 331;
+inline constexpr int K_F8 = 332;
+inline constexpr int K_F1 = 333;
+inline constexpr int K_ESC = 334;
+
+// The current layout: 1 Latin, 0 Russian.
+extern int lat;
+
+// What each scan code 00h-7Fh means.
+extern const std::array<int, 128> comtab;
+// The key event of each US character code 0-127 in the Russian layout.
+extern const std::array<int, 128> rustab;
+
+// k_lat, then k_flush.
+void k_init();
+void k_lat();
+void k_rus();
+// Discards the keys typed ahead.
+void k_flush();
+// Waits for the next key event: F9 and F10 switch the layout and read on;
+// a character key gives its code (through rustab in the Russian layout,
+// where a code of 128 or more gives K_NONE); other keys their comtab entry.
+// Example: F9 then q gives й (A9h) from one call.
+void k_get(int* c);
+// Waits for one key: scan code x 256 + character code.
+unsigned getkey();
+// A short click of about 1165 Hz.
+void beep();
+
+}  // namespace sver

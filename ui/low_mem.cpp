@@ -1,0 +1,159 @@
+// The in-memory backend of the console layer, for tests. A key wait with an
+// empty script fails the test with the screen in its message instead of
+// waiting; the process end writes the screen to stderr, so that tests of a
+// fatal report can read it from their child process.
+#include "ui/low_mem.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <stdexcept>
+
+#include "ui/cp866.h"
+
+namespace sver {
+
+namespace {
+
+constexpr long LOW_MEM_WHEN_ASKED = -1;  // a key typed only when the program waits
+
+struct LowMemKey {
+    long at;
+    unsigned key;
+};
+
+std::deque<LowMemKey> low_mem_script;
+long low_mem_now = 0;
+std::vector<LowMemTone> low_mem_tone_log;
+int low_mem_tone_hz = 0;
+long low_mem_tone_start = 0;
+std::vector<std::string> low_mem_wait_log;
+
+bool low_mem_typed(const LowMemKey& k) {
+    return k.at != LOW_MEM_WHEN_ASKED && k.at <= low_mem_now;
+}
+
+std::string low_mem_dump_cursor() {
+    return low_mem_dump() + "cursor " + std::to_string(low_cur_row) + " " +
+           std::to_string(low_cur_col) + "\n";
+}
+
+}  // namespace
+
+void low_mem_reset() {
+    low_vmem.fill({0, 0});
+    low_cur_row = low_cur_col = 0;
+    low_mem_script.clear();
+    low_mem_now = 0;
+    low_mem_tone_log.clear();
+    low_mem_tone_hz = 0;
+    low_mem_wait_log.clear();
+}
+
+void low_mem_keys(std::initializer_list<unsigned> keys) {
+    for (unsigned k : keys) low_mem_script.push_back({LOW_MEM_WHEN_ASKED, k});
+}
+
+void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys) {
+    for (unsigned k : keys) low_mem_script.push_back({ms, k});
+}
+
+int low_mem_keys_left() {
+    return static_cast<int>(low_mem_script.size());
+}
+
+long low_mem_clock() {
+    return low_mem_now;
+}
+
+const std::vector<LowMemTone>& low_mem_tones() {
+    return low_mem_tone_log;
+}
+
+std::string low_mem_row(int row) {
+    std::string s;
+    for (int c = 0; c < LOW_COLS; ++c) {
+        char buf[3];
+        s.append(buf, cp866_put_utf8(CP866_UNICODE[low_vmem[row * LOW_COLS + c].ch], buf));
+    }
+    return s;
+}
+
+std::string low_mem_attr_row(int row, bool whole) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string s;
+    for (int c = 0; c < LOW_COLS; ++c) {
+        unsigned char a = low_vmem[row * LOW_COLS + c].attr;
+        if (whole) s += hex[a >> 4];
+        s += hex[a & 15];
+    }
+    return s;
+}
+
+std::string low_mem_dump() {
+    std::string s;
+    for (int r = 0; r < LOW_ROWS; ++r) {
+        std::string row = low_mem_row(r);
+        row.erase(row.find_last_not_of(' ') + 1);
+        s += row + "\n";
+    }
+    return s;
+}
+
+const std::vector<std::string>& low_mem_waits() {
+    return low_mem_wait_log;
+}
+
+void low_open() {}
+
+unsigned low_getkey() {
+    low_mem_wait_log.push_back(low_mem_dump_cursor());
+    if (low_mem_script.empty()) {
+        std::string msg =
+            "low_mem: the key script ran out while the program waits for a key;"
+            " the screen:\n" +
+            low_mem_dump_cursor();
+        std::fputs(msg.c_str(), stderr);
+        throw std::runtime_error(msg);
+    }
+    LowMemKey k = low_mem_script.front();
+    low_mem_script.pop_front();
+    if (k.at > low_mem_now) low_mem_now = k.at;
+    return k.key;
+}
+
+bool low_kbhit() {
+    return !low_mem_script.empty() && low_mem_typed(low_mem_script.front());
+}
+
+void low_flush() {
+    while (!low_mem_script.empty() && low_mem_typed(low_mem_script.front()))
+        low_mem_script.pop_front();
+}
+
+void low_tone(int hz) {
+    low_mem_tone_hz = hz;
+    low_mem_tone_start = low_mem_now;
+}
+
+void low_notone() {
+    if (low_mem_tone_hz)
+        low_mem_tone_log.push_back({low_mem_tone_hz, low_mem_now - low_mem_tone_start});
+    low_mem_tone_hz = 0;
+}
+
+void low_delay(int ms) {
+    if (ms > 0) low_mem_now += ms;
+}
+
+void low_exit(int status) {
+    std::string s = "low_mem: exit " + std::to_string(status) + "; the screen:\n" +
+                    low_mem_dump_cursor() + "tones:";
+    for (const LowMemTone& t : low_mem_tone_log)
+        s += " " + std::to_string(t.hz) + "/" + std::to_string(t.ms);
+    s += "\nclock " + std::to_string(low_mem_now) + "\n";
+    std::fputs(s.c_str(), stderr);
+    std::exit(status);
+}
+
+}  // namespace sver

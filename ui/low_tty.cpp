@@ -1,0 +1,288 @@
+// The terminal backend of the console layer: POSIX termios and ECMA-48 /
+// xterm sequences, no library beyond the system's.
+//
+// State: the saved terminal modes, what the terminal shows (LowShown), the
+// bytes read but not yet decoded, and two signal flags. Transitions:
+// low_open enters raw mode and registers the restore (atexit, and a handler
+// for SIGINT, SIGTERM, SIGHUP, SIGQUIT that restores and re-raises);
+// low_tty_sync sends the changed cells before every key wait, key test, tone
+// and pause, and after SIGWINCH redraws everything, or, while the terminal
+// is smaller than 80x25, shows a message and waits for it to grow; the exit
+// restores the modes and leaves the last screen standing (no alternate
+// screen), the shell continuing at the program's cursor.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "ui/low.h"
+#include "ui/low_term.h"
+
+namespace sver {
+
+namespace {
+
+constexpr int LOW_ESC_WAIT_MS = 25;  // an ESC alone this long is the Esc key
+constexpr int LOW_INPUT_SIZE = 256;
+constexpr char LOW_RESTORE[] = "\x1b[0m\x1b[?7h\x1b[?25h";
+
+bool low_opened = false;
+bool low_raw = false;
+struct termios low_saved;
+bool low_colours16 = true;
+LowShown low_shown;
+char low_out[LOW_RENDER_MAX];
+
+unsigned char low_in[LOW_INPUT_SIZE];
+std::size_t low_in_n = 0;
+
+int low_pipe[2] = {-1, -1};  // the signal handlers wake the key wait through it
+volatile sig_atomic_t low_winch = 0;
+
+void low_write(const char* s, std::size_t n) {
+    while (n > 0) {
+        ssize_t k = write(STDOUT_FILENO, s, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return;
+        s += k;
+        n -= static_cast<std::size_t>(k);
+    }
+}
+
+void low_restore_modes() {
+    if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
+    low_raw = false;
+}
+
+// On a signal: restore the modes, leave the cursor below the screen, and die
+// of the signal as if it had not been caught. Only async-signal-safe calls.
+void low_on_signal(int sig) {
+    static const char tail[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
+    if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
+    ssize_t ignored = write(STDOUT_FILENO, tail, sizeof tail - 1);
+    (void)ignored;
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+void low_on_winch(int) {
+    int saved = errno;
+    low_winch = 1;
+    char b = 1;
+    ssize_t ignored = write(low_pipe[1], &b, 1);
+    (void)ignored;
+    errno = saved;
+}
+
+void low_drain_pipe() {
+    char b[16];
+    while (read(low_pipe[0], b, sizeof b) > 0) {
+    }
+}
+
+bool low_big_enough(int& rows, int& cols) {
+    struct winsize w;
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &w) != 0 || w.ws_row == 0 || w.ws_col == 0) return true;
+    rows = w.ws_row;
+    cols = w.ws_col;
+    return rows >= LOW_ROWS && cols >= LOW_COLS;
+}
+
+// While the terminal is too small: say so, drop the keys, wait for a resize.
+void low_wait_for_size() {
+    int rows = 0, cols = 0;
+    while (!low_big_enough(rows, cols)) {
+        char msg[200];
+        int n = std::snprintf(msg, sizeof msg,
+                              "\x1b[0m\x1b[2J\x1b[H"
+                              "Окно терминала %d×%d меньше 80×25.\r\n"
+                              "Увеличьте его: работа продолжится сама.",
+                              cols, rows);
+        low_write(msg, static_cast<std::size_t>(n));
+        low_shown.valid = false;
+        struct pollfd fds[2] = {{low_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (poll(fds, 2, 1000) > 0) {
+            low_drain_pipe();
+            if (fds[1].revents & POLLIN) {
+                unsigned char junk[64];
+                if (read(STDIN_FILENO, junk, sizeof junk) == 0) return;
+            }
+        }
+        low_winch = 0;
+    }
+}
+
+// Sends what changed since the terminal was last drawn.
+void low_tty_sync() {
+    if (low_winch) {
+        low_winch = 0;
+        low_drain_pipe();
+        low_shown.valid = false;
+        low_wait_for_size();
+    }
+    std::size_t n =
+        low_render(low_shown, low_vmem.data(), low_cur_row, low_cur_col, low_colours16, low_out);
+    low_write(low_out, n);
+}
+
+void low_at_exit() {
+    if (!low_opened) return;
+    low_tty_sync();
+    // A cursor parked on the title line was placed nowhere: the shell goes
+    // on below the screen then.
+    if (low_cur_row == 0 && low_cur_col == 38) low_write("\x1b[25;1H\r\n", 10);
+    low_write(LOW_RESTORE, sizeof LOW_RESTORE - 1);
+    low_restore_modes();
+    low_opened = false;
+}
+
+// Reads what is there within timeout_ms (-1: wait); false at the end of input.
+bool low_fill(int timeout_ms) {
+    for (;;) {
+        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {low_pipe[0], POLLIN, 0}};
+        int r = poll(fds, 2, timeout_ms);
+        if (r < 0 && errno == EINTR) {
+            if (low_winch) low_tty_sync();
+            continue;
+        }
+        if (r <= 0) return true;
+        if (fds[1].revents & POLLIN) {
+            low_winch = 1;  // so that the sync empties the pipe
+            low_tty_sync();
+            if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
+        }
+        if (low_in_n == sizeof low_in) return true;
+        ssize_t k = read(STDIN_FILENO, low_in + low_in_n, sizeof low_in - low_in_n);
+        if (k < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (k <= 0) return false;
+        low_in_n += static_cast<std::size_t>(k);
+        return true;
+    }
+}
+
+void low_take(std::size_t n) {
+    std::memmove(low_in, low_in + n, low_in_n - n);
+    low_in_n -= n;
+}
+
+// The first key of the buffer, dropping bytes that give none; 0 when the
+// buffer is empty or holds only the start of a sequence.
+unsigned low_next(bool more) {
+    while (low_in_n > 0) {
+        LowDecoded d = low_decode(low_in, low_in_n, more);
+        if (d.used == 0) return 0;
+        low_take(static_cast<std::size_t>(d.used));
+        if (d.key) return d.key;
+    }
+    return 0;
+}
+
+bool low_few_colours() {
+    const char* term = std::getenv("TERM");
+    if (!term) return true;
+    for (const char* t : {"linux", "vt100", "vt102", "vt220", "ansi", "dumb", "cons25"})
+        if (std::strcmp(term, t) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+void low_open() {
+    if (low_opened) return;
+    low_opened = true;
+    low_colours16 = !low_few_colours();
+    if (pipe(low_pipe) == 0) {
+        for (int fd : low_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &low_saved) == 0) {
+        struct termios raw = low_saved;
+        raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        raw.c_cflag |= CS8;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
+    }
+    std::atexit(low_at_exit);
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = low_on_signal;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = low_on_winch;
+    sigaction(SIGWINCH, &sa, nullptr);
+    low_write("\x1b[?7l", 5);  // no wrap at the last column
+    low_shown.valid = false;
+    low_wait_for_size();
+}
+
+unsigned low_getkey() {
+    low_tty_sync();
+    for (;;) {
+        if (unsigned key = low_next(true)) return key;
+        // An incomplete sequence waits only briefly for the rest of it.
+        bool partial = low_in_n > 0;
+        std::size_t before = low_in_n;
+        if (!low_fill(partial ? LOW_ESC_WAIT_MS : -1)) {
+            if (unsigned key = low_next(false)) return key;
+            std::fputs("sver: the keyboard input has ended\n", stderr);
+            std::exit(1);
+        }
+        if (partial && low_in_n == before)
+            if (unsigned key = low_next(false)) return key;
+    }
+}
+
+bool low_kbhit() {
+    low_tty_sync();
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (low_in_n < sizeof low_in && poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+        ssize_t k = read(STDIN_FILENO, low_in + low_in_n, sizeof low_in - low_in_n);
+        if (k > 0) low_in_n += static_cast<std::size_t>(k);
+    }
+    // Drop leading bytes that give no key, without taking a real one.
+    while (low_in_n > 0) {
+        LowDecoded d = low_decode(low_in, low_in_n, true);
+        if (d.used == 0 || d.key) return true;
+        low_take(static_cast<std::size_t>(d.used));
+    }
+    return false;
+}
+
+void low_flush() {
+    if (low_raw) tcflush(STDIN_FILENO, TCIFLUSH);
+    low_in_n = 0;
+}
+
+void low_tone(int) {
+    low_tty_sync();
+    low_write("\a", 1);
+}
+
+void low_notone() {}
+
+void low_delay(int ms) {
+    low_tty_sync();
+    if (ms <= 0) return;
+    struct timespec t = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+    }
+}
+
+void low_exit(int status) {
+    std::exit(status);
+}
+
+}  // namespace sver

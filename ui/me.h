@@ -1,0 +1,71 @@
+// Screen frame and menus: the frame of 25 rows, the title and status
+// captions, the file and line indicators, the blanking of rectangles, the
+// horizontal bar menu with the main menu and the error menu, and the
+// Cyrillic upper case of CP866.
+#pragma once
+
+#include <array>
+
+namespace sver {
+
+inline constexpr int ME_MAX_ITEMS = 10;
+inline constexpr int ME_EMPTY_SIZE = 81;
+
+// The frame, one row of 80 CP866 characters each, drawn in COLOR_GRID.
+extern const std::array<const unsigned char*, 25> grid;
+// The title caption (48 characters, row 0 from column 13) and the status
+// caption (68 characters, row 1 from column 1), drawn in COLOR_STATUS.
+extern const unsigned char* const insc1;
+extern const unsigned char* const insc2;
+// 81 blanks: the source of every blanking run.
+extern const unsigned char* const empty;
+
+// One menu: its box, items, help texts and where they go.
+struct menu {
+    int xmin, xmax, ymin, ymax;  // the box, blanked when the menu opens
+    int n;                       // number of items, at most ME_MAX_ITEMS
+    int init;                    // the item highlighted first
+    int hx, hy;                  // where the item help text goes
+    int hxmin, hxmax;            // the item help row, blanked before each help text
+    int xcom, ycom;              // the title; the items follow it on row ycom
+    const unsigned char* command;
+    const unsigned char* m[ME_MAX_ITEMS];
+    const unsigned char* h[ME_MAX_ITEMS];
+};
+
+// No effect; a step of the start-up.
+void me_init();
+// The frame, rows 0-24; leaves COLOR_GRID current.
+void me_grid();
+// The two captions; leaves COLOR_GRID current.
+void me_insc();
+// The file field of row 1: blanks columns 8-60 and shows the first 50
+// characters of the CP866 name from column 9; leaves COLOR_TEXT current.
+void me_indfile(const unsigned char* name);
+inline void me_indfile(const char* name) {
+    me_indfile(reinterpret_cast<const unsigned char*>(name));
+}
+// The line field of row 1: blanks columns 69-78 and shows a number above 0
+// from column 70 (at most 9 digits show); leaves COLOR_TEXT current.
+void me_indline(long no);
+// Blanks columns xmin..xmax of rows ymin..ymax in the current colour; the
+// rectangle is cut to the screen.
+void me_clear_rect(int xmin, int xmax, int ymin, int ymax);
+
+// Runs a menu and returns the capital first letter of the chosen item.
+// Space and Right go to the next item, Left and Backspace to the previous
+// (both wrapping), Home/PgUp to the first, End/PgDn to the last; Enter and
+// Down choose the current item; Up chooses Ф for WHO 1, П for WHO 2; Esc
+// chooses К; a letter chooses the first item it begins, at once. Leaves
+// COLOR_TEXT current.
+unsigned char me_menu(const menu* p, int WHO);
+// The main menu: С (Слово), Ф (Файл), К (Конец).
+unsigned char me_me0();
+// The error menu: М, И, П, О, В, Д, С, К.
+unsigned char me_me1();
+
+// Cyrillic upper case: а-п and р-я to А-П and Р-Я; ё and every other code
+// unchanged.
+unsigned char rus_toupper(unsigned char c);
+
+}  // namespace sver

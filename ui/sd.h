@@ -1,0 +1,55 @@
+// Screen layer: the seven configurable colours (read from "sver.cfg"), the
+// current attribute, and runs of cells written into the text video memory
+// of the console layer. Keeps no copy of the screen.
+#pragma once
+
+namespace sver {
+
+// The configurable colours, whole attribute bytes, in the order of
+// "sver.cfg"; defaults 2, 5, 1, 1, 5, 3, 6 (all on black).
+extern unsigned char COLOR_TEXT;
+extern unsigned char COLOR_GRID;
+extern unsigned char COLOR_STATUS;
+extern unsigned char COLOR_HEAD;
+extern unsigned char COLOR_ERR;
+extern unsigned char COLOR_DIR0;
+extern unsigned char COLOR_DIR;
+
+// The current attribute: its low byte goes with every cell sd_show writes.
+extern int color;
+
+// True once sd_init has set the screen up; before that, messages and fatal
+// reports are written to stderr.
+extern bool sd_on;
+
+// Reads up to seven colour numbers from "sver.cfg" in the current directory,
+// else in RESDIR: "%d" numbers separated by white space, each giving its low
+// 8 bits; reading stops at the end, at the first text that is not a number,
+// or after the seventh. Missing numbers leave their defaults.
+void sd_colorsset();
+// Starts the console and blanks the screen (blanks in light grey on black).
+void sd_init();
+void sd_begin();
+void sd_clear();
+
+// Writes count cells from (row, col) in the current attribute; a run that
+// passes column 79 goes on at column 0 of the next row, and stops at the end
+// of the screen. Bytes are characters, none of them a control code.
+void sd_show(int row, int col, int count, const unsigned char* text);
+inline void sd_show(int row, int col, int count, const char* text) {
+    sd_show(row, col, count, reinterpret_cast<const unsigned char*>(text));
+}
+// The same in the inverse of the current attribute: black on the colour of
+// its low three bits, without blink.
+void sd_show_inv(int iline, int icol, int l, const unsigned char* word);
+inline void sd_show_inv(int iline, int icol, int l, const char* word) {
+    sd_show_inv(iline, icol, l, reinterpret_cast<const unsigned char*>(word));
+}
+void sd_color(int cpar);
+void sd_poscur(unsigned line, unsigned col);
+// Parks the cursor on row 0, column 38, the hyphen of the title line.
+void sd_hidecur();
+// No effect: the cursor shows wherever sd_poscur puts it.
+void sd_showcur();
+
+}  // namespace sver
