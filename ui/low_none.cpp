@@ -1,7 +1,5 @@
 // The console of a program without a screen, such as the dictionary tools:
-// no keys, no tones, no waits. It sits in the library, so a program that
-// links a backend of its own (ui/low_tty.cpp, ui/low_mem.cpp) never pulls
-// it in; it must define no name the backends do not.
+// no keys, no tones, no waits. The tools link it in place of a terminal.
 #include <cstdlib>
 
 #include "ui/low.h"
