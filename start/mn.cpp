@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dict/sch_w.h"
+#include "scan/sch_s.h"
 #include "ui/cp866.h"
 #include "ui/k.h"
 #include "ui/me.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr auto MN_CANNOT_OPEN = cp866("НЕ МОГУ ОТКРЫТЬ СЛОВАРИ");
 constexpr auto MN_NOT_DONE = cp866("Не реализовано");
 constexpr auto MN_END_QUESTION = cp866("Закончить работу с программой ?");
+constexpr auto MN_SAVE_QUESTION =
+    cp866("Записать на диск пополненный за время сеанса персональный словарь?");
 
 // The start-up texts, also the closing lines.
 constexpr auto MN_WAIT = cp866("З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь");
@@ -129,6 +132,10 @@ int mn_run(int argc, char** argv) {
     me_clear_rect(0, 79, 3, 11);
 
     mn_menu_loop();
+
+    // Words added for good during the run are saved only when the user asks;
+    // the file goes to the current directory.
+    if (sch_pdic_isnew() && yes_no(MN_SAVE_QUESTION.c_str())) SCH_PWRITE("pers.dic");
 
     CLOSE_SCH();
     sd_hidecur();
