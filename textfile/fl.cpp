@@ -457,6 +457,7 @@ int buf_read_line(unsigned char* p) {
             p[n] = 0;
             if (!fl_warned) {
                 fl_warned = true;
+                sound_err();
                 mess_err(FL_LONG_LINE.c_str());
             }
             return 0;
