@@ -164,6 +164,19 @@ TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
     expect_modes_restored();
 }
 
+// The loader's diagnostics do not cross the screen: they follow it at the end.
+TEST_F(E2eTest, LoaderDiagnosticsAppearBelowTheFatalReport) {
+    std::string dic = test::read_file(dir_.file("bin/sver5.dic"));
+    test::write_file(dir_.file("bin/sver5.dic"), dic.substr(0, 345));
+    start("");
+    EXPECT_EQ(status(40), "1");
+    ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
+    std::vector<std::string> s = screen();
+    EXPECT_EQ(s[13].rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << s[13];
+    EXPECT_EQ(s[19].rfind("Alldata: ", 0), 0u) << s[19];
+    expect_modes_restored();
+}
+
 TEST_F(E2eTest, ASignalRestoresTheTerminal) {
     start("");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);

@@ -9,7 +9,10 @@
 // and pause, and after SIGWINCH redraws everything, or, while the terminal
 // is smaller than 80x25, shows a message and waits for it to grow; the exit
 // restores the modes and leaves the last screen standing (no alternate
-// screen), the shell continuing at the program's cursor.
+// screen), the shell continuing at the program's cursor. While the screen is
+// up, what the program writes on a terminal stderr (the dictionary loader's
+// diagnostics) is held in a temporary file and shown below the screen at
+// the exit, so that it neither garbles the screen nor gets lost.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -47,6 +50,8 @@ std::size_t low_in_n = 0;
 int low_pipe[2] = {-1, -1};  // the signal handlers wake the key wait through it
 volatile sig_atomic_t low_winch = 0;
 
+int low_stderr_tty = -1;  // the terminal's stderr while fd 2 is held
+
 void low_write(const char* s, std::size_t n) {
     while (n > 0) {
         ssize_t k = write(STDOUT_FILENO, s, n);
@@ -55,6 +60,40 @@ void low_write(const char* s, std::size_t n) {
         s += k;
         n -= static_cast<std::size_t>(k);
     }
+}
+
+// Puts the terminal back as stderr and copies what was held to it. Only
+// async-signal-safe calls: it also runs from the signal handler.
+void low_release_stderr() {
+    if (low_stderr_tty < 0) return;
+    int held = dup(STDERR_FILENO);
+    dup2(low_stderr_tty, STDERR_FILENO);
+    close(low_stderr_tty);
+    low_stderr_tty = -1;
+    if (held < 0) return;
+    char buf[512];
+    ssize_t n;
+    lseek(held, 0, SEEK_SET);
+    while ((n = read(held, buf, sizeof buf)) > 0) {
+        ssize_t ignored = write(STDERR_FILENO, buf, static_cast<std::size_t>(n));
+        (void)ignored;
+    }
+    close(held);
+}
+
+// Sends fd 2 to an unnamed temporary file while the screen is up.
+void low_hold_stderr() {
+    if (!isatty(STDERR_FILENO)) return;
+    char name[] = "/tmp/sver-stderr-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd < 0) return;
+    unlink(name);
+    low_stderr_tty = dup(STDERR_FILENO);
+    if (low_stderr_tty < 0 || dup2(fd, STDERR_FILENO) < 0) {
+        if (low_stderr_tty >= 0) close(low_stderr_tty);
+        low_stderr_tty = -1;
+    }
+    close(fd);
 }
 
 void low_restore_modes() {
@@ -69,6 +108,7 @@ void low_on_signal(int sig) {
     if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
     ssize_t ignored = write(STDOUT_FILENO, tail, sizeof tail - 1);
     (void)ignored;
+    low_release_stderr();
     signal(sig, SIG_DFL);
     raise(sig);
 }
@@ -141,6 +181,7 @@ void low_at_exit() {
     if (low_cur_row == 0 && low_cur_col == 38) low_write("\x1b[25;1H\r\n", 10);
     low_write(LOW_RESTORE, sizeof LOW_RESTORE - 1);
     low_restore_modes();
+    low_release_stderr();
     low_opened = false;
 }
 
@@ -215,6 +256,7 @@ void low_open() {
         raw.c_cc[VTIME] = 0;
         low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
     }
+    low_hold_stderr();
     std::atexit(low_at_exit);
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
