@@ -8,7 +8,7 @@ out=build-fuzz
 mkdir -p "$out/corpus"
 srcs=(dict/cen.cpp dict/cen_schw.cpp dict/sch_data.cpp dict/sch_w.cpp scan/sch_s.cpp ui/cp866.cpp
       tools/lib/cen_writer.cpp tools/fuzz/fuzz_support.cpp)
-flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer)
+flags=(-std=c++20 -O1 -g -I. -fno-omit-frame-pointer -DSVER_DATADIR='"/nonexistent/"')
 clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   "${srcs[@]}" tools/fuzz/fuzz_cen.cpp -o "$out/fuzz_cen"
 clang++ "${flags[@]}" "${srcs[@]}" tools/fuzz/cen_seeds.cpp -o "$out/cen_seeds"
