@@ -27,12 +27,7 @@ const char* const SC_KNOWN[] = {"слово", "привет", "при", "кто-
 class ScTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::vector<SchEntry> stems;
-        for (const char* k : SC_KNOWN) stems.push_back(E(k, {0}));
-        stems.push_back(E("не", {0}));
-        ASSERT_EQ(test::write_dicts(dir_.path(), stems, {E("а", {1})}), "");
-        test::set_resdir(dir_.path());
-        ASSERT_EQ(INIT_SCH(), 0);
+        ASSERT_EQ(test::load_words(dir_.path(), SC_KNOWN), 0);
     }
     void TearDown() override {
         fl_close();

@@ -24,12 +24,7 @@ const char* const KNOWN[] = {"слово", "привет", "при", "кто-т�
 class LineSchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::vector<SchEntry> stems;
-        for (const char* k : KNOWN) stems.push_back(E(k, {0}));
-        stems.push_back(E("не", {0}));
-        ASSERT_EQ(test::write_dicts(dir_.path(), stems, {E("а", {1})}), "");
-        test::set_resdir(dir_.path());
-        ASSERT_EQ(INIT_SCH(), 0);
+        ASSERT_EQ(test::load_words(dir_.path(), KNOWN), 0);
     }
     void TearDown() override { sch_w_release(); }
 

@@ -73,10 +73,26 @@ inline std::string write_dicts(const std::string& dir, const std::vector<SchEntr
     return "";
 }
 
+// Writes and loads a dictionary whose stems are whole words (class 0), with
+// the stem не and one ending; returns what INIT_SCH returns (0 loaded), or
+// -1 when the writer refused the words.
+template <std::size_t N>
+int load_words(const std::string& dir, const char* const (&words)[N]);
+
 // Points RESDIR at dir (with its trailing '/').
 inline void set_resdir(const std::string& dir) {
     std::string d = dir + "/";
     std::snprintf(RESDIR, sizeof RESDIR, "%s", d.c_str());
+}
+
+template <std::size_t N>
+int load_words(const std::string& dir, const char* const (&words)[N]) {
+    std::vector<SchEntry> stems;
+    for (const char* w : words) stems.push_back(E(w, {0}));
+    stems.push_back(E("не", {0}));
+    if (!write_dicts(dir, stems, {E("а", {1})}).empty()) return -1;
+    set_resdir(dir);
+    return INIT_SCH();
 }
 
 // Runs the test from dir, so that no "pers.dic" of the caller's is found.
