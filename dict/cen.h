@@ -1,11 +1,86 @@
-// The large dictionary on disk ("main3.dic", "main3.tbl").
+// The large dictionary on disk ("main3.dic" with its key table "main3.tbl")
+// and its one-cluster cache. Owns the open handle of "main3.dic", the key
+// table read at start-up and the cluster buffer; never writes either file.
 #pragma once
+
+#include <array>
+#include <cstdio>
 
 namespace sver {
 
-// Opens the large dictionary: 1 on success, 0 when it is not there.
+// Bytes of one cluster of "main3.dic"; the buffer has a few more.
+inline constexpr int CEN_CLUSTER_SIZE = 2048;
+inline constexpr int CEN_BUF_SIZE = 2052;
+// Capacities of the key table.
+inline constexpr int CEN_MAX_CLUSTERS = 188;
+inline constexpr int CEN_KEY_STORE = 1600;
+// Size of the key table's header.
+inline constexpr int CEN_TBL_HEADER = 80;
+// The longest rebuilt word, and its buffer.
+inline constexpr int CEN_MAX_WORD = 99;
+inline constexpr int CEN_WORD_BUF = CEN_MAX_WORD + 1;
+// A count byte shares at most this many characters with the previous word.
+inline constexpr int CEN_MAX_SHARED = 30;
+// Stands in the place of a count byte after a cluster's last entry.
+inline constexpr unsigned char CEN_END_OF_CLUSTER = 246;
+// Class-list buffer of a lookup: at most 59 codes and the closing 255.
+inline constexpr int CEN_CLASS_BUF = 60;
+
+// Stored form: every character of a word or key lowered by this offset. It
+// is below every byte of the word normal form ('-' is 2Dh, the letters A0h
+// and up), so no stored character is 0 and stored words keep their order.
+inline constexpr unsigned char CEN_STORE_OFFSET = 0x20;
+constexpr unsigned char cen_to_stored(unsigned char c) {
+    return static_cast<unsigned char>(c - CEN_STORE_OFFSET);
+}
+constexpr unsigned char cen_from_stored(unsigned char c) {
+    return static_cast<unsigned char>(c + CEN_STORE_OFFSET);
+}
+static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 && cen_to_stored(0xEF) == 0xCF);
+
+// "main3.dic", open from cen_init to cen_close, and its length in bytes.
+extern std::FILE* fdcen;
+extern long Flength;
+// The key table: pointers to the Nclust keys inside the key block ckstore of
+// Nckstore bytes; every key is a NUL-terminated stored word in that block.
+extern std::array<unsigned char*, CEN_MAX_CLUSTERS> ClustKey;
+extern std::array<unsigned char, CEN_KEY_STORE> ckstore;
+extern int Nclust;
+extern int Nckstore;
+// The cluster buffer (CEN_BUF_SIZE bytes, reserved by cen_init), the number
+// of the cluster in it (-1 while none) and the file offset last read.
+extern unsigned char* b;
+extern int oldclust;
+extern long offset;
+// Clusters read from the file since start-up: the measure of the cache.
+extern long cen_cluster_reads;
+
+// Opens the large dictionary: 1 on success, 0 when "main3.dic" or
+// "main3.tbl" cannot be opened. A damaged key table is fatal.
 int cen_init();
-// Closes "main3.dic".
+// Reads the key table `tblname`: 1 on success, 0 when it cannot be opened.
+// Fatal tags: "H1" short header, "Nclust" no count, "смщ" a key offset
+// missing, "увц" a key offset not above the one before, "Ns" no block size
+// or a short block; "cen:tbl1" a count outside 1..188, "cen:tbl2" a block
+// size outside 0..1600, "cen:tbl3" a key not ended inside the block.
+int cen_TblBinIn(const char* tblname);
+// Makes the cluster that may hold `coword` (stored form) the one in b and
+// returns its number; -1 when the word sorts before the first key (nothing
+// is read). Fatal tags: "cen:gc1" seek failed, "cen:gc2" cluster beyond the
+// end of the file, "cen_gc3" short read.
+int get_cluster(const unsigned char* coword);
+// 1 when `word` (normal form, NUL-terminated) is a stem of the dictionary,
+// its class list with the closing 255 then copied to `ustm` (CEN_CLASS_BUF
+// bytes); 0 when it is not. Fatal tags: "cen: много повторов" a count byte
+// above 30 other than 246; "cen:gc4" an entry running past the cluster;
+// "cen:gc5" a rebuilt word over 99 characters or a count byte beyond the
+// previous word; "cen:gc6" a class list over 59 codes.
+int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm);
+// Closes "main3.dic" if it is open.
 void cen_close();
+
+// Closes the file and gives the cluster buffer back, so that a process can
+// open a dictionary again.
+void cen_release();
 
 }  // namespace sver

@@ -51,11 +51,11 @@ constexpr int cp866_from_unicode(char32_t u) {
 
 // Decodes one UTF-8 sequence at s[i], advancing i; U+FFFD for a bad one.
 constexpr char32_t cp866_utf8_next(std::string_view s, std::size_t& i) {
-    auto b = static_cast<unsigned char>(s[i++]);
-    if (b < 0x80) return b;
-    int more = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    auto lead = static_cast<unsigned char>(s[i++]);
+    if (lead < 0x80) return lead;
+    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
     if (more < 0) return 0xFFFD;
-    char32_t u = b & (0x3F >> more);
+    char32_t u = lead & (0x3F >> more);
     for (int k = 0; k < more; ++k) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
         u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
