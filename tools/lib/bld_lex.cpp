@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <set>
+#include <map>
 
 #include "dict/sch_data.h"
 #include "tools/lib/hun_aff.h"
@@ -28,7 +28,7 @@ std::string bld_read_lexicon(const std::string& aff_path, const std::string& dic
     if (auto f = hun_read_aff(aff_path, aff); !f.empty()) return f;
     if (auto f = hun_read_dic(dic_path, words); !f.empty()) return f;
     lex.raw_entries = static_cast<long>(words.size());
-    std::set<std::vector<std::string>> seen;
+    std::map<std::vector<std::string>, std::size_t> seen;
     std::unordered_set<std::u32string> raw;
     for (const auto& w : words) {
         std::vector<std::string> forms;
@@ -42,8 +42,13 @@ std::string bld_read_lexicon(const std::string& aff_path, const std::string& dic
         }
         std::sort(forms.begin(), forms.end());
         forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
-        if (forms.empty() || !seen.insert(forms).second) continue;
-        lex.entries.push_back({root, std::move(forms), 0});
+        if (forms.empty()) continue;
+        auto [it, fresh] = seen.emplace(forms, lex.entries.size());
+        if (!fresh) {
+            ++lex.entries[it->second].raw;
+            continue;
+        }
+        lex.entries.push_back({root, std::move(forms), 0, 1});
     }
     lex.raw_forms = static_cast<long>(raw.size());
     return "";

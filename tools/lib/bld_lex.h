@@ -17,6 +17,7 @@ struct BldEntry {
     std::string root;                // the hunspell root in normal form
     std::vector<std::string> forms;  // normal form, 2..80 characters, sorted, unique
     long count = 0;                  // frequency of all its forms together
+    int raw = 1;                     // .dic entries with exactly these forms
 };
 
 struct BldLexicon {
