@@ -34,6 +34,8 @@ constexpr int SCH_REV_SIZE = 84;
 // BININ reads the text block in pieces of this size.
 constexpr long SCH_READ_PIECE = 32000;
 
+constexpr auto SCH_NO_LARGE_DICT = cp866("'Большой' словарь не найден");
+
 struct SchReservation {
     void* p;
     std::size_t size;
@@ -60,10 +62,10 @@ bool sch_read(std::FILE* f, void* to, std::size_t n, const char* tag) {
 }
 
 bool sch_read_i32(std::FILE* f, int32_t& v, const char* tag) {
-    unsigned char b[4];
-    if (!sch_read(f, b, 4, tag)) return false;
-    v = static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                             static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+    unsigned char four[4];
+    if (!sch_read(f, four, 4, tag)) return false;
+    v = static_cast<int32_t>(static_cast<uint32_t>(four[0]) | static_cast<uint32_t>(four[1]) << 8 |
+                             static_cast<uint32_t>(four[2]) << 16 | static_cast<uint32_t>(four[3]) << 24);
     return true;
 }
 
@@ -282,6 +284,14 @@ int INIT_SCH() {
 
     if (!BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), prestm, SCH_MAX_STEMS)) return 2;
     if (!BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS)) return 3;
+
+    // The large dictionary is optional: without it the others do the work.
+    if (cen_init()) {
+        CEN_ACTIVE = 1;
+    } else {
+        mess_err(SCH_NO_LARGE_DICT.c_str());
+        CEN_ACTIVE = 0;
+    }
     return 0;
 }
 
@@ -291,6 +301,8 @@ int CLOSE_SCH() {
 }
 
 void sch_w_release() {
+    cen_release();
+    CEN_ACTIVE = 0;
     for (auto& r : sch_res) {
         misc_free(r.p, r.size);
         r = {nullptr, 0};

@@ -29,7 +29,8 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
 // Closes the large dictionary; always 1.
 int CLOSE_SCH();
 
-// Gives back the memory INIT_SCH reserved, so that a process can load again.
+// Gives back the memory INIT_SCH reserved and closes the large dictionary,
+// so that a process can load again.
 void sch_w_release();
 
 // Byte order of every table: -1/1 at the first difference, 0 equal, 2 when p2

@@ -1,0 +1,346 @@
+// The large dictionary file, its key table and the one-cluster cache.
+#include "dict/cen.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "cen_util.h"
+#include "dict/sch_data.h"
+#include "dict/sch_w.h"
+#include "ui/misc.h"
+
+namespace sver {
+namespace {
+
+using test::E;
+using test::TempDir;
+using test::U;
+using test::W;
+
+std::string stored(const std::string& normal) {
+    std::string s = normal;
+    for (auto& c : s) c = static_cast<char>(cen_to_stored(static_cast<unsigned char>(c)));
+    return s;
+}
+
+class CenTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::set_resdir(dir_.path()); }
+    void TearDown() override {
+        misc_fail_alloc_after(0);
+        cen_release();
+    }
+    // Writes the stems and opens them.
+    void open(const std::vector<SchEntry>& stems) {
+        ASSERT_EQ(test::write_cen(dir_.path(), stems, &fx_), "");
+        ASSERT_EQ(cen_init(), 1);
+    }
+    // Looks a word up: its answer, and the classes it gave.
+    int give(const std::string& word, std::vector<unsigned char>* classes = nullptr) {
+        unsigned char ustm[CEN_CLASS_BUF];
+        int r = CEN_GIVE_WORD(U(word), ustm);
+        if (r && classes) {
+            classes->clear();
+            for (int k = 0; ustm[k] != 255; ++k) classes->push_back(ustm[k]);
+        }
+        return r;
+    }
+    std::string dic() const { return dir_.file("main3.dic"); }
+    std::string tbl() const { return dir_.file("main3.tbl"); }
+    TempDir dir_;
+    test::CenFixture fx_;
+};
+
+// Several clusters of numbered stems under the lead "ка".
+std::vector<SchEntry> several_clusters() { return test::cen_numbered(2000, W("ка"), 3, {3, 50}); }
+
+TEST_F(CenTest, FindsEveryStemWithItsClasses) {
+    auto stems = several_clusters();
+    stems.push_back(E("-", {1}));
+    stems.push_back(E("я", {2, 254}));
+    open(stems);
+    ASSERT_GE(fx_.keys.size(), 4u);
+    EXPECT_EQ(Nclust, static_cast<int>(fx_.keys.size()));
+    EXPECT_EQ(Flength, 2048L * Nclust);
+    for (const auto& s : fx_.stems) {
+        std::vector<unsigned char> got;
+        ASSERT_EQ(give(s.text, &got), 1);
+        ASSERT_EQ(got, s.classes);
+    }
+    // Words between stems, before the first and after the last are not stems.
+    for (const char* w : {"ка", "каа", "кааааа", "кааа-", "кб", "яя", "я-", "а", "--"}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(give(W(w)), 0);
+    }
+}
+
+TEST_F(CenTest, OneClusterIsCached) {
+    open(several_clusters());
+    const auto& s = fx_.stems;
+    std::size_t c1 = fx_.firsts[1], c2 = fx_.firsts[2];
+    long reads = cen_cluster_reads;
+    EXPECT_EQ(oldclust, -1);
+    EXPECT_EQ(give(s[c1].text), 1);
+    EXPECT_EQ(cen_cluster_reads, reads + 1);
+    EXPECT_EQ(oldclust, 1);
+    EXPECT_EQ(offset, 2048);
+    EXPECT_EQ(give(s[c2 - 1].text), 1);  // same cluster: nothing read
+    EXPECT_EQ(give(s[c1 + 1].text + "\xA0"), 0);
+    EXPECT_EQ(cen_cluster_reads, reads + 1);
+    EXPECT_EQ(give(s[c2].text), 1);  // another replaces it
+    EXPECT_EQ(cen_cluster_reads, reads + 2);
+    EXPECT_EQ(oldclust, 2);
+    EXPECT_EQ(offset, 4096);
+    EXPECT_EQ(give(s[c1].text), 1);
+    EXPECT_EQ(cen_cluster_reads, reads + 3);
+}
+
+TEST_F(CenTest, ChoosesTheClusterByItsKey) {
+    open(several_clusters());
+    const auto& s = fx_.stems;
+    int last = static_cast<int>(fx_.keys.size()) - 1;
+    struct Case {
+        const char* what;
+        std::string word;
+        int found;
+        int cluster;  // oldclust afterwards
+    } cases[] = {
+        // After the last word of cluster 0, before key 1: the 246 answers.
+        {"end of cluster", s[fx_.firsts[1] - 1].text + "\xA0", 0, 0},
+        // A key is found when it is the whole first word of its cluster.
+        {"equal to key 1", fx_.keys[1], fx_.keys[1] == s[fx_.firsts[1]].text, 1},
+        {"equal to key 2", fx_.keys[2], fx_.keys[2] == s[fx_.firsts[2]].text, 2},
+        {"first word of cluster 2", s[fx_.firsts[2]].text, 1, 2},
+        {"after every key", W("кя"), 0, last},
+        {"the last stem", s.back().text, 1, last},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(give(c.word), c.found);
+        EXPECT_EQ(oldclust, c.cluster);
+    }
+    EXPECT_EQ(get_cluster(U(stored(fx_.keys[1]))), 1);
+    EXPECT_EQ(get_cluster(U(stored(s[fx_.firsts[1]].text))), 1);
+    EXPECT_EQ(get_cluster(U(stored(s[fx_.firsts[1]].text.substr(0, 3)))), 0);
+}
+
+TEST_F(CenTest, AWordBeforeTheFirstKeyReadsNothing) {
+    open(several_clusters());
+    ASSERT_EQ(fx_.keys[0], W("к"));
+    long reads = cen_cluster_reads;
+    for (const char* w : {"аист", "й", "-к"}) {
+        SCOPED_TRACE(w);
+        EXPECT_EQ(give(W(w)), 0);
+        EXPECT_EQ(get_cluster(U(stored(W(w)))), -1);
+    }
+    EXPECT_EQ(cen_cluster_reads, reads);
+    EXPECT_EQ(oldclust, -1);
+}
+
+// A stem that is itself the whole key of its cluster.
+TEST_F(CenTest, AStemEqualToItsKey) {
+    for (int n = 300;; ++n) {
+        ASSERT_LT(n, 700) << "no layout put б at a cluster's start";
+        auto stems = test::cen_numbered(n, W("а"), 3, {1});
+        stems.push_back(E("б", {4}));
+        auto tail = test::cen_numbered(200, W("в"), 2, {1});
+        stems.insert(stems.end(), tail.begin(), tail.end());
+        ASSERT_EQ(test::write_cen(dir_.path(), stems, &fx_), "");
+        auto at = std::find(fx_.keys.begin(), fx_.keys.end(), W("б"));
+        if (at == fx_.keys.end()) continue;
+        ASSERT_EQ(cen_init(), 1);
+        std::vector<unsigned char> got;
+        EXPECT_EQ(give(W("б"), &got), 1);
+        EXPECT_EQ(got, std::vector<unsigned char>{4});
+        EXPECT_EQ(oldclust, at - fx_.keys.begin());
+        break;
+    }
+}
+
+TEST_F(CenTest, WordsThatCannotBeStoredAreNotLookedUp) {
+    open(several_clusters());
+    long reads = cen_cluster_reads;
+    EXPECT_EQ(give(W("ка") + ' ' + W("ааа")), 0);
+    EXPECT_EQ(give(W("ка") + '\x20'), 0);
+    EXPECT_EQ(give(std::string(100, '\xAA')), 0);
+    EXPECT_EQ(cen_cluster_reads, reads);
+    std::string longest(99, '\xAA');
+    EXPECT_EQ(give(longest), 0);  // looked up: 99 characters can be stored
+    EXPECT_EQ(cen_cluster_reads, reads + 1);
+}
+
+TEST_F(CenTest, MissingFilesAreNotAFailure) {
+    ASSERT_EQ(test::write_cen(dir_.path(), several_clusters()), "");
+    std::filesystem::remove(tbl());
+    EXPECT_EQ(cen_init(), 0);
+    EXPECT_NE(fdcen, nullptr);  // stays open until cen_close
+    cen_close();
+    EXPECT_EQ(fdcen, nullptr);
+    std::filesystem::remove(dic());
+    EXPECT_EQ(cen_init(), 0);
+    EXPECT_EQ(cen_TblBinIn(tbl().c_str()), 0);
+}
+
+// The large dictionary at start-up: found, or the message and the memory
+// dictionaries alone.
+class CenStartTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(test::write_dicts(dir_.path(), {E("дом", {0}), E("не", {0})}, {E("а", {1})}), "");
+        test::set_resdir(dir_.path());
+    }
+    void TearDown() override { sch_w_release(); }
+    TempDir dir_;
+    test::ScopedChdir cd_{dir_.path()};
+};
+
+TEST_F(CenStartTest, StepTenSetsCenActive) {
+    ASSERT_EQ(test::write_cen(dir_.path(), {E("кот", {0})}), "");
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(INIT_SCH(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(CEN_ACTIVE, 1);
+    EXPECT_EQ(WORD_SCH(U(W("кот"))), 0);
+    EXPECT_EQ(WORD_SCH(U(W("дом"))), 0);
+    sch_w_release();
+
+    for (const char* gone : {"main3.tbl", "main3.dic"}) {
+        SCOPED_TRACE(gone);
+        std::filesystem::remove(dir_.file(gone));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(INIT_SCH(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "'Большой' словарь не найден\n");
+        EXPECT_EQ(CEN_ACTIVE, 0);
+        EXPECT_EQ(WORD_SCH(U(W("кот"))), 1);
+        EXPECT_EQ(WORD_SCH(U(W("дом"))), 0);
+        sch_w_release();
+    }
+}
+
+// Damaged files end in the fatal report with their tag.
+class CenDeathTest : public CenTest {
+protected:
+    void SetUp() override {
+        CenTest::SetUp();
+        ASSERT_EQ(test::write_cen(dir_.path(), several_clusters(), &fx_), "");
+        good_tbl_ = test::read_file(tbl());
+        good_dic_ = test::read_file(dic());
+    }
+    std::string good_tbl_, good_dic_;
+};
+
+std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+
+TEST_F(CenDeathTest, DamagedKeyTable) {
+    const std::string head = good_tbl_.substr(0, 80);
+    // Three keys "к", "кб", "кв" at offsets 0, 2, 5.
+    const std::string keys = stored(W("к")) + '\0' + stored(W("кб")) + '\0' + stored(W("кв")) + '\0';
+    auto table = [&](std::vector<int> offs, int size, const std::string& block) {
+        std::string t = head + le16(static_cast<int>(offs.size()));
+        for (int o : offs) t += le16(o);
+        return t + le16(size) + block;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* tag;
+    } cases[] = {
+        {"offsets 0, 5, 5", table({0, 5, 5}, 8, keys), "увц"},
+        {"offsets 0, 2, 1", table({0, 2, 1}, 8, keys), "увц"},
+        {"first offset -1", table({-1, 2, 5}, 8, keys), "увц"},
+        {"short header", head.substr(0, 79), "H1"},
+        {"no count", head + "\x03", "Nclust"},
+        {"offsets cut", (head + le16(3) + le16(0) + le16(2)), "смщ"},
+        {"no block size", table({0, 2, 5}, 8, keys).substr(0, 89), "Ns"},
+        {"short block", table({0, 2, 5}, 8, keys.substr(0, 7)), "Ns"},
+        {"no keys", table({}, 0, ""), "cen:tbl1"},
+        {"189 keys", head + le16(189), "cen:tbl1"},
+        {"negative count", head + le16(-3), "cen:tbl1"},
+        {"block over 1600", table({0, 2, 5}, 1601, keys), "cen:tbl2"},
+        {"negative block", table({0, 2, 5}, -8, keys), "cen:tbl2"},
+        {"offset past the block", table({0, 2, 8}, 8, keys), "cen:tbl3"},
+        {"key not ended", table({0, 2, 5}, 7, keys.substr(0, 7)), "cen:tbl3"},
+        {"first offset shifts the rest", table({3, 4, 5}, 8, keys), "cen:tbl3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_file(tbl(), c.bytes);
+        EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1), c.tag);
+    }
+    test::write_file(tbl(), table({0, 2, 5}, 8, keys));  // sound
+    EXPECT_EQ(cen_init(), 1);
+    EXPECT_EQ(Nclust, 3);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(ClustKey[2])), stored(W("кв")));
+}
+
+TEST_F(CenDeathTest, NoMemoryForTheClusterBuffer) {
+    misc_fail_alloc_after(1);
+    EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1), "Нет памяти");
+}
+
+TEST_F(CenDeathTest, DamagedClusters) {
+    const std::string word0 = stored(fx_.stems[0].text);  // first entry: word, 0, 3, 50, 255
+    const std::size_t count1 = word0.size() + 4;          // count byte of the second entry
+    // Entries а, а, а, ... up to the cluster's last byte and no 246.
+    const char a = static_cast<char>(cen_to_stored(0xA0));
+    std::string no_end = std::string(1, a) + '\0' + "\x01\xFF";
+    while (no_end.size() < 2048) no_end += std::string(1, '\0') + a + '\0' + "\x01\xFF";
+    no_end.resize(2048);
+    std::string long_word = std::string(100, static_cast<char>(cen_to_stored(0xAA))) + '\0' + "\x01\xFF\xF6";
+    std::string many_classes = word0 + '\0';
+    for (int k = 0; k < 60; ++k) many_classes.push_back(static_cast<char>(k));
+    many_classes += "\xFF\xF6";
+    struct Case {
+        const char* what;
+        std::function<std::string()> dic;
+        std::string word;  // looked up (normal form)
+        const char* tag;
+    } cases[] = {
+        {"count byte 31", [&] { auto d = good_dic_; d[count1] = 31; return d; }, fx_.stems[5].text,
+         "cen: много повторов"},
+        {"count byte 255", [&] { auto d = good_dic_; d[count1] = '\xFF'; return d; }, fx_.stems[5].text,
+         "cen: много повторов"},
+        {"count past the word", [&] { auto d = good_dic_; d[count1] = 30; return d; }, fx_.stems[5].text,
+         "cen:gc5"},
+        {"no 246", [&] { return no_end + good_dic_.substr(2048); }, fx_.stems[5].text, "cen:gc4"},
+        {"a word of 2048 letters", [&] { return std::string(2048, a) + good_dic_.substr(2048); }, fx_.stems[5].text,
+         "cen:gc5"},
+        {"class list over 59 codes",
+         [&] { return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') + good_dic_.substr(2048); },
+         fx_.stems[0].text, "cen:gc6"},
+        {"class list runs out",
+         [&] { return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') + good_dic_.substr(2048); },
+         fx_.stems[1].text, "cen:gc4"},
+        {"100 letters", [&] { auto d = long_word; d.resize(2048, '\0'); return d + good_dic_.substr(2048); },
+         fx_.stems[5].text, "cen:gc5"},
+        {"60 classes", [&] { auto d = many_classes; d.resize(2048, '\0'); return d + good_dic_.substr(2048); },
+         fx_.stems[0].text, "cen:gc6"},
+        {"last cluster missing", [&] { return good_dic_.substr(0, good_dic_.size() - 2048); },
+         fx_.stems.back().text, "cen:gc2"},
+        {"last cluster short", [&] { return good_dic_.substr(0, good_dic_.size() - 1); }, fx_.stems.back().text,
+         "cen_gc3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_file(dic(), c.dic());
+        ASSERT_EQ(cen_init(), 1);
+        EXPECT_EXIT(give(c.word), testing::ExitedWithCode(1), c.tag);
+        cen_release();
+    }
+    // 59 classes are stored and given back whole.
+    std::string fits = word0 + '\0';
+    for (int k = 0; k < 59; ++k) fits.push_back(static_cast<char>(k));
+    fits += "\xFF\xF6";
+    fits.resize(2048, '\0');
+    test::write_file(dic(), fits + good_dic_.substr(2048));
+    ASSERT_EQ(cen_init(), 1);
+    std::vector<unsigned char> got;
+    EXPECT_EQ(give(fx_.stems[0].text, &got), 1);
+    EXPECT_EQ(got.size(), 59u);
+    EXPECT_EQ(give(fx_.stems[1].text), 0);  // the 246 after the only entry
+}
+
+}  // namespace
+}  // namespace sver
