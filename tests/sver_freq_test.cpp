@@ -64,6 +64,9 @@ TEST(FreqStripTest, Html) {
         {"<!-- комментарий -->да<br/>нет", "да\nнет"},
         {"&#1046;&#x436; &laquo;в&raquo; &amp; R&D &unknown;", "Жж «в» & R&D  "},
         {"<A HREF=\"x\">ссылка</A><DIV>блок</DIV>", "ссылка\nблок\n"},
+        {"<span hidden=\"true\"><span>А - Б</span></span><span hidden><span>В - Б</span></span>",
+         "\nА - Б\nВ - Б"},
+        {"<span class=\"unhidden\">сло</span>во", "слово"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -92,6 +95,8 @@ TEST(FreqStripTest, Roff) {
 TEST(FreqStripTest, MythesAndRunningText) {
     EXPECT_EQ(freq_strip_mythes("\xEF\xBB\xBFUTF-8\nабзац|1\n(синоним)|отступ|красная строка\n"),
               "абзац\n1\n\nотступ\nкрасная строка\n");
+    EXPECT_EQ(freq_strip_dictd("   _n. _воен. _ж-д. зенитные (_разг) _I[a]\n"),
+              "    .  .  . зенитные ( )  [a]\n");
     EXPECT_EQ(freq_running_text("\n  Два   слова\t\nEnglish line\n\nещё  одна \n"),
               "Два слова\nещё одна\n");
 }

@@ -2,7 +2,7 @@
 // frequency table the dictionary builder ranks its entries by.
 //   sver_freq [-o TABLE] [--min N] [--every N --heldout FILE] LIST
 // LIST has one document a line: "PACKAGE<TAB>FORMAT<TAB>PATH", FORMAT one of
-// html, roff (running text) or text, mythes (word lists). PATH is plain
+// html, roff (running text) or dictd, mythes, text (dictionaries, plain). PATH is plain
 // UTF-8 (decompressed beforehand). With --every N, every N-th running-text
 // document of the list (the N-th, the 2N-th, ...) is held out: not counted,
 // its running text written to FILE instead.
@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
             text = freq_strip_roff(raw);
         } else if (format == "mythes") {
             text = freq_strip_mythes(raw);
+        } else if (format == "dictd") {
+            text = freq_strip_dictd(raw);
         } else if (format == "text") {
             text = std::move(raw);
         } else {

@@ -53,7 +53,7 @@ freq_documents() {
             developers-reference-ru:*/developers-reference.html) ;;
             developers-reference-ru:*/search.html) ;;
             mueller7-dict:/usr/share/dictd/*.dict.dz | dict-freedict-eng-rus:/usr/share/dictd/*.dict.dz)
-                echo "text $f" ;;
+                echo "dictd $f" ;;
             mythes-ru:*.dat) echo "mythes $f" ;;
             *:/usr/share/doc/*/changelog*) ;;
             *.html) echo "html $f" ;;

@@ -98,6 +98,19 @@ bool freq_inline(std::string_view name) {
     return name == "var" || name == "wbr";
 }
 
+// True when a tag carries the attribute "hidden".
+bool freq_hidden(std::string_view tag) {
+    for (size_t at = tag.find("hidden"); at != std::string_view::npos;
+         at = tag.find("hidden", at + 1)) {
+        bool before = at > 0 && freq_blank(tag[at - 1]);
+        size_t end = at + 6;
+        bool after =
+            end == tag.size() || freq_blank(tag[end]) || tag[end] == '=' || tag[end] == '/';
+        if (before && after) return true;
+    }
+    return false;
+}
+
 // Elements whose content is no text of the page.
 bool freq_skipped(std::string_view name) {
     return name == "head" || name == "script" || name == "style";
@@ -349,7 +362,10 @@ std::string freq_strip_html(std::string_view html) {
                 skip_until = name;
                 continue;
             }
-            if (!freq_inline(name)) out.push_back('\n');
+            // An inline element that the page hides is one of several
+            // alternatives shown in its place ("Сервис - Параметры" or, on
+            // another system, "LibreOffice - Параметры"): keep them apart.
+            if (!freq_inline(name) || freq_hidden(tag)) out.push_back('\n');
             continue;
         }
         if (!skip_until.empty()) {
@@ -427,6 +443,23 @@ std::string freq_strip_mythes(std::string_view dat) {
         }
         for (char c : line) out.push_back(c == '|' ? '\n' : c);
         out.push_back('\n');
+    }
+    return out;
+}
+
+std::string freq_strip_dictd(std::string_view dict) {
+    std::string out;
+    out.reserve(dict.size());
+    for (size_t i = 0; i < dict.size(); ++i) {
+        if (dict[i] != '_') {
+            out.push_back(dict[i]);
+            continue;
+        }
+        while (i + 1 < dict.size() && !freq_blank(dict[i + 1]) &&
+               std::string_view(".,;:)[").find(dict[i + 1]) == std::string_view::npos) {
+            ++i;
+        }
+        out.push_back(' ');
     }
     return out;
 }

@@ -33,7 +33,7 @@ bool freq_has_letter(std::string_view text);
 
 // Plain text of an HTML or XHTML page: tags, comments and the head, script
 // and style elements dropped; entities decoded; inline elements (a, b, span,
-// ...) vanish without a trace, every other tag ends a line.
+// ...) vanish without a trace unless hidden, every other tag ends a line.
 //   "<p>Файл&nbsp;<b>сох</b>ранён</p>" -> "\nФайл сохранён\n"
 std::string freq_strip_html(std::string_view html);
 
@@ -48,6 +48,11 @@ std::string freq_strip_roff(std::string_view roff);
 // "(синоним)" labels in front of each meaning dropped, '|' ends a word.
 //   "UTF-8\nабзац|1\n(синоним)|отступ\n" -> "абзац\n1\n\nотступ\n"
 std::string freq_strip_mythes(std::string_view dat);
+
+// Plain text of a dictd dictionary (decompressed .dict.dz): the usage labels
+// that begin with '_' ("_разг.", "_n.", "_воен.") dropped, the rest as it is.
+//   "_n. _воен. зенитные орудия" -> " .  . зенитные орудия"
+std::string freq_strip_dictd(std::string_view dict);
 
 // Running text for reading: lines without a Russian letter dropped, blanks
 // runs collapsed to one blank, lines trimmed.
