@@ -5,7 +5,8 @@
 // html, roff (running text) or dictd, mythes, text (dictionaries, plain). PATH is plain
 // UTF-8 (decompressed beforehand). With --every N, every N-th running-text
 // document of the list (the N-th, the 2N-th, ...) is held out: not counted,
-// its running text written to FILE instead.
+// its running text written to FILE instead, after a line "# PACKAGE NAME"
+// (NAME the last part of PATH).
 // TABLE (stdout by default) has one line "word<TAB>count" for every word
 // seen at least --min times (default 2), by count descending, then by word
 // bytewise. A report goes to stderr.
@@ -126,7 +127,10 @@ int main(int argc, char** argv) {
         if (held) {
             ++pk.held;
             std::string running_text = freq_running_text(text);
-            if (!running_text.empty()) heldout << running_text << '\n';
+            if (!running_text.empty()) {
+                heldout << "# " << package << ' ' << path.substr(path.rfind('/') + 1) << '\n'
+                        << running_text << '\n';
+            }
             freq_cut(text, [&](std::string_view) { ++pk.held_tokens; });
         } else {
             freq_cut(text, [&](std::string_view w) {

@@ -61,15 +61,18 @@ freq_documents() {
     done
 }
 
-n=0
+# Compressed documents are unpacked under their own name (without .gz/.dz).
 : >"$work/list"
 for p in "${freq_packages[@]}"; do
+    mkdir -p "$work/$p"
     freq_documents "$p" | while read -r format f; do
         case "$f" in
             *.gz | *.dz)
-                n=$((n + 1))
-                gzip -dc "$f" >"$work/$p.$n"
-                printf '%s\t%s\t%s\n' "$p" "$format" "$work/$p.$n" ;;
+                plain=$work/$p/${f##*/}
+                plain=${plain%.?z}
+                [ ! -e "$plain" ] || { echo "regenerate: two documents named $plain" >&2; exit 1; }
+                gzip -dc "$f" >"$plain"
+                printf '%s\t%s\t%s\n' "$p" "$format" "$plain" ;;
             *) printf '%s\t%s\t%s\n' "$p" "$format" "$f" ;;
         esac
     done >>"$work/list"
