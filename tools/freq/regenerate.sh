@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Regenerates the word frequency table data/ru_freq.tsv (and the held-out
 # evaluation text tools/freq/heldout.txt) from the Russian text of a fixed
-# set of Debian packages. Installs the packages when running as root,
+# set of Debian packages, and records their versions in
+# tools/freq/versions.txt. Installs the packages when running as root,
 # otherwise names the apt-get line to run. The output is the same byte for
 # byte on every run over the same package versions.
-#   tools/freq/regenerate.sh            both files
+#   tools/freq/regenerate.sh            all three files
 #   tools/freq/regenerate.sh --list     only print the document list
 # Every 10th running-text document (help pages, manual pages, guides) is held
 # out of the count; its text goes to the held-out file.
@@ -18,6 +19,7 @@ freq_every=10
 freq_min=2
 table=data/ru_freq.tsv
 heldout=tools/freq/heldout.txt
+versions=tools/freq/versions.txt
 
 freq_missing=()
 for p in "${freq_packages[@]}"; do
@@ -77,6 +79,10 @@ for p in "${freq_packages[@]}"; do
         esac
     done >>"$work/list"
 done
+# The same package versions give the same files; these are the ones used.
+for p in "${freq_packages[@]}"; do
+    printf '%s\t%s\n' "$p" "$(dpkg-query -W -f='${Version}' "$p")"
+done >"$work/versions"
 if [ "${1:-}" = --list ]; then
     cat "$work/list"
     exit 0
@@ -88,3 +94,4 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target sver_freq >/dev/null
 "$build/tools/sver_freq" -o "$table" --min "$freq_min" \
     --every "$freq_every" --heldout "$heldout" "$work/list"
+cp "$work/versions" "$versions"
