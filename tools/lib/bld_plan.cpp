@@ -7,6 +7,7 @@
 #include "tools/lib/bld_plan.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -537,6 +538,8 @@ std::string bld_write(const BldPlan& plan, const std::string& dir) {
                            "main3: modified hunspell-ru, (c) 1997-2008 A. I. Lebedev, see LICENSE.ru_RU", &st);
         !f.empty())
         return "main3: " + f;
+    // The program does not start without a personal dictionary.
+    if (!std::ifstream(dir + "pers.dic")) std::ofstream(dir + "pers.dic");
     return "";
 }
 
