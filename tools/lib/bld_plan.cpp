@@ -34,6 +34,8 @@ constexpr unsigned char BLD_BARE_NE = 190;
 constexpr std::array<unsigned char, 10> BLD_ZERO_FREE = {1, 2, 27, 63, 90, 96, 100, 124, 161, 200};
 // How far back from its own stem an entry looks for a shared one.
 constexpr std::size_t BLD_DERIVE_BACK = 6;
+// A set carried by fewer entries than this is also offered split in groups.
+constexpr long BLD_RARE_SET = 30;
 
 std::string bld_lcp(const std::vector<std::string>& f) {
     std::size_t l = f[0].size();
@@ -95,6 +97,23 @@ struct BldWork {
     std::vector<BldPair> own_cover(int i) const;
 };
 
+// The forms an uncovered rest of a paradigm makes, regrouped by the letter
+// after the stem: each group gets the longest common prefix as its stem
+// (the пис- and пиш- of писать). Calls f(stem, endings).
+template <typename F>
+void bld_each_group(const std::string& s, const BldSet& left, F f) {
+    std::map<char, std::vector<std::string>> groups;
+    for (const auto& e : left)
+        if (!e.empty()) groups[e[0]].push_back(e);
+    for (auto& [ch, g] : groups) {
+        std::string l = bld_lcp(g);
+        BldSet sub;
+        for (const auto& e : g) sub.push_back(e.substr(l.size()));
+        std::sort(sub.begin(), sub.end());
+        f(s + l, sub);
+    }
+}
+
 void BldWork::decompose() {
     std::size_t n = lex.entries.size();
     stem.resize(n);
@@ -152,6 +171,19 @@ void BldWork::choose_codes() {
         if (!r.empty()) score[r] += 3;
     }
     for (std::size_t i = 0; i < n; ++i) bld_each_derived(*this, i, [&](const std::string&, const BldSet& e) { ++score[e]; });
+    // Rare sets are split by the letter after the stem; the groups compete
+    // for codes too.
+    std::unordered_map<BldSet, long, BldSetHash> whole;
+    for (std::size_t i = 0; i < n; ++i) ++whole[ends[i]];
+    for (std::size_t i = 0; i < n; ++i) {
+        if (code_of.count(ends[i]) || whole[ends[i]] >= BLD_RARE_SET) continue;
+        bld_each_group(stem[i], ends[i], [&](const std::string&, const BldSet& e) {
+            BldSet r;
+            for (const auto& x : e)
+                if (!x.empty()) r.push_back(x);
+            if (!r.empty()) score[r] += 2;
+        });
+    }
     std::vector<std::pair<long, BldSet>> sc;
     for (auto& [s, c] : score) sc.push_back({-c, s});
     std::sort(sc.begin(), sc.end());
@@ -224,8 +256,24 @@ std::vector<BldPair> BldWork::own_cover(int i) const {
             left = rest;
         }
     }
-    for (const auto& e : left) out.push_back({s + e, BLD_BARE});
+    if (bld_has_bare(left)) out.push_back({s, BLD_BARE});
+    bld_each_group(s, left, [&](const std::string& t, const BldSet& sub) {
+        if (auto it = code_of.find(sub); it != code_of.end()) {
+            out.push_back({t, static_cast<unsigned char>(it->second)});
+            return;
+        }
+        if (bld_has_bare(sub)) {
+            BldSet r(sub.begin() + 1, sub.end());
+            if (auto it = code_of.find(r); it != code_of.end()) {
+                out.push_back({t, BLD_BARE});
+                out.push_back({t, static_cast<unsigned char>(it->second)});
+                return;
+            }
+        }
+        for (const auto& e : sub) out.push_back({t + e, BLD_BARE});
+    });
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
@@ -398,6 +446,13 @@ BldLayout bld_layout(const BldPlan& plan, std::size_t n, bool want_cen_stats) {
         } else {
             lay.disk.push_back({s.text, s.codes});
         }
+    }
+    // The large dictionary holds at least one cluster.
+    if (lay.disk.empty() && lay.mem.size() > 1) {
+        const auto& last = lay.mem.back();
+        lay.mem_bytes -= static_cast<long>(last.text.size() + last.classes.size() + 2);
+        lay.disk.push_back(last);
+        lay.mem.pop_back();
     }
     if (lay.fault.empty()) lay.fault = cen_plan(lay.disk, &lay.cen);
     (void)want_cen_stats;
