@@ -2,6 +2,8 @@
 // built files.
 //   sver_build build --aff A --dic D [--freq F] --out DIR
 //   sver_build verify DIR --aff A --dic D
+//   sver_build alarms DIR --aff A --dic D --text T   words of T that the
+//                                                    lexicon has and DIR rejects
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -102,10 +104,27 @@ int main(int argc, char** argv) {
             return 1;
         }
         bld_print_check(chk);
+    } else if (cmd == "alarms" && argc >= 3) {
+        std::string dir = dir_of(argv[2]);
+        BldLexicon lex;
+        if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        BldAlarms a;
+        if (auto f = bld_measure(dir, lex, arg(argc, argv, "--text"), a); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        std::printf("words: %ld; forms of the lexicon: %ld; of them rejected: %ld (%.3f %%)\n", a.tokens, a.in_lexicon,
+                    a.rejected, a.in_lexicon ? 100.0 * static_cast<double>(a.rejected) / static_cast<double>(a.in_lexicon) : 0.0);
+        for (std::size_t k = 0; k < a.top.size() && k < 30; ++k)
+            std::printf("  %ld %s\n", a.top[k].first, a.top[k].second.c_str());
     } else {
         std::fprintf(stderr,
                      "usage: sver_build build --aff FILE.aff --dic FILE.dic [--freq FREQ.tsv] --out DIR\n"
-                     "       sver_build verify DIR [--aff FILE.aff --dic FILE.dic]\n");
+                     "       sver_build verify DIR [--aff FILE.aff --dic FILE.dic]\n"
+                     "       sver_build alarms DIR --aff FILE.aff --dic FILE.dic --text TEXT\n");
         return 2;
     }
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();

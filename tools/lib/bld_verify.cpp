@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
+#include "tools/lib/freq.h"
 #include "ui/cp866.h"
 
 namespace sver {
@@ -140,6 +143,46 @@ void bld_print_check(const BldCheck& c) {
     if (c.recognition_checked)
         std::printf("recognition: %ld forms tested, %ld not recognised; %ld of %ld entries recognised whole\n", c.forms,
                     c.missed, c.entries_whole, c.entries_tested);
+}
+
+}  // namespace sver
+
+namespace sver {
+
+std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std::string& text_path, BldAlarms& out) {
+    std::ifstream in(text_path, std::ios::binary);
+    if (!in) return text_path + ": cannot open";
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string old_res = RESDIR;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return "cannot read the current directory";
+    if (chdir(dir.c_str()) != 0) return dir + ": cannot enter";
+    std::snprintf(RESDIR, sizeof RESDIR, "%s", "./");
+    int init = INIT_SCH();
+    std::map<std::string, long> missed;
+    if (init == 0) {
+        freq_cut(text.str(), [&](std::string_view wv) {
+            std::string w(wv);
+            ++out.tokens;
+            std::string cp = bld_fold(w);
+            if (cp.empty() || !lex.language.count(cp)) return;
+            ++out.in_lexicon;
+            if (WORD_SCH(reinterpret_cast<const unsigned char*>(cp.c_str())) != 0) {
+                ++out.rejected;
+                ++missed[w];
+            }
+        });
+    }
+    CLOSE_SCH();
+    sch_w_release();
+    std::snprintf(RESDIR, sizeof RESDIR, "%s", old_res.c_str());
+    if (chdir(cwd) != 0) return "cannot return to " + std::string(cwd);
+    if (init != 0) return "INIT_SCH gives " + std::to_string(init);
+    for (const auto& [w, c] : missed) out.top.push_back({-c, w});
+    std::sort(out.top.begin(), out.top.end());
+    for (auto& t : out.top) t.first = -t.first;
+    return "";
 }
 
 }  // namespace sver

@@ -39,4 +39,14 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std:
 
 void bld_print_check(const BldCheck& c);
 
+// False alarms on running text: of the words of a UTF-8 text that are forms
+// of the lexicon, those that the files in dir reject.
+struct BldAlarms {
+    long tokens = 0;    // words of the text
+    long in_lexicon = 0;  // of them forms of the lexicon
+    long rejected = 0;    // of those, rejected by the files
+    std::vector<std::pair<long, std::string>> top;  // most frequent rejected words (count, UTF-8)
+};
+std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std::string& text_path, BldAlarms& out);
+
 }  // namespace sver
