@@ -36,6 +36,9 @@ constexpr std::array<unsigned char, 10> BLD_ZERO_FREE = {1, 2, 27, 63, 90, 96, 1
 constexpr std::size_t BLD_DERIVE_BACK = 6;
 // A set carried by fewer entries than this is also offered split in groups.
 constexpr long BLD_RARE_SET = 30;
+// Rank: (weight * count + 1) / cost; an unseen entry counts as a fraction
+// of one sighting.
+constexpr long long BLD_SEEN_WEIGHT = 4;
 
 std::string bld_lcp(const std::vector<std::string>& f) {
     std::size_t l = f[0].size();
@@ -501,7 +504,9 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
     std::vector<std::size_t> order(plan.units.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (plan.units[a].count != plan.units[b].count) return plan.units[a].count > plan.units[b].count;
+        long long va = (BLD_SEEN_WEIGHT * plan.units[a].count + 1) * static_cast<long long>(cost[b]);
+        long long vb = (BLD_SEEN_WEIGHT * plan.units[b].count + 1) * static_cast<long long>(cost[a]);
+        if (va != vb) return va > vb;
         if (cost[a] != cost[b]) return cost[a] < cost[b];
         return a < b;
     });
