@@ -113,7 +113,7 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std:
                 if (WORD_SCH(reinterpret_cast<const unsigned char*>(f.c_str())) != 0) {
                     whole = false;
                     ++out.missed;
-                    if (included && out.missed_examples.size() < 10) out.missed_examples.push_back(cp866_to_utf8(f));
+                    if (out.missed_examples.size() < 10) out.missed_examples.push_back(cp866_to_utf8(f));
                 }
             }
             out.entries_tested += e.raw;
@@ -123,7 +123,6 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std:
             for (int i : *included) test(static_cast<std::size_t>(i));
         else
             for (std::size_t i = 0; i < lex->entries.size(); ++i) test(i);
-        if (!included) out.missed = 0;  // entries left out are not faults
     }
     CLOSE_SCH();
     sch_w_release();
@@ -131,7 +130,7 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std:
     if (chdir(cwd) != 0) return "cannot return to " + std::string(cwd);
     if (!fault.empty()) return fault;
     if (out.outside > 0) return std::to_string(out.outside) + " accepted strings are not forms of the lexicon, e.g. " + out.outside_examples[0];
-    if (out.missed > 0) return std::to_string(out.missed) + " forms of included entries are not recognised, e.g. " + out.missed_examples[0];
+    if (included && out.missed > 0) return std::to_string(out.missed) + " forms of included entries are not recognised, e.g. " + out.missed_examples[0];
     return "";
 }
 
@@ -143,6 +142,11 @@ void bld_print_check(const BldCheck& c) {
     if (c.recognition_checked)
         std::printf("recognition: %ld forms tested, %ld not recognised; %ld of %ld entries recognised whole\n", c.forms,
                     c.missed, c.entries_whole, c.entries_tested);
+    if (c.recognition_checked && !c.missed_examples.empty()) {
+        std::printf("  not recognised, e.g.:");
+        for (const auto& w : c.missed_examples) std::printf(" %s", w.c_str());
+        std::printf("\n");
+    }
 }
 
 }  // namespace sver

@@ -32,9 +32,9 @@ struct BldCheck {
 std::string bld_read_table(const std::string& path, bool endings, std::vector<SchEntry>& out);
 
 // Checks the files in dir (with trailing '/'). With a lexicon, also the
-// language, and the recognition of the entries `included` (lexicon indices;
-// all entries when null, then only counted). Returns "" when sound, else
-// the first fault.
+// language, and the recognition of the entries `included` (lexicon indices),
+// each of whose forms must be recognised; when null, every entry is tested
+// and only counted. Returns "" when sound, else the first fault.
 std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std::vector<int>* included, BldCheck& out);
 
 void bld_print_check(const BldCheck& c);
