@@ -35,7 +35,7 @@ constexpr std::array<unsigned char, 10> BLD_ZERO_FREE = {1, 2, 27, 63, 90, 96, 1
 // How far back from its own stem an entry looks for a shared one.
 constexpr std::size_t BLD_DERIVE_BACK = 6;
 // A set carried by fewer entries than this is also offered split in groups.
-constexpr long BLD_RARE_SET = 30;
+constexpr long BLD_RARE_SET = 100;
 // Rank: (weight * count + 1) / cost; an unseen entry counts as a fraction
 // of one sighting.
 constexpr long long BLD_SEEN_WEIGHT = 4;
