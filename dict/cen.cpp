@@ -8,7 +8,7 @@
 //                 file is read only when k differs from oldclust.
 //   cen_close     closes fdcen; the key table and b stay (nothing is given
 //                 back during a run).
-// Invariants once open: 1 <= Nclust <= 188; every ClustKey[k] points into
+// Invariants once open: 0 <= Nclust <= 188; every ClustKey[k] points into
 // ckstore at a key whose NUL lies inside the Nckstore bytes read; b holds
 // CEN_BUF_SIZE bytes, the cluster oldclust in its first 2048.
 //
@@ -70,18 +70,21 @@ int cen_TblBinIn(const char* tblname) {
     if (std::fread(header, 1, sizeof header, f) != sizeof header) cen_tbl_damaged(f, "H1");
     int k_count = 0;
     if (!cen_read16(f, k_count)) cen_tbl_damaged(f, "Nclust");
-    if (k_count < 1 || k_count > CEN_MAX_CLUSTERS) cen_tbl_damaged(f, "cen:tbl1");
+    // No keys is an empty dictionary: no word has a cluster.
+    if (k_count < 0 || k_count > CEN_MAX_CLUSTERS) cen_tbl_damaged(f, "cen:tbl1");
     // Key k lies at the offset of key 0 plus its own; with the first offset
     // 0, as written, that is its offset in the block.
     int offs[CEN_MAX_CLUSTERS];
     for (int k = 0; k < k_count; ++k) {
         if (!cen_read16(f, offs[k])) cen_tbl_damaged(f, CEN_TAG_OFFSET_MISSING.c_str());
-        if (offs[k] <= (k == 0 ? -1 : offs[k - 1])) cen_tbl_damaged(f, CEN_TAG_OFFSET_ORDER.c_str());
+        if (offs[k] <= (k == 0 ? -1 : offs[k - 1]))
+            cen_tbl_damaged(f, CEN_TAG_OFFSET_ORDER.c_str());
     }
     int size = 0;
     if (!cen_read16(f, size)) cen_tbl_damaged(f, "Ns");
     if (size < 0 || size > CEN_KEY_STORE) cen_tbl_damaged(f, "cen:tbl2");
-    if (std::fread(ckstore.data(), 1, static_cast<std::size_t>(size), f) != static_cast<std::size_t>(size))
+    if (std::fread(ckstore.data(), 1, static_cast<std::size_t>(size), f) !=
+        static_cast<std::size_t>(size))
         cen_tbl_damaged(f, "Ns");
     for (int k = 0; k < k_count; ++k) {
         int at = (k == 0 ? 0 : offs[0]) + offs[k];

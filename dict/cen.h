@@ -36,7 +36,8 @@ constexpr unsigned char cen_to_stored(unsigned char c) {
 constexpr unsigned char cen_from_stored(unsigned char c) {
     return static_cast<unsigned char>(c + CEN_STORE_OFFSET);
 }
-static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 && cen_to_stored(0xEF) == 0xCF);
+static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 &&
+              cen_to_stored(0xEF) == 0xCF);
 
 // "main3.dic", open from cen_init to cen_close, and its length in bytes.
 extern std::FILE* fdcen;
@@ -61,7 +62,7 @@ int cen_init();
 // Reads the key table `tblname`: 1 on success, 0 when it cannot be opened.
 // Fatal tags: "H1" short header, "Nclust" no count, "смщ" a key offset
 // missing, "увц" a key offset not above the one before, "Ns" no block size
-// or a short block; "cen:tbl1" a count outside 1..188, "cen:tbl2" a block
+// or a short block; "cen:tbl1" a count outside 0..188, "cen:tbl2" a block
 // size outside 0..1600, "cen:tbl3" a key not ended inside the block.
 int cen_TblBinIn(const char* tblname);
 // Makes the cluster that may hold `coword` (stored form) the one in b and

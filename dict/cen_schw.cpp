@@ -49,10 +49,12 @@ int WORD_CEN(const unsigned char* wordp, int iendp, int Lwordp) {
         for (int e = iendp; e >= 0 && e < Nend; e = preend[e]) {
             int stem = Lwordp - 2 - Lend[e];
             if (stem <= 0) continue;
-            if (cens_lookup(rest, stem, wordstm, tmp) && sch_classes_agree(tmp, sch_classes(pend[e], Lend[e]), true))
+            if (cens_lookup(rest, stem, wordstm, tmp) &&
+                sch_classes_agree(tmp, sch_classes(pend[e], Lend[e]), true))
                 return 1;
         }
-        if (cens_lookup(rest, Lwordp - 2, wordstm, tmp) && sch_classes_agree(tmp, NeClassNoEnds.data(), false))
+        if (cens_lookup(rest, Lwordp - 2, wordstm, tmp) &&
+            sch_classes_agree(tmp, NeClassNoEnds.data(), false))
             return 1;
     }
     return 0;

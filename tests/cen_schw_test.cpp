@@ -23,11 +23,11 @@ const std::vector<SchEntry> ENDINGS = {
 // Memory dictionaries with only the stem не; the stems under test lie in the
 // large dictionary.
 class WordCenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::vector<SchEntry> large = {
-            E("дом", {5}),     E("дома", {7}),    E("стол", {1, 5}), E("добр", {3}), E("красн", {8}),
-            E("ловко", {190}), E("мило", {0}),    E("ясн", {3, 8}),  E("кот", {9}),  E("а", {7}),
+            E("дом", {5}),     E("дома", {7}), E("стол", {1, 5}), E("добр", {3}), E("красн", {8}),
+            E("ловко", {190}), E("мило", {0}), E("ясн", {3, 8}),  E("кот", {9}),  E("а", {7}),
         };
         auto filler = test::cen_numbered(2500, W("па"), 3, {5});
         large.insert(large.end(), filler.begin(), filler.end());
@@ -70,12 +70,12 @@ TEST_F(WordCenTest, RecognisesThroughWordSch) {
         int want;  // WORD_SCH: 0 recognised, 1 not
     } cases[] = {
         {"домами", 0},  // дом+ами disagree (5/6), дома+ми agree (7)
-        {"дома", 0},     {"домов", 0},     {"домом", 1},     {"дом", 1},  // no zero-ending class
-        {"стол", 0},     {"стола", 0},     {"столом", 1},    {"кот", 1},  {"котом", 0},
-        {"добрый", 0},   {"недобрый", 0},  // 3 is a NeClass code
-        {"красный", 0},  {"некрасный", 1}, // 8 is not
-        {"неясный", 0},  {"ловко", 0},     {"неловко", 0},   {"мило", 0}, {"немило", 1},
-        {"нене", 1},     {"паааа", 1},     {"пааааа", 0},    {"паббба", 0}, {"паббб", 1},
+        {"дома", 0},    {"домов", 0},     {"домом", 1},   {"дом", 1},  // no zero-ending class
+        {"стол", 0},    {"стола", 0},     {"столом", 1},  {"кот", 1},    {"котом", 0},
+        {"добрый", 0},  {"недобрый", 0},   // 3 is a NeClass code
+        {"красный", 0}, {"некрасный", 1},  // 8 is not
+        {"неясный", 0}, {"ловко", 0},     {"неловко", 0}, {"мило", 0},   {"немило", 1},
+        {"нене", 1},    {"паааа", 1},     {"пааааа", 0},  {"паббба", 0}, {"паббб", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -124,8 +124,9 @@ TEST(WordCenParityTest, LargeDictionaryAnswersAsTheMemoryTables) {
     std::vector<SchEntry> stems;
     unsigned seed = 12345;
     auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    const char* texts[] = {"вод", "вода", "лес", "лесн", "добр", "ход", "ходи", "ловк", "ловко", "мил",
-                           "мило", "рук", "ам", "ми", "ов", "нов", "нов-", "сам", "а", "о"};
+    const char* texts[] = {"вод",  "вода",  "лес",  "лесн", "добр", "ход", "ходи",
+                           "ловк", "ловко", "мил",  "мило", "рук",  "ам",  "ми",
+                           "ов",   "нов",   "нов-", "сам",  "а",    "о"};
     for (const char* t : texts) {
         std::vector<unsigned char> c;
         for (unsigned char code : pool)

@@ -26,7 +26,7 @@ std::string stored(const std::string& normal) {
 }
 
 class CenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { test::set_resdir(dir_.path()); }
     void TearDown() override {
         misc_fail_alloc_after(0);
@@ -54,7 +54,9 @@ protected:
 };
 
 // Several clusters of numbered stems under the lead "ка".
-std::vector<SchEntry> several_clusters() { return test::cen_numbered(2000, W("ка"), 3, {3, 50}); }
+std::vector<SchEntry> several_clusters() {
+    return test::cen_numbered(2000, W("ка"), 3, {3, 50});
+}
 
 TEST_F(CenTest, FindsEveryStemWithItsClasses) {
     auto stems = several_clusters();
@@ -186,7 +188,7 @@ TEST_F(CenTest, MissingFilesAreNotAFailure) {
 // The large dictionary at start-up: found, or the message and the memory
 // dictionaries alone.
 class CenStartTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(test::write_dicts(dir_.path(), {E("дом", {0}), E("не", {0})}, {E("а", {1})}), "");
         test::set_resdir(dir_.path());
@@ -221,7 +223,7 @@ TEST_F(CenStartTest, StepTenSetsCenActive) {
 
 // Damaged files end in the fatal report with their tag.
 class CenDeathTest : public CenTest {
-protected:
+  protected:
     void SetUp() override {
         CenTest::SetUp();
         ASSERT_EQ(test::write_cen(dir_.path(), several_clusters(), &fx_), "");
@@ -231,12 +233,15 @@ protected:
     std::string good_tbl_, good_dic_;
 };
 
-std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string le16(int v) {
+    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+}
 
 TEST_F(CenDeathTest, DamagedKeyTable) {
     const std::string head = good_tbl_.substr(0, 80);
     // Three keys "к", "кб", "кв" at offsets 0, 2, 5.
-    const std::string keys = stored(W("к")) + '\0' + stored(W("кб")) + '\0' + stored(W("кв")) + '\0';
+    const std::string keys =
+        stored(W("к")) + '\0' + stored(W("кб")) + '\0' + stored(W("кв")) + '\0';
     auto table = [&](std::vector<int> offs, int size, const std::string& block) {
         std::string t = head + le16(static_cast<int>(offs.size()));
         for (int o : offs) t += le16(o);
@@ -255,7 +260,6 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
         {"offsets cut", (head + le16(3) + le16(0) + le16(2)), "смщ"},
         {"no block size", table({0, 2, 5}, 8, keys).substr(0, 89), "Ns"},
         {"short block", table({0, 2, 5}, 8, keys.substr(0, 7)), "Ns"},
-        {"no keys", table({}, 0, ""), "cen:tbl1"},
         {"189 keys", head + le16(189), "cen:tbl1"},
         {"negative count", head + le16(-3), "cen:tbl1"},
         {"block over 1600", table({0, 2, 5}, 1601, keys), "cen:tbl2"},
@@ -269,6 +273,12 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
         test::write_file(tbl(), c.bytes);
         EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1), c.tag);
     }
+    test::write_file(tbl(), table({}, 0, ""));  // no keys: nothing has a cluster
+    ASSERT_EQ(cen_init(), 1);
+    long reads = cen_cluster_reads;
+    unsigned char ustm[CEN_CLASS_BUF];
+    EXPECT_EQ(CEN_GIVE_WORD(U(fx_.stems[0].text), ustm), 0);
+    EXPECT_EQ(cen_cluster_reads, reads);
     test::write_file(tbl(), table({0, 2, 5}, 8, keys));  // sound
     EXPECT_EQ(cen_init(), 1);
     EXPECT_EQ(Nclust, 3);
@@ -288,7 +298,8 @@ TEST_F(CenDeathTest, DamagedClusters) {
     std::string no_end = std::string(1, a) + '\0' + "\x01\xFF";
     while (no_end.size() < 2048) no_end += std::string(1, '\0') + a + '\0' + "\x01\xFF";
     no_end.resize(2048);
-    std::string long_word = std::string(100, static_cast<char>(cen_to_stored(0xAA))) + '\0' + "\x01\xFF\xF6";
+    std::string long_word =
+        std::string(100, static_cast<char>(cen_to_stored(0xAA))) + '\0' + "\x01\xFF\xF6";
     std::string many_classes = word0 + '\0';
     for (int k = 0; k < 60; ++k) many_classes.push_back(static_cast<char>(k));
     many_classes += "\xFF\xF6";
@@ -298,29 +309,60 @@ TEST_F(CenDeathTest, DamagedClusters) {
         std::string word;  // looked up (normal form)
         const char* tag;
     } cases[] = {
-        {"count byte 31", [&] { auto d = good_dic_; d[count1] = 31; return d; }, fx_.stems[5].text,
-         "cen: много повторов"},
-        {"count byte 255", [&] { auto d = good_dic_; d[count1] = '\xFF'; return d; }, fx_.stems[5].text,
-         "cen: много повторов"},
-        {"count past the word", [&] { auto d = good_dic_; d[count1] = 30; return d; }, fx_.stems[5].text,
-         "cen:gc5"},
+        {"count byte 31",
+         [&] {
+             auto d = good_dic_;
+             d[count1] = 31;
+             return d;
+         },
+         fx_.stems[5].text, "cen: много повторов"},
+        {"count byte 255",
+         [&] {
+             auto d = good_dic_;
+             d[count1] = '\xFF';
+             return d;
+         },
+         fx_.stems[5].text, "cen: много повторов"},
+        {"count past the word",
+         [&] {
+             auto d = good_dic_;
+             d[count1] = 30;
+             return d;
+         },
+         fx_.stems[5].text, "cen:gc5"},
         {"no 246", [&] { return no_end + good_dic_.substr(2048); }, fx_.stems[5].text, "cen:gc4"},
-        {"a word of 2048 letters", [&] { return std::string(2048, a) + good_dic_.substr(2048); }, fx_.stems[5].text,
-         "cen:gc5"},
+        {"a word of 2048 letters", [&] { return std::string(2048, a) + good_dic_.substr(2048); },
+         fx_.stems[5].text, "cen:gc5"},
         {"class list over 59 codes",
-         [&] { return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') + good_dic_.substr(2048); },
+         [&] {
+             return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') +
+                    good_dic_.substr(2048);
+         },
          fx_.stems[0].text, "cen:gc6"},
         {"class list runs out",
-         [&] { return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') + good_dic_.substr(2048); },
+         [&] {
+             return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') +
+                    good_dic_.substr(2048);
+         },
          fx_.stems[1].text, "cen:gc4"},
-        {"100 letters", [&] { auto d = long_word; d.resize(2048, '\0'); return d + good_dic_.substr(2048); },
+        {"100 letters",
+         [&] {
+             auto d = long_word;
+             d.resize(2048, '\0');
+             return d + good_dic_.substr(2048);
+         },
          fx_.stems[5].text, "cen:gc5"},
-        {"60 classes", [&] { auto d = many_classes; d.resize(2048, '\0'); return d + good_dic_.substr(2048); },
+        {"60 classes",
+         [&] {
+             auto d = many_classes;
+             d.resize(2048, '\0');
+             return d + good_dic_.substr(2048);
+         },
          fx_.stems[0].text, "cen:gc6"},
         {"last cluster missing", [&] { return good_dic_.substr(0, good_dic_.size() - 2048); },
          fx_.stems.back().text, "cen:gc2"},
-        {"last cluster short", [&] { return good_dic_.substr(0, good_dic_.size() - 1); }, fx_.stems.back().text,
-         "cen_gc3"},
+        {"last cluster short", [&] { return good_dic_.substr(0, good_dic_.size() - 1); },
+         fx_.stems.back().text, "cen_gc3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

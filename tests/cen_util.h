@@ -27,7 +27,8 @@ inline std::string cen_unstore(const std::string& s) {
 
 // Writes "main3.dic" and "main3.tbl" into dir and reads their layout back;
 // returns the writer's or checker's complaint, or "".
-inline std::string write_cen(const std::string& dir, const std::vector<SchEntry>& stems, CenFixture* fx = nullptr) {
+inline std::string write_cen(const std::string& dir, const std::vector<SchEntry>& stems,
+                             CenFixture* fx = nullptr) {
     std::string dic = dir + "/main3.dic", tbl = dir + "/main3.tbl";
     if (auto f = cen_write(dic, tbl, stems, "test large dictionary", nullptr); !f.empty()) return f;
     CenFixture got;
@@ -37,7 +38,8 @@ inline std::string write_cen(const std::string& dir, const std::vector<SchEntry>
     std::size_t block = 84 + 2 * static_cast<std::size_t>(n);
     std::size_t at = 0;
     for (int k = 0; k < n; ++k) {
-        int off = static_cast<unsigned char>(t[82 + 2 * k]) | static_cast<unsigned char>(t[83 + 2 * k]) << 8;
+        int off = static_cast<unsigned char>(t[82 + 2 * k]) |
+                  static_cast<unsigned char>(t[83 + 2 * k]) << 8;
         got.keys.push_back(cen_unstore(t.c_str() + block + off));
         std::string first = cen_unstore(d.c_str() + 2048 * static_cast<std::size_t>(k));
         while (got.stems[at].text != first) ++at;
@@ -53,7 +55,8 @@ inline std::vector<SchEntry> cen_numbered(int n, const std::string& lead, int di
     std::vector<SchEntry> out;
     for (int i = 0; i < n; ++i) {
         std::string t = lead;
-        for (int k = digits - 1; k >= 0; --k) t.push_back(static_cast<char>(0xA0 + ((i >> (4 * k)) & 15)));
+        for (int k = digits - 1; k >= 0; --k)
+            t.push_back(static_cast<char>(0xA0 + ((static_cast<long long>(i) >> (4 * k)) & 15)));
         out.push_back({t, classes});
     }
     return out;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "dict/cen.h"
 #include "dict/sch_w.h"
 #include "test_util.h"
-#include "dict/cen.h"
 
 namespace sver {
 namespace {
@@ -20,11 +20,13 @@ using test::W;
 
 // Stems of `len` letters spelling the number i in base 16 over а..п after a
 // common lead, so that neighbours share long prefixes.
-std::vector<SchEntry> numbered(int n, const std::string& lead, int digits, std::vector<unsigned char> classes) {
+std::vector<SchEntry> numbered(int n, const std::string& lead, int digits,
+                               std::vector<unsigned char> classes) {
     std::vector<SchEntry> out;
     for (int i = 0; i < n; ++i) {
         std::string t = lead;
-        for (int k = digits - 1; k >= 0; --k) t.push_back(static_cast<char>(0xA0 + ((i >> (4 * k)) & 15)));
+        for (int k = digits - 1; k >= 0; --k)
+            t.push_back(static_cast<char>(0xA0 + ((static_cast<long long>(i) >> (4 * k)) & 15)));
         out.push_back({t, classes});
     }
     return out;
@@ -37,7 +39,7 @@ std::string stored(const std::string& utf8) {
 }
 
 class CenWriterTest : public ::testing::Test {
-protected:
+  protected:
     std::string dic() const { return dir_.file("main3.dic"); }
     std::string tbl() const { return dir_.file("main3.tbl"); }
     TempDir dir_;
@@ -45,7 +47,9 @@ protected:
 
 TEST_F(CenWriterTest, WritesTheExactFormat) {
     CenStats st;
-    ASSERT_EQ(cen_write(dic(), tbl(), {E("домик", {1, 2}), E("дом", {5}), E("дома", {7})}, "test", &st), "");
+    ASSERT_EQ(
+        cen_write(dic(), tbl(), {E("домик", {1, 2}), E("дом", {5}), E("дома", {7})}, "test", &st),
+        "");
     std::string want = stored("дом") + '\0' + "\x05\xFF" +  // first entry: whole word
                        '\x03' + stored("а") + '\0' + "\x07\xFF" + '\x03' + stored("ик") + '\0' +
                        "\x01\x02\xFF" + "\xF6";
@@ -80,7 +84,8 @@ TEST_F(CenWriterTest, RoundTripsAndIsDeterministic) {
 
     std::vector<SchEntry> back;
     ASSERT_EQ(cen_check(dic(), tbl(), &checked, &back), "");
-    std::sort(stems.begin(), stems.end(), [](auto& x, auto& y) { return MYSTRCMP(U(x.text), U(y.text)) < 0; });
+    std::sort(stems.begin(), stems.end(),
+              [](auto& x, auto& y) { return MYSTRCMP(U(x.text), U(y.text)) < 0; });
     ASSERT_EQ(back.size(), stems.size());
     for (std::size_t i = 0; i < back.size(); ++i) {
         ASSERT_EQ(back[i].text, stems[i].text) << i;
@@ -120,7 +125,8 @@ TEST_F(CenWriterTest, FillsClustersGreedilyWithShortestKeys) {
                 end = at + 1;
             }
         ASSERT_EQ(static_cast<unsigned char>(c[end]), CEN_END_OF_CLUSTER);
-        int key_off = static_cast<unsigned char>(t[82 + 2 * k]) | static_cast<unsigned char>(t[83 + 2 * k]) << 8;
+        int key_off = static_cast<unsigned char>(t[82 + 2 * k]) |
+                      static_cast<unsigned char>(t[83 + 2 * k]) << 8;
         std::string key(t.data() + 84 + 2 * st.clusters + key_off);
         const std::string& first = back[wi].text;
         std::size_t want_len = 1;
@@ -145,7 +151,8 @@ TEST_F(CenWriterTest, FillsClustersGreedilyWithShortestKeys) {
 
 TEST_F(CenWriterTest, SharesAtMostThirtyCharacters) {
     std::string lead(40, '\xA0');
-    ASSERT_EQ(cen_write(dic(), tbl(), {{lead + "\xA1", {1}}, {lead + "\xA2", {1}}}, "", nullptr), "");
+    ASSERT_EQ(cen_write(dic(), tbl(), {{lead + "\xA1", {1}}, {lead + "\xA2", {1}}}, "", nullptr),
+              "");
     std::string d = test::read_file(dic());
     std::size_t second = 41 + 1 + 2;  // 41 characters, 0, class, 255
     EXPECT_EQ(d[second], 30);
@@ -175,7 +182,8 @@ TEST_F(CenWriterTest, RefusesWhatCannotBeStored) {
         {"class 255", {E("дом", {255})}, "255"},
         {"60 classes", {{W("дом"), sixty}}, "59"},
         {"duplicate", {E("дом", {1}), E("дом", {2})}, "duplicate"},
-        {"too many clusters", numbered(60000, W("а"), 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), "clusters needed"},
+        {"too many clusters", numbered(60000, W("а"), 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+         "clusters needed"},
         {"key block", long_keys, "key block"},
     };
     for (const auto& c : cases) {
@@ -187,8 +195,10 @@ TEST_F(CenWriterTest, RefusesWhatCannotBeStored) {
         EXPECT_FALSE(std::filesystem::exists(dic()));
     }
     std::vector<SchEntry> ok = {E("дом", {1})};
-    ASSERT_EQ(cen_plan(std::vector<SchEntry>(long_keys.begin(), long_keys.begin() + 100), nullptr), "");
-    EXPECT_EQ(cen_write(dic(), tbl(), ok, std::string(80, 'h'), nullptr), "header longer than 79 bytes");
+    ASSERT_EQ(cen_plan(std::vector<SchEntry>(long_keys.begin(), long_keys.begin() + 100), nullptr),
+              "");
+    EXPECT_EQ(cen_write(dic(), tbl(), ok, std::string(80, 'h'), nullptr),
+              "header longer than 79 bytes");
     EXPECT_EQ(cen_write(dic(), tbl(), ok, std::string(79, 'h'), nullptr), "");
 }
 
@@ -213,22 +223,32 @@ TEST_F(CenWriterTest, CheckFindsDamage) {
         std::function<void()> damage;
         const char* fault;
     } cases[] = {
-        {"offsets 0, 5, 5", [&] { patch(tbl(), 84, std::string("\x05\x00\x05\x00", 4)); }, "not above"},
-        {"first offset 1", [&] { patch(tbl(), 82, std::string("\x01\x00", 2)); }, "first key offset"},
+        {"offsets 0, 5, 5", [&] { patch(tbl(), 84, std::string("\x05\x00\x05\x00", 4)); },
+         "not above"},
+        {"first offset 1", [&] { patch(tbl(), 82, std::string("\x01\x00", 2)); },
+         "first key offset"},
         {"key count 0", [&] { patch(tbl(), 80, std::string("\x00\x00", 2)); }, "key count"},
         {"key count 189", [&] { patch(tbl(), 80, std::string("\xBD\x00", 2)); }, "key count"},
-        {"table cut", [&] { test::write_file(tbl(), good_tbl.substr(0, good_tbl.size() - 1)); }, "size"},
-        {"key after its first word", [&] { patch(tbl(), block, std::string(1, '\xCF')); }, "sorts after the first"},
+        {"table cut", [&] { test::write_file(tbl(), good_tbl.substr(0, good_tbl.size() - 1)); },
+         "size"},
+        {"key after its first word", [&] { patch(tbl(), block, std::string(1, '\xCF')); },
+         "sorts after the first"},
         {"key not after the cluster before",
          [&] { patch(tbl(), block + 2, good_tbl.substr(block, 2)); }, "does not sort after"},
-        {"half a cluster", [&] { test::write_file(dic(), good_dic.substr(0, good_dic.size() - 1024)); }, "clusters of"},
+        {"half a cluster",
+         [&] { test::write_file(dic(), good_dic.substr(0, good_dic.size() - 1024)); },
+         "clusters of"},
         {"count byte 31", [&] { patch(dic(), first_len + 4, "\x1F"); }, "above 30"},
-        {"count past the word", [&] { patch(dic(), first_len + 4, "\x1E"); }, "longer than the previous"},
-        {"no 246", [&] { patch(dic(), 0, std::string(2048, static_cast<char>(cen_to_stored(0xA0)))); },
+        {"count past the word", [&] { patch(dic(), first_len + 4, "\x1E"); },
+         "longer than the previous"},
+        {"no 246",
+         [&] { patch(dic(), 0, std::string(2048, static_cast<char>(cen_to_stored(0xA0)))); },
          "past the cluster"},
-        {"capital stored", [&] { patch(dic(), 0, std::string(1, static_cast<char>(cen_to_stored(0x80)))); },
+        {"capital stored",
+         [&] { patch(dic(), 0, std::string(1, static_cast<char>(cen_to_stored(0x80)))); },
          "normal form"},
-        {"order", [&] { patch(dic(), 4, std::string(1, static_cast<char>(cen_to_stored(0xAF)))); }, "out of order"},
+        {"order", [&] { patch(dic(), 4, std::string(1, static_cast<char>(cen_to_stored(0xAF)))); },
+         "out of order"},
         {"classes", [&] { patch(dic(), first_len + 1, "\x09\x02"); }, "not ascending"},
     };
     for (const auto& c : cases) {

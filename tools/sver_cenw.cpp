@@ -13,9 +13,10 @@ using namespace sver;
 namespace {
 
 void cenw_print(const CenStats& st) {
-    std::printf("%d stems in %d of 188 clusters (%ld bytes), key block %d of 1600 bytes, "
-                "longest stem %d of 99, longest class list %d of 59\n",
-                st.words, st.clusters, st.dic_bytes, st.key_bytes, st.longest_word, st.longest_classes);
+    std::printf(
+        "%d stems in %d of 188 clusters (%ld bytes), key block %d of 1600 bytes, "
+        "longest stem %d of 99, longest class list %d of 59\n",
+        st.words, st.clusters, st.dic_bytes, st.key_bytes, st.longest_word, st.longest_classes);
 }
 
 }  // namespace
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
         }
         std::string dir = std::string(argv[3]) + "/";
         CenStats st;
-        if (auto f = cen_write(dir + "main3.dic", dir + "main3.tbl", std::move(stems), "sver large dictionary", &st);
+        if (auto f = cen_write(dir + "main3.dic", dir + "main3.tbl", std::move(stems),
+                               "sver large dictionary", &st);
             !f.empty()) {
             std::fprintf(stderr, "sver_cenw: %s\n", f.c_str());
             return 1;

@@ -32,7 +32,9 @@ int cen_cmp(const std::string& x, const std::string& y) {
                     reinterpret_cast<const unsigned char*>(y.c_str()));
 }
 
-std::string cen_show(const std::string& cp) { return "\"" + cp866_to_utf8(cp) + "\""; }
+std::string cen_show(const std::string& cp) {
+    return "\"" + cp866_to_utf8(cp) + "\"";
+}
 
 int cen_common(const std::string& x, const std::string& y) {
     std::size_t n = std::min(x.size(), y.size()), k = 0;
@@ -43,7 +45,8 @@ int cen_common(const std::string& x, const std::string& y) {
 // Bytes of an entry: count byte (not in a cluster's first entry), the
 // unshared characters, the 0, the classes and their 255.
 int cen_entry_bytes(const SchEntry& e, int shared, bool first) {
-    return (first ? 0 : 1) + static_cast<int>(e.text.size()) - shared + 1 + static_cast<int>(e.classes.size()) + 1;
+    return (first ? 0 : 1) + static_cast<int>(e.text.size()) - shared + 1 +
+           static_cast<int>(e.classes.size()) + 1;
 }
 
 // The placement of every stem: where clusters begin, the count byte of each
@@ -59,10 +62,12 @@ std::string cen_entry_fault(const SchEntry& e) {
     if (e.text.size() > CEN_MAX_WORD) return "stem longer than 99 characters: " + cen_show(e.text);
     for (unsigned char c : e.text)
         if (!cen_normal_byte(c)) return "not in word normal form: " + cen_show(e.text);
-    if (e.classes.size() > CEN_CLASS_BUF - 1) return "more than 59 class codes: " + cen_show(e.text);
+    if (e.classes.size() > CEN_CLASS_BUF - 1)
+        return "more than 59 class codes: " + cen_show(e.text);
     for (std::size_t k = 0; k < e.classes.size(); ++k) {
         if (e.classes[k] == SCH_CLASS_END) return "class code 255: " + cen_show(e.text);
-        if (k > 0 && e.classes[k] <= e.classes[k - 1]) return "class list not ascending: " + cen_show(e.text);
+        if (k > 0 && e.classes[k] <= e.classes[k - 1])
+            return "class list not ascending: " + cen_show(e.text);
     }
     return "";
 }
@@ -78,7 +83,8 @@ std::string cen_layout(std::vector<SchEntry>& stems, CenLayout& lay, CenStats* s
     }
     if (stems.empty()) return "no stems";
     auto before = [](const SchEntry& x, const SchEntry& y) { return cen_cmp(x.text, y.text) < 0; };
-    if (!std::is_sorted(stems.begin(), stems.end(), before)) std::sort(stems.begin(), stems.end(), before);
+    if (!std::is_sorted(stems.begin(), stems.end(), before))
+        std::sort(stems.begin(), stems.end(), before);
     for (std::size_t i = 1; i < stems.size(); ++i)
         if (stems[i].text == stems[i - 1].text) return "duplicate stem: " + cen_show(stems[i].text);
 
@@ -109,10 +115,11 @@ std::string cen_layout(std::vector<SchEntry>& stems, CenLayout& lay, CenStats* s
     st.dic_bytes = static_cast<long>(st.clusters) * CEN_CLUSTER_SIZE;
     if (stats) *stats = st;
     if (st.clusters > CEN_MAX_CLUSTERS)
-        return std::to_string(st.clusters) + " clusters needed, at most " + std::to_string(CEN_MAX_CLUSTERS) + " fit";
+        return std::to_string(st.clusters) + " clusters needed, at most " +
+               std::to_string(CEN_MAX_CLUSTERS) + " fit";
     if (st.key_bytes > CEN_KEY_STORE)
-        return "key block of " + std::to_string(st.key_bytes) + " bytes, at most " + std::to_string(CEN_KEY_STORE) +
-               " fit";
+        return "key block of " + std::to_string(st.key_bytes) + " bytes, at most " +
+               std::to_string(CEN_KEY_STORE) + " fit";
     return "";
 }
 
@@ -153,8 +160,8 @@ std::string cen_plan(std::vector<SchEntry> stems, CenStats* stats) {
     return cen_layout(stems, lay, stats);
 }
 
-std::string cen_write(const std::string& dic_path, const std::string& tbl_path, std::vector<SchEntry> stems,
-                      const std::string& header, CenStats* stats) {
+std::string cen_write(const std::string& dic_path, const std::string& tbl_path,
+                      std::vector<SchEntry> stems, const std::string& header, CenStats* stats) {
     if (header.size() > CEN_TBL_HEADER - 1) return "header longer than 79 bytes";
     CenLayout lay;
     if (auto f = cen_layout(stems, lay, stats); !f.empty()) return f;
@@ -163,7 +170,8 @@ std::string cen_write(const std::string& dic_path, const std::string& tbl_path, 
     std::size_t n = stems.size();
     for (std::size_t k = 0; k < lay.starts.size(); ++k) {
         std::size_t base = dic.size();
-        std::size_t end = k + 1 < lay.starts.size() ? static_cast<std::size_t>(lay.starts[k + 1]) : n;
+        std::size_t end =
+            k + 1 < lay.starts.size() ? static_cast<std::size_t>(lay.starts[k + 1]) : n;
         for (std::size_t i = static_cast<std::size_t>(lay.starts[k]); i < end; ++i) {
             const SchEntry& e = stems[i];
             std::size_t from = 0;
@@ -209,12 +217,14 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
     if (tbl.size() < CEN_TBL_HEADER + 2) return tfault("shorter than its header and count");
     int nk = cen_get16(tbl, CEN_TBL_HEADER);
     if (nk < 1 || nk > CEN_MAX_CLUSTERS)
-        return tfault("key count " + std::to_string(nk) + " outside 1.." + std::to_string(CEN_MAX_CLUSTERS));
+        return tfault("key count " + std::to_string(nk) + " outside 1.." +
+                      std::to_string(CEN_MAX_CLUSTERS));
     std::size_t size_at = CEN_TBL_HEADER + 2 + 2 * static_cast<std::size_t>(nk);
     if (tbl.size() < size_at + 2) return tfault("shorter than its key offsets");
     int s = cen_get16(tbl, size_at);
     if (s < 0 || s > CEN_KEY_STORE)
-        return tfault("key block size " + std::to_string(s) + " outside 0.." + std::to_string(CEN_KEY_STORE));
+        return tfault("key block size " + std::to_string(s) + " outside 0.." +
+                      std::to_string(CEN_KEY_STORE));
     if (tbl.size() != size_at + 2 + static_cast<std::size_t>(s))
         return tfault("size " + std::to_string(tbl.size()) + " where the counts give " +
                       std::to_string(size_at + 2 + static_cast<std::size_t>(s)));
@@ -240,27 +250,32 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
     st.key_bytes = s;
 
     if (dic.size() != static_cast<std::size_t>(nk) * CEN_CLUSTER_SIZE)
-        return dfault("size " + std::to_string(dic.size()) + " where " + std::to_string(nk) + " clusters of " +
-                      std::to_string(CEN_CLUSTER_SIZE) + " bytes belong");
+        return dfault("size " + std::to_string(dic.size()) + " where " + std::to_string(nk) +
+                      " clusters of " + std::to_string(CEN_CLUSTER_SIZE) + " bytes belong");
     std::vector<SchEntry> stems;
     for (int k = 0; k < nk; ++k) {
-        const std::size_t base = static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE, stop = base + CEN_CLUSTER_SIZE;
+        const std::size_t base = static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE,
+                          stop = base + CEN_CLUSTER_SIZE;
         std::size_t at = base;
         std::string word;
         bool first = true;
         for (;;) {
-            std::string where = "cluster " + std::to_string(k) + " at byte " + std::to_string(at - base) + ": ";
+            std::string where =
+                "cluster " + std::to_string(k) + " at byte " + std::to_string(at - base) + ": ";
             if (at >= stop) return dfault(where + "no end-of-cluster byte 246");
             if (!first) {
                 auto c = static_cast<unsigned char>(dic[at++]);
                 if (c == CEN_END_OF_CLUSTER) break;
-                if (c > CEN_MAX_SHARED) return dfault(where + "count byte " + std::to_string(c) + " above 30");
-                if (c > word.size()) return dfault(where + "count byte longer than the previous word");
+                if (c > CEN_MAX_SHARED)
+                    return dfault(where + "count byte " + std::to_string(c) + " above 30");
+                if (c > word.size())
+                    return dfault(where + "count byte longer than the previous word");
                 word.resize(c);
             }
             for (; at < stop && dic[at] != '\0'; ++at) {
                 auto c = cen_from_stored(static_cast<unsigned char>(dic[at]));
-                if (!cen_normal_byte(c)) return dfault(where + "byte not in stored word normal form");
+                if (!cen_normal_byte(c))
+                    return dfault(where + "byte not in stored word normal form");
                 word.push_back(static_cast<char>(c));
             }
             if (at >= stop) return dfault(where + "word runs past the cluster");
@@ -272,15 +287,18 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
                 e.classes.push_back(static_cast<unsigned char>(dic[at]));
             if (at >= stop) return dfault(where + "class list runs past the cluster");
             ++at;
-            if (e.classes.size() > CEN_CLASS_BUF - 1) return dfault(where + "more than 59 class codes");
+            if (e.classes.size() > CEN_CLASS_BUF - 1)
+                return dfault(where + "more than 59 class codes");
             for (std::size_t j = 1; j < e.classes.size(); ++j)
-                if (e.classes[j] <= e.classes[j - 1]) return dfault(where + "class list not ascending");
+                if (e.classes[j] <= e.classes[j - 1])
+                    return dfault(where + "class list not ascending");
             if (first) {
                 if (cen_cmp(keys[static_cast<std::size_t>(k)], word) > 0)
-                    return tfault("key " + std::to_string(k) + " sorts after the first word of its cluster " +
-                                  cen_show(word));
+                    return tfault("key " + std::to_string(k) +
+                                  " sorts after the first word of its cluster " + cen_show(word));
                 if (k > 0 && cen_cmp(keys[static_cast<std::size_t>(k)], stems.back().text) <= 0)
-                    return tfault("key " + std::to_string(k) + " does not sort after the last word of cluster " +
+                    return tfault("key " + std::to_string(k) +
+                                  " does not sort after the last word of cluster " +
                                   std::to_string(k - 1));
             }
             if (!stems.empty() && cen_cmp(stems.back().text, word) >= 0)
