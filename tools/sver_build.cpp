@@ -44,7 +44,7 @@ void report(const BldPlan& p) {
     std::printf("pool: %ld of %d bytes (stems %ld, endings %ld)\n", r.pool_bytes, 154500, r.mem_stem_bytes, r.end_bytes);
     std::printf("clusters: %d of %d; key block: %d of %d bytes\n", r.cen.clusters, 188, r.cen.key_bytes, 1600);
     std::printf("longest word on disk: %d of 99; longest class list: %d of 59\n", r.cen.longest_word,
-                r.longest_classes_mem);
+                r.longest_classes);
 }
 
 }  // namespace

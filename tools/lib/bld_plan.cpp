@@ -36,6 +36,9 @@ constexpr std::array<unsigned char, 10> BLD_ZERO_FREE = {1, 2, 27, 63, 90, 96, 1
 constexpr std::size_t BLD_DERIVE_BACK = 6;
 // A set carried by fewer entries than this is also offered split in groups.
 constexpr long BLD_RARE_SET = 100;
+// How often an uncovered rest is split again before its forms become
+// bare-word stems.
+constexpr int BLD_SPLIT_DEPTH = 2;
 // Rank: (weight * count + 1) / cost; an unseen entry counts as a fraction
 // of one sighting.
 constexpr long long BLD_SEEN_WEIGHT = 4;
@@ -98,6 +101,7 @@ struct BldWork {
     void cover();
     void fold_ne();
     std::vector<BldPair> own_cover(int i) const;
+    void cover_on(const std::string& s, const BldSet& E, int depth, std::vector<BldPair>& out) const;
 };
 
 // The forms an uncovered rest of a paradigm makes, regrouped by the letter
@@ -214,70 +218,70 @@ void BldWork::choose_codes() {
 // the codes that are valid on the stem; what no code covers becomes a
 // bare-word stem of its own.
 std::vector<BldPair> BldWork::own_cover(int i) const {
-    const auto& s = stem[i];
-    const auto& E = ends[i];
-    if (auto it = code_of.find(E); it != code_of.end() && !s.empty())
-        return {{s, static_cast<unsigned char>(it->second)}};
     std::vector<BldPair> out;
-    BldSet left = E;
-    if (!s.empty() && bld_has_bare(E)) {
-        BldSet r(E.begin() + 1, E.end());
-        if (auto it = code_of.find(r); it != code_of.end())
-            return {{s, BLD_BARE}, {s, static_cast<unsigned char>(it->second)}};
-    }
-    if (!s.empty()) {
-        while (true) {
-            int best = -1;
-            std::size_t gain = 0;
-            std::vector<unsigned char> cand;
-            for (const auto& e : left) {
-                if (e.empty()) continue;
-                if (auto it = codes_with.find(e); it != codes_with.end())
-                    cand.insert(cand.end(), it->second.begin(), it->second.end());
-            }
-            std::sort(cand.begin(), cand.end());
-            cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
-            for (unsigned char c : cand) {
-                if (sch_is_ne_class(c)) continue;
-                if (sch_is_zero_class(c) && !bld_has_bare(E)) continue;
-                std::size_t g = 0;
-                for (const auto& e : plan.classes[c]) g += std::binary_search(left.begin(), left.end(), e) ? 1 : 0;
-                if (sch_is_zero_class(c) && bld_has_bare(left)) ++g;
-                if (g > gain && valid_on(s, c, false)) {
-                    gain = g;
-                    best = c;
-                }
-            }
-            if (best < 0) break;
-            out.push_back({s, static_cast<unsigned char>(best)});
-            BldSet rest;
-            for (const auto& e : left) {
-                bool covered = e.empty() ? sch_is_zero_class(static_cast<unsigned char>(best))
-                                         : std::binary_search(plan.classes[best].begin(), plan.classes[best].end(), e);
-                if (!covered) rest.push_back(e);
-            }
-            left = rest;
-        }
-    }
-    if (bld_has_bare(left)) out.push_back({s, BLD_BARE});
-    bld_each_group(s, left, [&](const std::string& t, const BldSet& sub) {
-        if (auto it = code_of.find(sub); it != code_of.end()) {
-            out.push_back({t, static_cast<unsigned char>(it->second)});
-            return;
-        }
-        if (bld_has_bare(sub)) {
-            BldSet r(sub.begin() + 1, sub.end());
-            if (auto it = code_of.find(r); it != code_of.end()) {
-                out.push_back({t, BLD_BARE});
-                out.push_back({t, static_cast<unsigned char>(it->second)});
-                return;
-            }
-        }
-        for (const auto& e : sub) out.push_back({t + e, BLD_BARE});
-    });
+    cover_on(stem[i], ends[i], 0, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
+}
+
+void BldWork::cover_on(const std::string& s, const BldSet& E, int depth, std::vector<BldPair>& out) const {
+    if (!s.empty()) {
+        if (auto it = code_of.find(E); it != code_of.end()) {
+            out.push_back({s, static_cast<unsigned char>(it->second)});
+            return;
+        }
+        if (bld_has_bare(E)) {
+            BldSet r(E.begin() + 1, E.end());
+            if (auto it = code_of.find(r); it != code_of.end()) {
+                out.push_back({s, BLD_BARE});
+                out.push_back({s, static_cast<unsigned char>(it->second)});
+                return;
+            }
+        }
+    }
+    BldSet left = E;
+    while (!s.empty()) {
+        int best = -1;
+        std::size_t gain = 0;
+        std::vector<unsigned char> cand;
+        for (const auto& e : left) {
+            if (e.empty()) continue;
+            if (auto it = codes_with.find(e); it != codes_with.end())
+                cand.insert(cand.end(), it->second.begin(), it->second.end());
+        }
+        std::sort(cand.begin(), cand.end());
+        cand.erase(std::unique(cand.begin(), cand.end()), cand.end());
+        for (unsigned char c : cand) {
+            if (sch_is_ne_class(c)) continue;
+            if (sch_is_zero_class(c) && !bld_has_bare(E)) continue;
+            std::size_t g = 0;
+            for (const auto& e : plan.classes[c]) g += std::binary_search(left.begin(), left.end(), e) ? 1 : 0;
+            if (sch_is_zero_class(c) && bld_has_bare(left)) ++g;
+            if (g > gain && valid_on(s, c, false)) {
+                gain = g;
+                best = c;
+            }
+        }
+        if (best < 0) break;
+        out.push_back({s, static_cast<unsigned char>(best)});
+        BldSet rest;
+        for (const auto& e : left) {
+            bool covered = e.empty() ? sch_is_zero_class(static_cast<unsigned char>(best))
+                                     : std::binary_search(plan.classes[best].begin(), plan.classes[best].end(), e);
+            if (!covered) rest.push_back(e);
+        }
+        left = rest;
+    }
+    if (bld_has_bare(left)) {
+        out.push_back({s, BLD_BARE});
+        left.erase(left.begin());
+    }
+    if (depth >= BLD_SPLIT_DEPTH) {
+        for (const auto& e : left) out.push_back({s + e, BLD_BARE});
+        return;
+    }
+    bld_each_group(s, left, [&](const std::string& t, const BldSet& sub) { cover_on(t, sub, depth + 1, out); });
 }
 
 void BldWork::cover() {
@@ -563,7 +567,7 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
     for (const auto* v : {&lay.mem, &lay.disk})
         for (const auto& s : *v) {
             for (unsigned char c : s.classes) used[c] = true;
-            r.longest_classes_mem = std::max(r.longest_classes_mem, static_cast<int>(s.classes.size()));
+            r.longest_classes = std::max(r.longest_classes, static_cast<int>(s.classes.size()));
         }
     for (int c = 0; c < 255; ++c) {
         if (!used[c]) continue;

@@ -44,7 +44,7 @@ struct BldReport {
     int mem_stems = 0, disk_stems = 0, endings = 0;
     long pool_bytes = 0, mem_stem_bytes = 0, end_bytes = 0;
     int codes_zero = 0, codes_ne = 0, codes_plain = 0;
-    int longest_classes_mem = 0;
+    int longest_classes = 0;
     CenStats cen;
 };
 
