@@ -134,8 +134,8 @@ void BldWork::decompose() {
     }
 }
 
-// Candidate sets (relative to a natural stem) an entry may be carried by on
-// a shorter shared stem p.
+// The sets an entry makes on each shorter stem p that is the natural stem of
+// some entry, at most BLD_DERIVE_BACK letters back, the longest p first.
 template <typename F>
 void bld_each_derived(const BldWork& w, std::size_t i, F f) {
     const auto& s = w.stem[i];
@@ -307,18 +307,20 @@ void BldWork::cover() {
     std::sort(movable.begin(), movable.end(), [&](std::size_t a, std::size_t b) {
         return stem[a].size() != stem[b].size() ? stem[a].size() < stem[b].size() : a < b;
     });
+    // An entry moves to the shared stem with the most entries on it, when
+    // that is more than its own stem has; when no stem has any yet and its
+    // own stem would need several pairs, it takes the longest shared stem.
     for (std::size_t i : movable) {
         int own = residents.count(stem[i]) ? residents[stem[i]] : 0;
         int best = -1, best_res = own;
-        bool own_single = pairs[i].size() == 1;
         for (std::size_t k = 0; k < options[i].size(); ++k) {
             int r = residents.count(options[i][k].stem) ? residents[options[i][k].stem] : 0;
-            if (r > best_res || (r == best_res && best < 0 && (r > 0 || !own_single) && own == 0)) {
+            if (r > best_res) {
                 best = static_cast<int>(k);
                 best_res = r;
             }
         }
-        if (best < 0 && own == 0 && !own_single) best = 0;
+        if (best < 0 && own == 0 && pairs[i].size() > 1) best = 0;
         if (best >= 0) {
             pairs[i] = {options[i][best]};
             derived[i] = 1;
