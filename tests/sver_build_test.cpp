@@ -130,7 +130,7 @@ TEST(BldLexTest, FoldsToTheNormalForm) {
 
 // The fixture built into a directory, as the real lexicon is.
 class BldPipelineTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(bld_read_lexicon(fx_.aff, fx_.dic, lex_), "");
         bld_count_entries(lex_, {});
@@ -184,7 +184,8 @@ struct SchSections {
 SchSections sch_sections(const std::string& s) {
     auto get = [&](std::size_t at) {
         uint32_t v = 0;
-        for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
+        for (int k = 0; k < 4; ++k)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
         return static_cast<std::size_t>(v);
     };
     std::size_t n = get(320), d = get(324);
@@ -199,12 +200,18 @@ TEST_F(BldPipelineTest, VerifyFindsEveryDamage) {
         const char* fault;
     } cases[] = {
         {"short stem file", "sver5.dic", [](std::string& s) { s.pop_back(); }, "size"},
-        {"length byte", "sver5.dic", [](std::string& s) { ++s[sch_sections(s).lens + 1]; }, "length byte"},
-        {"prefix link", "sver5.dic", [](std::string& s) { s[sch_sections(s).links + 2] = 0; s[sch_sections(s).links + 3] = 0; },
+        {"length byte", "sver5.dic", [](std::string& s) { ++s[sch_sections(s).lens + 1]; },
+         "length byte"},
+        {"prefix link", "sver5.dic",
+         [](std::string& s) {
+             s[sch_sections(s).links + 2] = 0;
+             s[sch_sections(s).links + 3] = 0;
+         },
          "prefix link"},
         {"ending entry 0", "sver5.eee", [](std::string& s) { s[340 + 1] = 3; }, "entry 0"},
         {"class list not ended", "sver5.eee",
-         [](std::string& s) { std::replace(s.begin() + 340, s.end(), '\xff', '\x05'); }, "class list"},
+         [](std::string& s) { std::replace(s.begin() + 340, s.end(), '\xff', '\x05'); },
+         "class list"},
         {"a class the stem does not take", "sver5.dic",
          [](std::string& s) {
              // the first stem that has exactly one class gets another one
@@ -215,8 +222,14 @@ TEST_F(BldPipelineTest, VerifyFindsEveryDamage) {
                  }
          },
          "not forms of the lexicon"},
-        {"cluster not ended", "main3.dic", [](std::string& s) { std::replace(s.begin(), s.end(), '\xf6', '\x01'); }, "main3.dic"},
-        {"key block size", "main3.tbl", [](std::string& s) { s[s.size() - 1] = 'x'; s.push_back('y'); }, "main3.tbl"},
+        {"cluster not ended", "main3.dic",
+         [](std::string& s) { std::replace(s.begin(), s.end(), '\xf6', '\x01'); }, "main3.dic"},
+        {"key block size", "main3.tbl",
+         [](std::string& s) {
+             s[s.size() - 1] = 'x';
+             s.push_back('y');
+         },
+         "main3.tbl"},
         {"no personal dictionary", "pers.dic", nullptr, "pers.dic"},
     };
     for (const auto& c : cases) {
@@ -240,7 +253,7 @@ TEST_F(BldPipelineTest, VerifyFindsEveryDamage) {
 // Real words through the shipped dictionaries, loaded by INIT_SCH as the
 // program loads them.
 class ShippedDictTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         test::set_resdir(SVER_BINARY_DIR);
         ASSERT_EQ(INIT_SCH(), 0);
@@ -278,7 +291,10 @@ TEST_F(ShippedDictTest, RecognisesRealWords) {
         {"not a form", "столаи", 1},
         {"not a form", "пишать", 1},
         {"не before a noun", "нестол", 1},
-        {"not a form", "красивый" "й", 1},
+        {"not a form",
+         "красивый"
+         "й",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.word);

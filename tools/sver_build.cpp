@@ -30,21 +30,26 @@ std::string dir_of(std::string d) {
 
 void report(const BldPlan& p) {
     const auto& r = p.report;
-    std::printf("lexicon: %ld entries, %ld forms; %ld distinct paradigms in normal form with %ld forms\n",
-                r.raw_entries, r.raw_forms, r.entries, r.forms);
-    std::printf("entries included: %ld of %ld (left out %ld); paradigms %ld of %ld, %ld of them folded as не- words, "
-                "%ld on a shared stem\n",
-                r.included_raw, r.raw_entries, r.raw_entries - r.included_raw, r.included_entries, r.entries,
-                r.folded_ne, r.derived);
+    std::printf(
+        "lexicon: %ld entries, %ld forms; %ld distinct paradigms in normal form with %ld forms\n",
+        r.raw_entries, r.raw_forms, r.entries, r.forms);
+    std::printf(
+        "entries included: %ld of %ld (left out %ld; entries of one-letter forms count as "
+        "included); paradigms %ld of %ld, %ld of them folded as не- words, "
+        "%ld on a shared stem\n",
+        r.included_raw, r.raw_entries, r.raw_entries - r.included_raw, r.included_entries,
+        r.entries, r.folded_ne, r.derived);
     std::printf("stems in memory: %d of %d\n", r.mem_stems, 11670);
     std::printf("stems on disk: %d\n", r.disk_stems);
     std::printf("endings: %d of %d\n", r.endings, 1580);
-    std::printf("classes used: %d zero-ending of 12, %d NeClass of 92 (190 counted as zero-ending), %d other of 152\n",
+    std::printf("classes used: %d zero-ending of 12, %d other NeClass of 91, %d other of 152\n",
                 r.codes_zero, r.codes_ne, r.codes_plain);
-    std::printf("pool: %ld of %d bytes (stems %ld, endings %ld)\n", r.pool_bytes, 154500, r.mem_stem_bytes, r.end_bytes);
-    std::printf("clusters: %d of %d; key block: %d of %d bytes\n", r.cen.clusters, 188, r.cen.key_bytes, 1600);
-    std::printf("longest word on disk: %d of 99; longest class list: %d of 59\n", r.cen.longest_word,
-                r.longest_classes);
+    std::printf("pool: %ld of %d bytes (stems %ld, endings %ld)\n", r.pool_bytes, 154500,
+                r.mem_stem_bytes, r.end_bytes);
+    std::printf("clusters: %d of %d; key block: %d of %d bytes\n", r.cen.clusters, 188,
+                r.cen.key_bytes, 1600);
+    std::printf("longest word on disk: %d of 99; longest class list: %d of 59\n",
+                r.cen.longest_word, r.longest_classes);
 }
 
 }  // namespace
@@ -107,7 +112,8 @@ int main(int argc, char** argv) {
     } else if (cmd == "alarms" && argc >= 3) {
         std::string dir = dir_of(argv[2]);
         BldLexicon lex;
-        if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex); !f.empty()) {
+        if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex);
+            !f.empty()) {
             std::fprintf(stderr, "sver_build: %s\n", f.c_str());
             return 1;
         }
@@ -116,18 +122,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sver_build: %s\n", f.c_str());
             return 1;
         }
-        std::printf("words: %ld; forms of the lexicon: %ld; of them rejected: %ld (%.3f %%)\n", a.tokens, a.in_lexicon,
-                    a.rejected, a.in_lexicon ? 100.0 * static_cast<double>(a.rejected) / static_cast<double>(a.in_lexicon) : 0.0);
+        std::printf("words: %ld; forms of the lexicon: %ld; of them rejected: %ld (%.3f %%)\n",
+                    a.tokens, a.in_lexicon, a.rejected,
+                    a.in_lexicon ? 100.0 * static_cast<double>(a.rejected) /
+                                       static_cast<double>(a.in_lexicon)
+                                 : 0.0);
         for (std::size_t k = 0; k < a.top.size() && k < 30; ++k)
             std::printf("  %ld %s\n", a.top[k].first, a.top[k].second.c_str());
     } else {
-        std::fprintf(stderr,
-                     "usage: sver_build build --aff FILE.aff --dic FILE.dic [--freq FREQ.tsv] --out DIR\n"
-                     "       sver_build verify DIR [--aff FILE.aff --dic FILE.dic]\n"
-                     "       sver_build alarms DIR --aff FILE.aff --dic FILE.dic --text TEXT\n");
+        std::fprintf(
+            stderr,
+            "usage: sver_build build --aff FILE.aff --dic FILE.dic [--freq FREQ.tsv] --out DIR\n"
+            "       sver_build verify DIR [--aff FILE.aff --dic FILE.dic]\n"
+            "       sver_build alarms DIR --aff FILE.aff --dic FILE.dic --text TEXT\n");
         return 2;
     }
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
     std::printf("time: %.1f s\n", static_cast<double>(ms) / 1000.0);
     return 0;
 }

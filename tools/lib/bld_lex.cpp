@@ -22,7 +22,8 @@ std::string bld_fold(const std::string& utf8) {
     return cp;
 }
 
-std::string bld_read_lexicon(const std::string& aff_path, const std::string& dic_path, BldLexicon& lex) {
+std::string bld_read_lexicon(const std::string& aff_path, const std::string& dic_path,
+                             BldLexicon& lex) {
     HunAffix aff;
     std::vector<HunWord> words;
     if (auto f = hun_read_aff(aff_path, aff); !f.empty()) return f;

@@ -53,18 +53,20 @@ std::string bld_lcp(const std::vector<std::string>& f) {
     return f[0].substr(0, l);
 }
 
-bool bld_has_bare(const BldSet& s) { return !s.empty() && s[0].empty(); }
+bool bld_has_bare(const BldSet& s) {
+    return !s.empty() && s[0].empty();
+}
 
 // The working state of one plan.
 struct BldWork {
     const BldLexicon& lex;
     BldPlan& plan;
-    std::vector<std::string> stem;  // natural stem per entry
-    std::vector<BldSet> ends;       // its endings
-    std::unordered_map<std::string, int> natural;  // natural stems, entries on each
+    std::vector<std::string> stem;                        // natural stem per entry
+    std::vector<BldSet> ends;                             // its endings
+    std::unordered_map<std::string, int> natural;         // natural stems, entries on each
     std::unordered_map<BldSet, int, BldSetHash> code_of;  // coded sets
     std::unordered_map<std::string, std::vector<unsigned char>> codes_with;  // ending -> codes
-    std::array<int, 255> twin;  // code -> its NeClass twin, or -1
+    std::array<int, 255> twin;                // code -> its NeClass twin, or -1
     std::vector<std::vector<BldPair>> pairs;  // per entry
     std::vector<int> folded_into;             // -1 or the entry a не- entry folds into
     std::vector<char> derived;
@@ -101,7 +103,8 @@ struct BldWork {
     void cover();
     void fold_ne();
     std::vector<BldPair> own_cover(int i) const;
-    void cover_on(const std::string& s, const BldSet& E, int depth, std::vector<BldPair>& out) const;
+    void cover_on(const std::string& s, const BldSet& E, int depth,
+                  std::vector<BldPair>& out) const;
 };
 
 // The forms an uncovered rest of a paradigm makes, regrouped by the letter
@@ -164,7 +167,8 @@ void BldWork::choose_codes() {
     set_code(BLD_BARE, {""});
     set_code(BLD_BARE_NE, {""});
     code_of[{""}] = BLD_BARE;
-    for (std::size_t k = 0; k < BLD_ZERO_FREE.size() && k < zc.size(); ++k) set_code(BLD_ZERO_FREE[k], zc[k].second);
+    for (std::size_t k = 0; k < BLD_ZERO_FREE.size() && k < zc.size(); ++k)
+        set_code(BLD_ZERO_FREE[k], zc[k].second);
 
     // The other codes outside NeClass: sets without the bare stem, scored by
     // the entries they would carry; an entry on its own stem counts more
@@ -177,7 +181,8 @@ void BldWork::choose_codes() {
             if (!x.empty()) r.push_back(x);
         if (!r.empty()) score[r] += 3;
     }
-    for (std::size_t i = 0; i < n; ++i) bld_each_derived(*this, i, [&](const std::string&, const BldSet& e) { ++score[e]; });
+    for (std::size_t i = 0; i < n; ++i)
+        bld_each_derived(*this, i, [&](const std::string&, const BldSet& e) { ++score[e]; });
     // Rare sets are split by the letter after the stem; the groups compete
     // for codes too.
     std::unordered_map<BldSet, long, BldSetHash> whole;
@@ -196,7 +201,8 @@ void BldWork::choose_codes() {
     std::sort(sc.begin(), sc.end());
     std::vector<unsigned char> plain;
     for (int c = 0; c < 255; ++c)
-        if (!sch_is_zero_class(static_cast<unsigned char>(c)) && !sch_is_ne_class(static_cast<unsigned char>(c)))
+        if (!sch_is_zero_class(static_cast<unsigned char>(c)) &&
+            !sch_is_ne_class(static_cast<unsigned char>(c)))
             plain.push_back(static_cast<unsigned char>(c));
     std::unordered_map<std::string, int> endings;
     for (int c = 0; c < 255; ++c)
@@ -225,7 +231,8 @@ std::vector<BldPair> BldWork::own_cover(int i) const {
     return out;
 }
 
-void BldWork::cover_on(const std::string& s, const BldSet& E, int depth, std::vector<BldPair>& out) const {
+void BldWork::cover_on(const std::string& s, const BldSet& E, int depth,
+                       std::vector<BldPair>& out) const {
     if (!s.empty()) {
         if (auto it = code_of.find(E); it != code_of.end()) {
             out.push_back({s, static_cast<unsigned char>(it->second)});
@@ -256,7 +263,8 @@ void BldWork::cover_on(const std::string& s, const BldSet& E, int depth, std::ve
             if (sch_is_ne_class(c)) continue;
             if (sch_is_zero_class(c) && !bld_has_bare(E)) continue;
             std::size_t g = 0;
-            for (const auto& e : plan.classes[c]) g += std::binary_search(left.begin(), left.end(), e) ? 1 : 0;
+            for (const auto& e : plan.classes[c])
+                g += std::binary_search(left.begin(), left.end(), e) ? 1 : 0;
             if (sch_is_zero_class(c) && bld_has_bare(left)) ++g;
             if (g > gain && valid_on(s, c, false)) {
                 gain = g;
@@ -268,7 +276,8 @@ void BldWork::cover_on(const std::string& s, const BldSet& E, int depth, std::ve
         BldSet rest;
         for (const auto& e : left) {
             bool covered = e.empty() ? sch_is_zero_class(static_cast<unsigned char>(best))
-                                     : std::binary_search(plan.classes[best].begin(), plan.classes[best].end(), e);
+                                     : std::binary_search(plan.classes[best].begin(),
+                                                          plan.classes[best].end(), e);
             if (!covered) rest.push_back(e);
         }
         left = rest;
@@ -281,7 +290,9 @@ void BldWork::cover_on(const std::string& s, const BldSet& E, int depth, std::ve
         for (const auto& e : left) out.push_back({s + e, BLD_BARE});
         return;
     }
-    bld_each_group(s, left, [&](const std::string& t, const BldSet& sub) { cover_on(t, sub, depth + 1, out); });
+    bld_each_group(s, left, [&](const std::string& t, const BldSet& sub) {
+        cover_on(t, sub, depth + 1, out);
+    });
 }
 
 void BldWork::cover() {
@@ -348,7 +359,8 @@ void BldWork::fold_ne() {
         }
         if (!all) continue;
         std::sort(base.begin(), base.end());
-        if (auto it = by_forms.find(base); it != by_forms.end() && it->second != static_cast<int>(i))
+        if (auto it = by_forms.find(base);
+            it != by_forms.end() && it->second != static_cast<int>(i))
             cand.push_back({static_cast<int>(i), it->second});
     }
     // NeClass codes go to the codes most often met on the bases.
@@ -367,7 +379,8 @@ void BldWork::fold_ne() {
     std::sort(order.begin(), order.end());
     std::vector<unsigned char> ne_codes;
     for (int c = 0; c < 255; ++c)
-        if (sch_is_ne_class(static_cast<unsigned char>(c)) && c != BLD_BARE_NE) ne_codes.push_back(static_cast<unsigned char>(c));
+        if (sch_is_ne_class(static_cast<unsigned char>(c)) && c != BLD_BARE_NE)
+            ne_codes.push_back(static_cast<unsigned char>(c));
     twin[BLD_BARE] = BLD_BARE_NE;
     for (std::size_t k = 0; k < order.size() && k < ne_codes.size(); ++k) {
         int c = order[k].second;
@@ -449,7 +462,8 @@ BldLayout bld_layout(const BldPlan& plan, std::size_t n, bool want_cen_stats) {
     if (lay.endings.size() > SCH_MAX_ENDS - 1) lay.fault = "too many endings";
     for (const auto& s : stems) {
         long b = static_cast<long>(s.text.size() + s.codes.size() + 2);
-        if (static_cast<int>(lay.mem.size()) < SCH_MAX_STEMS && lay.mem_bytes + b + lay.end_bytes <= SCH_POOL_SIZE) {
+        if (static_cast<int>(lay.mem.size()) < SCH_MAX_STEMS &&
+            lay.mem_bytes + b + lay.end_bytes <= SCH_POOL_SIZE) {
             lay.mem.push_back({s.text, s.codes});
             lay.mem_bytes += b;
         } else {
@@ -510,8 +524,10 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
     std::vector<std::size_t> order(plan.units.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        long long va = (BLD_SEEN_WEIGHT * plan.units[a].count + 1) * static_cast<long long>(cost[b]);
-        long long vb = (BLD_SEEN_WEIGHT * plan.units[b].count + 1) * static_cast<long long>(cost[a]);
+        long long va =
+            (BLD_SEEN_WEIGHT * plan.units[a].count + 1) * static_cast<long long>(cost[b]);
+        long long vb =
+            (BLD_SEEN_WEIGHT * plan.units[b].count + 1) * static_cast<long long>(cost[a]);
         if (va != vb) return va > vb;
         if (cost[a] != cost[b]) return cost[a] < cost[b];
         return a < b;
@@ -593,15 +609,18 @@ std::vector<std::string> bld_header(const std::string& what) {
 }
 
 std::string bld_write(const BldPlan& plan, const std::string& dir) {
-    if (auto f = sch_write_table(dir + "sver5.dic", SchTable::stems, plan.mem_stems, bld_header("sver5.dic stems"));
+    if (auto f = sch_write_table(dir + "sver5.dic", SchTable::stems, plan.mem_stems,
+                                 bld_header("sver5.dic stems"));
         !f.empty())
         return "sver5.dic: " + f;
-    if (auto f = sch_write_table(dir + "sver5.eee", SchTable::endings, plan.endings, bld_header("sver5.eee endings"));
+    if (auto f = sch_write_table(dir + "sver5.eee", SchTable::endings, plan.endings,
+                                 bld_header("sver5.eee endings"));
         !f.empty())
         return "sver5.eee: " + f;
     CenStats st;
-    if (auto f = cen_write(dir + "main3.dic", dir + "main3.tbl", plan.disk_stems,
-                           "main3: modified hunspell-ru, (c) 1997-2008 A. I. Lebedev, see LICENSE.ru_RU", &st);
+    if (auto f = cen_write(
+            dir + "main3.dic", dir + "main3.tbl", plan.disk_stems,
+            "main3: modified hunspell-ru, (c) 1997-2008 A. I. Lebedev, see LICENSE.ru_RU", &st);
         !f.empty())
         return "main3: " + f;
     // The program does not start without a personal dictionary.

@@ -25,7 +25,9 @@ namespace sver {
 struct BldPair {
     std::string stem;
     unsigned char code;
-    bool operator<(const BldPair& o) const { return stem != o.stem ? stem < o.stem : code < o.code; }
+    bool operator<(const BldPair& o) const {
+        return stem != o.stem ? stem < o.stem : code < o.code;
+    }
     bool operator==(const BldPair& o) const { return stem == o.stem && code == o.code; }
 };
 

@@ -20,7 +20,9 @@ namespace sver {
 
 std::string bld_read_table(const std::string& path, bool endings, std::vector<SchEntry>& out) {
     long bytes = 0;
-    if (auto f = sch_check_table(path, endings ? SchTable::endings : SchTable::stems, bytes); !f.empty()) return f;
+    if (auto f = sch_check_table(path, endings ? SchTable::endings : SchTable::stems, bytes);
+        !f.empty())
+        return f;
     std::ifstream in(path, std::ios::binary);
     std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::size_t at = SCH_HEADER_SIZE + 20, end = at + static_cast<std::size_t>(bytes);
@@ -28,8 +30,9 @@ std::string bld_read_table(const std::string& path, bool endings, std::vector<Sc
     while (at < end) {
         std::size_t nul = s.find('\0', at);
         std::size_t stop = s.find(static_cast<char>(SCH_CLASS_END), nul + 1);
-        SchEntry e{s.substr(at, nul - at), std::vector<unsigned char>(s.begin() + static_cast<long>(nul) + 1,
-                                                                      s.begin() + static_cast<long>(stop))};
+        SchEntry e{s.substr(at, nul - at),
+                   std::vector<unsigned char>(s.begin() + static_cast<long>(nul) + 1,
+                                              s.begin() + static_cast<long>(stop))};
         if (endings) std::reverse(e.text.begin(), e.text.end());
         out.push_back(std::move(e));
         at = stop + 1;
@@ -43,7 +46,8 @@ const std::string BLD_V_NE = cp866("не").c_str();
 
 // Every string the tables accept, offered to `f` (the не- forms too).
 template <typename F>
-void bld_each_accepted(const std::vector<SchEntry>& stems, const std::vector<std::vector<std::string>>& by_code, F f) {
+void bld_each_accepted(const std::vector<SchEntry>& stems,
+                       const std::vector<std::vector<std::string>>& by_code, F f) {
     for (const auto& s : stems)
         for (unsigned char c : s.classes) {
             bool ne = sch_is_ne_class(c);
@@ -60,8 +64,10 @@ void bld_each_accepted(const std::vector<SchEntry>& stems, const std::vector<std
 
 }  // namespace
 
-std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std::vector<int>* included, BldCheck& out) {
-    std::string sd = dir + "sver5.dic", se = dir + "sver5.eee", cd = dir + "main3.dic", ct = dir + "main3.tbl";
+std::string bld_verify(const std::string& dir, const BldLexicon* lex,
+                       const std::vector<int>* included, BldCheck& out) {
+    std::string sd = dir + "sver5.dic", se = dir + "sver5.eee", cd = dir + "main3.dic",
+                ct = dir + "main3.tbl";
     if (auto f = sch_check_pair(sd, se); !f.empty()) return f;
     std::vector<SchEntry> mem, ends, disk;
     if (auto f = bld_read_table(sd, false, mem); !f.empty()) return f;
@@ -113,7 +119,8 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std:
                 if (WORD_SCH(reinterpret_cast<const unsigned char*>(f.c_str())) != 0) {
                     whole = false;
                     ++out.missed;
-                    if (out.missed_examples.size() < 10) out.missed_examples.push_back(cp866_to_utf8(f));
+                    if (out.missed_examples.size() < 10)
+                        out.missed_examples.push_back(cp866_to_utf8(f));
                 }
             }
             out.entries_tested += e.raw;
@@ -129,19 +136,28 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex, const std:
     std::snprintf(RESDIR, sizeof RESDIR, "%s", old_res.c_str());
     if (chdir(cwd) != 0) return "cannot return to " + std::string(cwd);
     if (!fault.empty()) return fault;
-    if (out.outside > 0) return std::to_string(out.outside) + " accepted strings are not forms of the lexicon, e.g. " + out.outside_examples[0];
-    if (included && out.missed > 0) return std::to_string(out.missed) + " forms of included entries are not recognised, e.g. " + out.missed_examples[0];
+    if (out.outside > 0)
+        return std::to_string(out.outside) +
+               " accepted strings are not forms of the lexicon, e.g. " + out.outside_examples[0];
+    if (included && out.missed > 0)
+        return std::to_string(out.missed) + " forms of included entries are not recognised, e.g. " +
+               out.missed_examples[0];
     return "";
 }
 
 void bld_print_check(const BldCheck& c) {
-    std::printf("structure: sound (%ld memory stems, %ld endings, %ld disk stems in %d clusters, key block %d bytes)\n",
-                c.mem_stems, c.endings, c.disk_stems, c.cen.clusters, c.cen.key_bytes);
+    std::printf(
+        "structure: sound (%ld memory stems, %ld endings, %ld disk stems in %d clusters, key block "
+        "%d bytes)\n",
+        c.mem_stems, c.endings, c.disk_stems, c.cen.clusters, c.cen.key_bytes);
     if (c.language_checked)
-        std::printf("language: %ld accepted strings enumerated, %ld outside the lexicon's forms\n", c.accepted, c.outside);
+        std::printf("language: %ld accepted strings enumerated, %ld outside the lexicon's forms\n",
+                    c.accepted, c.outside);
     if (c.recognition_checked)
-        std::printf("recognition: %ld forms tested, %ld not recognised; %ld of %ld entries recognised whole\n", c.forms,
-                    c.missed, c.entries_whole, c.entries_tested);
+        std::printf(
+            "recognition: %ld forms tested, %ld not recognised; %ld of %ld entries recognised "
+            "whole\n",
+            c.forms, c.missed, c.entries_whole, c.entries_tested);
     if (c.recognition_checked && !c.missed_examples.empty()) {
         std::printf("  not recognised, e.g.:");
         for (const auto& w : c.missed_examples) std::printf(" %s", w.c_str());
@@ -153,7 +169,8 @@ void bld_print_check(const BldCheck& c) {
 
 namespace sver {
 
-std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std::string& text_path, BldAlarms& out) {
+std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std::string& text_path,
+                        BldAlarms& out) {
     std::ifstream in(text_path, std::ios::binary);
     if (!in) return text_path + ": cannot open";
     std::stringstream text;

@@ -96,7 +96,8 @@ std::string hun_read_aff(const std::string& path, HunAffix& aff) {
         } else if (kw == "SFX") {
             std::string fl, a, b, c;
             in >> fl >> a >> b;
-            if (fl.size() != 1 || static_cast<unsigned char>(fl[0]) >= 128) return where + "flag not one ASCII character";
+            if (fl.size() != 1 || static_cast<unsigned char>(fl[0]) >= 128)
+                return where + "flag not one ASCII character";
             if (left == 0 || fl[0] != flag) {
                 // header: SFX flag cross count
                 flag = fl[0];
@@ -105,7 +106,8 @@ std::string hun_read_aff(const std::string& path, HunAffix& aff) {
                 continue;
             }
             if (!(in >> c)) return where + "rule without a condition";
-            if (b.find('/') != std::string::npos) return where + "continuation classes are not supported";
+            if (b.find('/') != std::string::npos)
+                return where + "continuation classes are not supported";
             HunRule r;
             if (a != "0") r.strip = hun_u32(a);
             if (b != "0") r.add = hun_u32(b);
@@ -157,7 +159,8 @@ std::vector<std::u32string> hun_expand(const HunAffix& aff, const HunWord& w) {
     std::vector<std::u32string> out{w.root};
     for (char fl : w.flags)
         for (const auto& r : aff.rules[static_cast<unsigned char>(fl)])
-            if (hun_rule_applies(r, w.root)) out.push_back(w.root.substr(0, w.root.size() - r.strip.size()) + r.add);
+            if (hun_rule_applies(r, w.root))
+                out.push_back(w.root.substr(0, w.root.size() - r.strip.size()) + r.add);
     return out;
 }
 
