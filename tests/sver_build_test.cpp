@@ -177,6 +177,16 @@ TEST_F(BldPipelineTest, HeadersMarkAModifiedVersion) {
     }
 }
 
+TEST_F(BldPipelineTest, AlarmsCountOnlyFormsOfTheLexicon) {
+    TempDir t;
+    test::write_file(t.file("text.txt"), "Стол, столы и Новый мир; писал по-новому.");
+    BldAlarms a;
+    ASSERT_EQ(bld_measure(dir(), lex_, t.file("text.txt"), a), "");
+    EXPECT_EQ(a.tokens, 8);  // стол столы и новый мир писал по новому
+    EXPECT_EQ(a.in_lexicon, 4);  // стол и новый писал
+    EXPECT_EQ(a.rejected, 0);
+}
+
 // Offsets of the sections of a stem or ending file.
 struct SchSections {
     std::size_t lens, links;
@@ -300,6 +310,13 @@ TEST_F(ShippedDictTest, RecognisesRealWords) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.word);
         EXPECT_EQ(WORD_SCH(U(W(c.word))), c.want);
     }
+}
+
+TEST(ShippedDictStructureTest, VerifyPassesOnTheShippedFiles) {
+    BldCheck chk;
+    ASSERT_EQ(bld_verify(std::string(SVER_BINARY_DIR) + "/", nullptr, nullptr, chk), "");
+    EXPECT_GT(chk.mem_stems, 11000);
+    EXPECT_GT(chk.disk_stems, 40000);
 }
 
 TEST_F(ShippedDictTest, SomeWordsAreOnlyInTheLargeDictionary) {
