@@ -2,8 +2,8 @@
 // frequency table the dictionary builder ranks its entries by.
 //   sver_freq [-o TABLE] [--min N] [--every N --heldout FILE] LIST
 // LIST has one document a line: "PACKAGE<TAB>FORMAT<TAB>PATH", FORMAT one of
-// html, roff (running text) or dictd, mythes, text (dictionaries, plain). PATH is plain
-// UTF-8 (decompressed beforehand). With --every N, every N-th running-text
+// html, roff (running text) or dictd, mythes, text (dictionaries, plain text);
+// the file at PATH is UTF-8, decompressed beforehand. With --every N, every N-th running-text
 // document of the list (the N-th, the 2N-th, ...) is held out: not counted,
 // its running text written to FILE instead, after a line "# PACKAGE NAME"
 // (NAME the last part of PATH), in lines of at most 78 characters.
