@@ -67,6 +67,11 @@ TEST(FreqStripTest, Html) {
         {"<span hidden=\"true\"><span>А - Б</span></span><span hidden><span>В - Б</span></span>",
          "\nА - Б\nВ - Б"},
         {"<span class=\"unhidden\">сло</span>во", "слово"},
+        {"<p>два\r\nслова</p><pre>а\nб</pre>", "\nдва  слова\n\nа\nб\n"},
+        {"<div "
+         "class=\"navheader\"><div>Назад</div>Вперёд</div><p>текст</p><footer>Справка</footer>",
+         "\n\nтекст\n\n"},
+        {"<button>Модуль</button><br/><script src=\"x\"/>а", "\n\n\nа"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);
@@ -97,8 +102,10 @@ TEST(FreqStripTest, MythesAndRunningText) {
               "абзац\n1\n\nотступ\nкрасная строка\n");
     EXPECT_EQ(freq_strip_dictd("   _n. _воен. _ж-д. зенитные (_разг) _I[a]\n"),
               "    .  .  . зенитные ( )  [a]\n");
-    EXPECT_EQ(freq_running_text("\n  Два   слова\t\nEnglish line\n\nещё  одна \n"),
+    EXPECT_EQ(freq_running_text("\n  Два   слова\t\nEnglish line\n\nещё  одна \n", 78),
               "Два слова\nещё одна\n");
+    EXPECT_EQ(freq_running_text("раз два три четыре\n", 8), "раз два\nтри\nчетыре\n");
+    EXPECT_EQ(freq_running_text("длинноеслово и\n", 5), "длинноеслово\nи\n");
 }
 
 }  // namespace

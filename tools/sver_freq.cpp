@@ -2,11 +2,11 @@
 // frequency table the dictionary builder ranks its entries by.
 //   sver_freq [-o TABLE] [--min N] [--every N --heldout FILE] LIST
 // LIST has one document a line: "PACKAGE<TAB>FORMAT<TAB>PATH", FORMAT one of
-// html, roff (running text) or dictd, mythes, text (dictionaries, plain). PATH is plain
-// UTF-8 (decompressed beforehand). With --every N, every N-th running-text
+// html, roff (running text) or dictd, mythes, text (dictionaries, plain text);
+// the file at PATH is UTF-8, decompressed beforehand. With --every N, every N-th running-text
 // document of the list (the N-th, the 2N-th, ...) is held out: not counted,
 // its running text written to FILE instead, after a line "# PACKAGE NAME"
-// (NAME the last part of PATH).
+// (NAME the last part of PATH), in lines of at most 78 characters.
 // TABLE (stdout by default) has one line "word<TAB>count" for every word
 // seen at least --min times (default 2), by count descending, then by word
 // bytewise. A report goes to stderr.
@@ -25,6 +25,9 @@
 using namespace sver;
 
 namespace {
+
+// Longest line of the held-out text, in characters: a console line's worth.
+constexpr size_t FREQ_WIDTH = 78;
 
 struct FreqPackage {
     long documents = 0, held = 0;
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
         bool held = prose && every > 0 && ++running % every == 0;
         if (held) {
             ++pk.held;
-            std::string running_text = freq_running_text(text);
+            std::string running_text = freq_running_text(text, FREQ_WIDTH);
             if (!running_text.empty()) {
                 heldout << "# " << package << ' ' << path.substr(path.rfind('/') + 1) << '\n'
                         << running_text << '\n';

@@ -63,30 +63,29 @@ freq_documents() {
     done
 }
 
-# Compressed documents are unpacked under their own name (without .gz/.dz).
-: >"$work/list"
 for p in "${freq_packages[@]}"; do
-    mkdir -p "$work/$p"
     freq_documents "$p" | while read -r format f; do
-        case "$f" in
-            *.gz | *.dz)
-                plain=$work/$p/${f##*/}
-                plain=${plain%.?z}
-                [ ! -e "$plain" ] || { echo "regenerate: two documents named $plain" >&2; exit 1; }
-                gzip -dc "$f" >"$plain"
-                printf '%s\t%s\t%s\n' "$p" "$format" "$plain" ;;
-            *) printf '%s\t%s\t%s\n' "$p" "$format" "$f" ;;
-        esac
-    done >>"$work/list"
-done
-# The same package versions give the same files; these are the ones used.
-for p in "${freq_packages[@]}"; do
-    printf '%s\t%s\n' "$p" "$(dpkg-query -W -f='${Version}' "$p")"
-done >"$work/versions"
+        printf '%s\t%s\t%s\n' "$p" "$format" "$f"
+    done
+done >"$work/documents"
 if [ "${1:-}" = --list ]; then
-    cat "$work/list"
+    cat "$work/documents"
     exit 0
 fi
+
+# Compressed documents are unpacked under their own name (without .gz/.dz).
+while IFS=$'\t' read -r p format f; do
+    case "$f" in
+        *.gz | *.dz)
+            plain=$work/$p/${f##*/}
+            plain=${plain%.?z}
+            [ ! -e "$plain" ] || { echo "regenerate: two documents named $plain" >&2; exit 1; }
+            mkdir -p "$work/$p"
+            gzip -dc "$f" >"$plain"
+            f=$plain ;;
+    esac
+    printf '%s\t%s\t%s\n' "$p" "$format" "$f"
+done <"$work/documents" >"$work/list"
 
 bash tools/setup.sh
 build=${SVER_BUILD_DIR:-build}
@@ -94,4 +93,7 @@ cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target sver_freq >/dev/null
 "$build/tools/sver_freq" -o "$table" --min "$freq_min" \
     --every "$freq_every" --heldout "$heldout" "$work/list"
-cp "$work/versions" "$versions"
+# The same package versions give the same files; these are the ones used.
+for p in "${freq_packages[@]}"; do
+    printf '%s\t%s\n' "$p" "$(dpkg-query -W -f='${Version}' "$p")"
+done >"$versions"

@@ -86,16 +86,18 @@ size_t freq_entity(std::string_view html, size_t i, std::string& out) {
 }
 
 // Elements that flow inside a line of text: their tags leave nothing behind.
-constexpr std::array<std::string_view, 24> FREQ_INLINE = {
-    "a",    "abbr", "b", "bdi",  "bdo",   "big",  "cite",   "code",   "em",  "font", "i",  "kbd",
-    "mark", "q",    "s", "samp", "small", "span", "strike", "strong", "sub", "sup",  "tt", "u",
+constexpr std::array<std::string_view, 32> FREQ_INLINE = {
+    "a",     "abbr", "acronym", "b",      "bdi", "bdo",   "big",  "cite", "code", "del", "dfn",
+    "em",    "font", "i",       "ins",    "kbd", "label", "mark", "nobr", "q",    "s",   "samp",
+    "small", "span", "strike",  "strong", "sub", "sup",   "tt",   "u",    "var",  "wbr",
 };
+static_assert(FREQ_INLINE[2] == "acronym");
 
 bool freq_inline(std::string_view name) {
     for (auto n : FREQ_INLINE) {
         if (n == name) return true;
     }
-    return name == "var" || name == "wbr";
+    return false;
 }
 
 // True when a tag carries the attribute "hidden".
@@ -111,9 +113,26 @@ bool freq_hidden(std::string_view tag) {
     return false;
 }
 
-// Elements whose content is no text of the page.
-bool freq_skipped(std::string_view name) {
-    return name == "head" || name == "script" || name == "style";
+// Elements whose content is no text of the page: the head, scripts, and the
+// navigation, header and footer that frame every page of a help system.
+bool freq_skipped(std::string_view name, std::string_view tag) {
+    static constexpr std::array<std::string_view, 10> names = {
+        "head", "script", "style",    "header", "footer",
+        "nav",  "aside",  "noscript", "button", "label",
+    };
+    for (auto n : names) {
+        if (n == name) return true;
+    }
+    static constexpr std::array<std::string_view, 4> marks = {
+        "class=\"navheader\"",
+        "class=\"navfooter\"",
+        "role=\"navigation\"",
+        "role=\"contentinfo\"",
+    };
+    for (auto m : marks) {
+        if (tag.find(m) != std::string_view::npos) return true;
+    }
+    return false;
 }
 
 // Plain UTF-8 of a roff escape's name, for the few that print a character
@@ -330,7 +349,9 @@ bool freq_has_letter(std::string_view text) {
 std::string freq_strip_html(std::string_view html) {
     std::string out;
     out.reserve(html.size() / 2);
-    std::string skip_until;  // closing tag name while inside head/script/style
+    std::string skip_name;  // the element being skipped, and its nesting depth
+    int skip_depth = 0;
+    int pre = 0;  // depth of <pre>, where line ends are kept
     size_t i = 0;
     while (i < html.size()) {
         char c = html[i];
@@ -351,15 +372,16 @@ std::string freq_strip_html(std::string_view html) {
             }
             std::string name;
             for (char t : tag.substr(from, to - from)) name.push_back(freq_lower_ascii(t));
-            if (!skip_until.empty()) {
-                if (closing && name == skip_until) {
-                    skip_until.clear();
-                    out.push_back('\n');
-                }
+            bool empty = !tag.empty() && tag.back() == '/';
+            if (skip_depth > 0) {
+                if (name == skip_name && !empty) skip_depth += closing ? -1 : 1;
+                if (skip_depth == 0) out.push_back('\n');
                 continue;
             }
-            if (!closing && freq_skipped(name) && (tag.empty() || tag.back() != '/')) {
-                skip_until = name;
+            if (name == "pre") pre = std::max(0, pre + (closing ? -1 : 1));
+            if (!closing && !empty && freq_skipped(name, tag)) {
+                skip_name = name;
+                skip_depth = 1;
                 continue;
             }
             // An inline element that the page hides is one of several
@@ -368,7 +390,7 @@ std::string freq_strip_html(std::string_view html) {
             if (!freq_inline(name) || freq_hidden(tag)) out.push_back('\n');
             continue;
         }
-        if (!skip_until.empty()) {
+        if (skip_depth > 0) {
             ++i;
             continue;
         }
@@ -378,7 +400,8 @@ std::string freq_strip_html(std::string_view html) {
                 continue;
             }
         }
-        out.push_back(c == '\r' ? '\n' : c);
+        if (c == '\r' || c == '\n') c = pre > 0 ? '\n' : ' ';
+        out.push_back(c);
         ++i;
     }
     return out;
@@ -464,7 +487,7 @@ std::string freq_strip_dictd(std::string_view dict) {
     return out;
 }
 
-std::string freq_running_text(std::string_view text) {
+std::string freq_running_text(std::string_view text, size_t width) {
     std::string out;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -473,16 +496,27 @@ std::string freq_running_text(std::string_view text) {
         std::string_view line = text.substr(pos, nl - pos);
         pos = nl + 1;
         if (!freq_has_letter(line)) continue;
-        bool blank = false;
-        size_t start = out.size();
-        for (char c : line) {
-            if (freq_blank(c)) {
-                blank = true;
-                continue;
+        size_t column = 0;  // characters on the output line so far
+        size_t at = 0;
+        while (at < line.size()) {
+            while (at < line.size() && freq_blank(line[at])) ++at;
+            size_t end = at;
+            while (end < line.size() && !freq_blank(line[end])) ++end;
+            if (end == at) break;
+            std::string_view word = line.substr(at, end - at);
+            at = end;
+            size_t chars = 0;
+            for (char c : word) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+            if (column > 0 && column + 1 + chars > width) {
+                out.push_back('\n');
+                column = 0;
             }
-            if (blank && out.size() > start) out.push_back(' ');
-            blank = false;
-            out.push_back(c);
+            if (column > 0) {
+                out.push_back(' ');
+                ++column;
+            }
+            out += word;
+            column += chars;
         }
         out.push_back('\n');
     }

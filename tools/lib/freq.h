@@ -31,9 +31,11 @@ std::vector<std::string> freq_words(std::string_view text);
 // True when `text` holds at least one Russian letter.
 bool freq_has_letter(std::string_view text);
 
-// Plain text of an HTML or XHTML page: tags, comments and the head, script
-// and style elements dropped; entities decoded; inline elements (a, b, span,
+// Plain text of an HTML or XHTML page: tags and comments dropped, and so
+// are the head, scripts, styles and the navigation, header and footer around
+// the page's own text; entities decoded; inline elements (a, b, span,
 // ...) vanish without a trace unless hidden, every other tag ends a line.
+// Line ends of the source are blanks, except inside <pre>.
 //   "<p>Файл&nbsp;<b>сох</b>ранён</p>" -> "\nФайл сохранён\n"
 std::string freq_strip_html(std::string_view html);
 
@@ -54,9 +56,10 @@ std::string freq_strip_mythes(std::string_view dat);
 //   "_n. _воен. зенитные орудия" -> " .  . зенитные орудия"
 std::string freq_strip_dictd(std::string_view dict);
 
-// Running text for reading: lines without a Russian letter dropped, blanks
-// runs collapsed to one blank, lines trimmed.
-std::string freq_running_text(std::string_view text);
+// Running text for reading: lines without a Russian letter dropped, runs of
+// blanks collapsed to one blank, lines trimmed and broken at blanks so that
+// none is longer than `width` characters (unless one word is).
+std::string freq_running_text(std::string_view text, size_t width);
 
 // -- implementation of the template --
 
