@@ -42,6 +42,8 @@ constexpr int BLD_SPLIT_DEPTH = 2;
 // Rank: (weight * count + 1) / cost; an unseen entry counts as a fraction
 // of one sighting.
 constexpr long long BLD_SEEN_WEIGHT = 4;
+// An unseen entry's borrowed frequency counts 1/BLD_VALUE_SCALE.
+constexpr long long BLD_VALUE_SCALE = 16;
 
 std::string bld_lcp(const std::vector<std::string>& f) {
     std::size_t l = f[0].size();
@@ -521,13 +523,23 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
             c += residents[pr.stem] > 1 ? 1 : static_cast<long>(pr.stem.size()) / 2 + 3;
         cost.push_back(c);
     }
+    // An unseen entry borrows a little of the frequency of the entries on
+    // its stems: a participle on a common verb's stem before one on a rare.
+    std::unordered_map<std::string, long> stem_count;
+    for (std::size_t i = 0; i < n; ++i)
+        for (const auto& pr : w.pairs[i]) stem_count[pr.stem] += lex.entries[i].count;
+    std::vector<long long> value;
+    for (const auto& u : plan.units) {
+        long borrowed = 0;
+        if (u.count == 0)
+            for (const auto& pr : u.pairs) borrowed = std::max(borrowed, stem_count[pr.stem]);
+        value.push_back(BLD_VALUE_SCALE * (BLD_SEEN_WEIGHT * u.count + 1) + borrowed);
+    }
     std::vector<std::size_t> order(plan.units.size());
     for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        long long va =
-            (BLD_SEEN_WEIGHT * plan.units[a].count + 1) * static_cast<long long>(cost[b]);
-        long long vb =
-            (BLD_SEEN_WEIGHT * plan.units[b].count + 1) * static_cast<long long>(cost[a]);
+        long long va = value[a] * static_cast<long long>(cost[b]);
+        long long vb = value[b] * static_cast<long long>(cost[a]);
         if (va != vb) return va > vb;
         if (cost[a] != cost[b]) return cost[a] < cost[b];
         return a < b;
