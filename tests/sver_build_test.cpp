@@ -1,0 +1,335 @@
+// The dictionary builder: hunspell expansion on hand-made lexicons, the
+// whole pipeline on a small lexicon, verify mode on damaged files, and real
+// words through the shipped dictionaries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "dict/sch_data.h"
+#include "dict/sch_w.h"
+#include "test_util.h"
+#include "tools/lib/bld_lex.h"
+#include "tools/lib/bld_plan.h"
+#include "tools/lib/bld_verify.h"
+#include "tools/lib/hun_aff.h"
+
+namespace sver {
+namespace {
+
+using test::TempDir;
+using test::U;
+using test::W;
+
+const char* FIXTURE_AFF =
+    "SET UTF-8\n"
+    "TRY абв\n"
+    "\n"
+    "SFX A Y 6\n"
+    "SFX A   0     а      [^ья]\n"
+    "SFX A   0     у      [^ья]\n"
+    "SFX A   0     ом     [^ья]\n"
+    "SFX A   ь     я      ь\n"
+    "SFX A   ь     ю      ь\n"
+    "SFX A   ь     ем     ь\n"
+    "\n"
+    "SFX B Y 5\n"
+    "SFX B   ый    ая     ый\n"
+    "SFX B   ый    ое     ый\n"
+    "SFX B   ый    ые     ый\n"
+    "SFX B   ый    ого    ый\n"
+    "SFX B   ый    ы      [нв]ый\n"
+    "\n"
+    "SFX C Y 4\n"
+    "SFX C   сать  шу     сать\n"
+    "SFX C   сать  шешь   сать\n"
+    "SFX C   ать   ал     .ать\n"
+    "SFX C   ать   ала    ать\n"
+    "\n"
+    "SFX D Y 1\n"
+    "SFX D   стол  ик     стол\n";
+
+const char* FIXTURE_DIC =
+    "8\n"
+    "стол/AD\n"
+    "конь/A\n"
+    "Новый/B\n"
+    "неновый/B\n"
+    "красный/B\n"
+    "тёплый/B\n"
+    "писать/C\n"
+    "и\n";
+
+struct Fixture {
+    TempDir dir;
+    std::string aff = dir.file("fx.aff"), dic = dir.file("fx.dic");
+    Fixture() {
+        test::write_file(aff, FIXTURE_AFF);
+        test::write_file(dic, FIXTURE_DIC);
+    }
+};
+
+std::set<std::string> utf8_set(const std::vector<std::u32string>& v) {
+    std::set<std::string> out;
+    for (const auto& x : v) out.insert(hun_u8(x));
+    return out;
+}
+
+TEST(HunAffTest, ExpandsAsHunspellApplies) {
+    Fixture fx;
+    HunAffix aff;
+    std::vector<HunWord> words;
+    ASSERT_EQ(hun_read_aff(fx.aff, aff), "");
+    ASSERT_EQ(hun_read_dic(fx.dic, words), "");
+    ASSERT_EQ(words.size(), 8u);
+    struct Case {
+        const char* why;
+        std::set<std::string> forms;
+    } cases[] = {
+        // [^ья] lets стол take а, у, ом; the strip rule of D would leave nothing.
+        {"negated class; strip as long as the root", {"стол", "стола", "столу", "столом"}},
+        {"negated class refuses, strip ь applies", {"конь", "коня", "коню", "конем"}},
+        {"[нв]ый gives the short form", {"Новый", "Новая", "Новое", "Новые", "Нового", "Новы"}},
+        {"the same for не-", {"неновый", "неновая", "неновое", "неновые", "ненового", "неновы"}},
+        {"[нв]ый again", {"красный", "красная", "красное", "красные", "красного", "красны"}},
+        {"л is not in [нв]", {"тёплый", "тёплая", "тёплое", "тёплые", "тёплого"}},
+        {"strip of four letters, and '.'", {"писать", "пишу", "пишешь", "писал", "писала"}},
+        {"no flags", {"и"}},
+    };
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        SCOPED_TRACE(cases[k].why);
+        EXPECT_EQ(utf8_set(hun_expand(aff, words[k])), cases[k].forms);
+    }
+}
+
+TEST(HunAffTest, RefusesWhatItCannotExpand) {
+    TempDir dir;
+    struct Case {
+        const char* aff;
+        const char* fault;
+    } cases[] = {
+        {"SET KOI8-R\n", "only UTF-8"},
+        {"PFX A Y 1\nPFX A 0 не .\n", "prefix rules"},
+        {"SFX A Y 1\nSFX A 0 ы/B .\n", "continuation classes"},
+        {"SFX A Y 2\nSFX A 0 ы .\n", "fewer rules"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.aff);
+        test::write_file(dir.file("x.aff"), c.aff);
+        HunAffix aff;
+        EXPECT_NE(hun_read_aff(dir.file("x.aff"), aff).find(c.fault), std::string::npos);
+    }
+}
+
+TEST(BldLexTest, FoldsToTheNormalForm) {
+    EXPECT_EQ(bld_fold("Ёлка"), W("елка"));
+    EXPECT_EQ(bld_fold("ТЁПЛЫЙ"), W("теплый"));
+    EXPECT_EQ(bld_fold("по-русски"), W("по-русски"));
+    EXPECT_EQ(bld_fold("word"), "");
+}
+
+// The fixture built into a directory, as the real lexicon is.
+class BldPipelineTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(bld_read_lexicon(fx_.aff, fx_.dic, lex_), "");
+        bld_count_entries(lex_, {});
+        ASSERT_EQ(bld_plan(lex_, plan_), "");
+        ASSERT_EQ(bld_write(plan_, out_.path() + "/"), "");
+    }
+    std::string dir() const { return out_.path() + "/"; }
+
+    Fixture fx_;
+    TempDir out_;
+    BldLexicon lex_;
+    BldPlan plan_;
+};
+
+TEST_F(BldPipelineTest, EveryEntryIsInAndExact) {
+    EXPECT_EQ(plan_.included_entries.size(), lex_.entries.size());
+    EXPECT_EQ(plan_.report.included_raw, 8);
+    EXPECT_EQ(plan_.report.folded_ne, 1);  // неновый rides on новый
+    BldCheck chk;
+    ASSERT_EQ(bld_verify(dir(), &lex_, &plan_.included_entries, chk), "");
+    EXPECT_EQ(chk.outside, 0);
+    EXPECT_GT(chk.accepted, 0);
+    EXPECT_EQ(chk.missed, 0);
+    EXPECT_EQ(chk.forms, 36);  // и has one letter: accepted anyway
+}
+
+TEST_F(BldPipelineTest, RebuildIsByteIdentical) {
+    TempDir again;
+    BldPlan plan;
+    ASSERT_EQ(bld_plan(lex_, plan), "");
+    ASSERT_EQ(bld_write(plan, again.path() + "/"), "");
+    for (const char* f : {"sver5.dic", "sver5.eee", "main3.dic", "main3.tbl"}) {
+        SCOPED_TRACE(f);
+        EXPECT_EQ(test::read_file(dir() + f), test::read_file(again.file(f)));
+    }
+}
+
+TEST_F(BldPipelineTest, HeadersMarkAModifiedVersion) {
+    for (const char* f : {"sver5.dic", "sver5.eee", "main3.tbl"}) {
+        SCOPED_TRACE(f);
+        std::string head = test::read_file(dir() + f).substr(0, 320);
+        EXPECT_NE(head.find("modified"), std::string::npos);
+        EXPECT_NE(head.find("Lebedev"), std::string::npos);
+    }
+}
+
+TEST_F(BldPipelineTest, AlarmsCountOnlyFormsOfTheLexicon) {
+    TempDir t;
+    test::write_file(t.file("text.txt"), "Стол, столы и Новый мир; писал по-новому.");
+    BldAlarms a;
+    ASSERT_EQ(bld_measure(dir(), lex_, t.file("text.txt"), a), "");
+    EXPECT_EQ(a.tokens, 8);  // стол столы и новый мир писал по новому
+    EXPECT_EQ(a.in_lexicon, 4);  // стол и новый писал
+    EXPECT_EQ(a.rejected, 0);
+}
+
+// Offsets of the sections of a stem or ending file.
+struct SchSections {
+    std::size_t lens, links;
+};
+SchSections sch_sections(const std::string& s) {
+    auto get = [&](std::size_t at) {
+        uint32_t v = 0;
+        for (int k = 0; k < 4; ++k)
+            v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
+        return static_cast<std::size_t>(v);
+    };
+    std::size_t n = get(320), d = get(324);
+    return {340 + d + 4 * n, 340 + d + 5 * n};
+}
+
+TEST_F(BldPipelineTest, VerifyFindsEveryDamage) {
+    struct Case {
+        const char* what;
+        const char* file;
+        void (*damage)(std::string&);
+        const char* fault;
+    } cases[] = {
+        {"short stem file", "sver5.dic", [](std::string& s) { s.pop_back(); }, "size"},
+        {"length byte", "sver5.dic", [](std::string& s) { ++s[sch_sections(s).lens + 1]; },
+         "length byte"},
+        {"prefix link", "sver5.dic",
+         [](std::string& s) {
+             s[sch_sections(s).links + 2] = 0;
+             s[sch_sections(s).links + 3] = 0;
+         },
+         "prefix link"},
+        {"ending entry 0", "sver5.eee", [](std::string& s) { s[340 + 1] = 3; }, "entry 0"},
+        {"class list not ended", "sver5.eee",
+         [](std::string& s) { std::replace(s.begin() + 340, s.end(), '\xff', '\x05'); },
+         "class list"},
+        {"a class the stem does not take", "sver5.dic",
+         [](std::string& s) {
+             // the first stem that has exactly one class gets another one
+             for (std::size_t at = 340;; ++at)
+                 if (s[at] == 0 && s[at + 2] == '\xff' && s[at + 1] != 0) {
+                     s[at + 1] = static_cast<char>(s[at + 1] == 1 ? 2 : 1);
+                     break;
+                 }
+         },
+         "not forms of the lexicon"},
+        {"cluster not ended", "main3.dic",
+         [](std::string& s) { std::replace(s.begin(), s.end(), '\xf6', '\x01'); }, "main3.dic"},
+        {"key block size", "main3.tbl",
+         [](std::string& s) {
+             s[s.size() - 1] = 'x';
+             s.push_back('y');
+         },
+         "main3.tbl"},
+        {"no personal dictionary", "pers.dic", nullptr, "pers.dic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir bad;
+        for (const char* f : {"sver5.dic", "sver5.eee", "main3.dic", "main3.tbl", "pers.dic"})
+            test::write_file(bad.file(f), test::read_file(dir() + f));
+        if (c.damage) {
+            std::string s = test::read_file(bad.file(c.file));
+            c.damage(s);
+            test::write_file(bad.file(c.file), s);
+        } else {
+            std::filesystem::remove(bad.file(c.file));
+        }
+        BldCheck chk;
+        std::string f = bld_verify(bad.path() + "/", &lex_, &plan_.included_entries, chk);
+        EXPECT_NE(f.find(c.fault), std::string::npos) << f;
+    }
+}
+
+// Real words through the shipped dictionaries, loaded by INIT_SCH as the
+// program loads them.
+class ShippedDictTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        test::set_resdir(SVER_BINARY_DIR);
+        ASSERT_EQ(INIT_SCH(), 0);
+        ASSERT_EQ(CEN_ACTIVE, 1);
+    }
+    void TearDown() override {
+        DIC_MODE = 7;
+        CLOSE_SCH();
+        sch_w_release();
+    }
+    TempDir cwd_;
+    test::ScopedChdir cd_{cwd_.path()};
+};
+
+TEST_F(ShippedDictTest, RecognisesRealWords) {
+    struct Case {
+        const char* what;
+        const char* word;
+        int want;
+    } cases[] = {
+        {"noun", "стол", 0},
+        {"noun", "столами", 0},
+        {"adjective", "красивый", 0},
+        {"short form", "красива", 0},
+        {"short form", "красивы", 0},
+        {"verb with alternation", "писать", 0},
+        {"verb with alternation", "пишу", 0},
+        {"verb with alternation", "пишешь", 0},
+        {"verb with alternation", "писал", 0},
+        {"participle on its verb's stem", "читающий", 0},
+        {"participle on its verb's stem", "читающими", 0},
+        {"не- word folded into its base", "нехороший", 0},
+        {"не- word folded into its base", "нехорошими", 0},
+        {"large dictionary only", "синхрофазотрон", 0},
+        {"not a form", "столаи", 1},
+        {"not a form", "пишать", 1},
+        {"не before a noun", "нестол", 1},
+        {"not a form",
+         "красивый"
+         "й",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.word);
+        EXPECT_EQ(WORD_SCH(U(W(c.word))), c.want);
+    }
+}
+
+TEST(ShippedDictStructureTest, VerifyPassesOnTheShippedFiles) {
+    BldCheck chk;
+    ASSERT_EQ(bld_verify(std::string(SVER_BINARY_DIR) + "/", nullptr, nullptr, chk), "");
+    EXPECT_GT(chk.mem_stems, 11000);
+    EXPECT_GT(chk.disk_stems, 40000);
+}
+
+TEST_F(ShippedDictTest, SomeWordsAreOnlyInTheLargeDictionary) {
+    for (const char* w : {"синхрофазотрон", "синхрофазотронами"}) {
+        SCOPED_TRACE(w);
+        DIC_MODE = 3;
+        EXPECT_EQ(WORD_SCH(U(W(w))), 1);
+        DIC_MODE = 7;
+        EXPECT_EQ(WORD_SCH(U(W(w))), 0);
+    }
+    DIC_MODE = 3;
+    EXPECT_EQ(WORD_SCH(U(W("стол"))), 0);
+}
+
+}  // namespace
+}  // namespace sver

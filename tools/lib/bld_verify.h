@@ -1,0 +1,54 @@
+// Checks of a built set of dictionary files: the structure of all four
+// files, the language they accept (every accepted string must be a form of
+// the lexicon) and the recognition of the included entries by the
+// program's own WORD_SCH.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/lib/bld_lex.h"
+#include "tools/lib/cen_writer.h"
+#include "tools/lib/sch_writer.h"
+
+namespace sver {
+
+struct BldCheck {
+    long mem_stems = 0, disk_stems = 0, endings = 0;
+    CenStats cen;
+    bool language_checked = false;
+    long accepted = 0;                          // strings the files accept, enumerated
+    long outside = 0;                           // of them not forms of the lexicon
+    std::vector<std::string> outside_examples;  // UTF-8
+    bool recognition_checked = false;
+    long forms = 0, missed = 0;                // forms of the entries tested, and not recognised
+    std::vector<std::string> missed_examples;  // UTF-8
+    long entries_whole = 0;                    // .dic entries whose every form is recognised
+    long entries_tested = 0;                   // .dic entries tested
+};
+
+// Reads a stem or ending file back, class lists included (ending texts as
+// written, not reversed). "" or the fault.
+std::string bld_read_table(const std::string& path, bool endings, std::vector<SchEntry>& out);
+
+// Checks the files in dir (with trailing '/'). With a lexicon, also the
+// language, and the recognition of the entries `included` (lexicon indices),
+// each of whose forms must be recognised; when null, every entry is tested
+// and only counted. Returns "" when sound, else the first fault.
+std::string bld_verify(const std::string& dir, const BldLexicon* lex,
+                       const std::vector<int>* included, BldCheck& out);
+
+void bld_print_check(const BldCheck& c);
+
+// False alarms on running text: of the words of a UTF-8 text that are forms
+// of the lexicon, those that the files in dir reject.
+struct BldAlarms {
+    long tokens = 0;                                // words of the text
+    long in_lexicon = 0;                            // of them forms of the lexicon
+    long rejected = 0;                              // of those, rejected by the files
+    std::vector<std::pair<long, std::string>> top;  // most frequent rejected words (count, UTF-8)
+};
+std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std::string& text_path,
+                        BldAlarms& out);
+
+}  // namespace sver

@@ -1,0 +1,145 @@
+// Builds the four dictionary files from a hunspell lexicon, and verifies
+// built files.
+//   sver_build build --aff A --dic D [--freq F] --out DIR
+//   sver_build verify DIR --aff A --dic D
+//   sver_build alarms DIR --aff A --dic D --text T   words of T that the
+//                                                    lexicon has and DIR rejects
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+
+#include "tools/lib/bld_lex.h"
+#include "tools/lib/bld_plan.h"
+#include "tools/lib/bld_verify.h"
+
+using namespace sver;
+
+namespace {
+
+std::string arg(int argc, char** argv, const std::string& name) {
+    for (int k = 2; k + 1 < argc; ++k)
+        if (argv[k] == name) return argv[k + 1];
+    return "";
+}
+
+std::string dir_of(std::string d) {
+    if (!d.empty() && d.back() != '/') d += '/';
+    return d;
+}
+
+void report(const BldPlan& p) {
+    const auto& r = p.report;
+    std::printf(
+        "lexicon: %ld entries, %ld forms; %ld distinct paradigms in normal form with %ld forms\n",
+        r.raw_entries, r.raw_forms, r.entries, r.forms);
+    std::printf(
+        "entries included: %ld of %ld (left out %ld; entries of one-letter forms count as "
+        "included); paradigms %ld of %ld, %ld of them folded as не- words, "
+        "%ld on a shared stem\n",
+        r.included_raw, r.raw_entries, r.raw_entries - r.included_raw, r.included_entries,
+        r.entries, r.folded_ne, r.derived);
+    std::printf("stems in memory: %d of %d\n", r.mem_stems, 11670);
+    std::printf("stems on disk: %d\n", r.disk_stems);
+    std::printf("endings: %d of %d\n", r.endings, 1580);
+    std::printf("classes used: %d zero-ending of 12, %d other NeClass of 91, %d other of 152\n",
+                r.codes_zero, r.codes_ne, r.codes_plain);
+    std::printf("pool: %ld of %d bytes (stems %ld, endings %ld)\n", r.pool_bytes, 154500,
+                r.mem_stem_bytes, r.end_bytes);
+    std::printf("clusters: %d of %d; key block: %d of %d bytes\n", r.cen.clusters, 188,
+                r.cen.key_bytes, 1600);
+    std::printf("longest word on disk: %d of 99; longest class list: %d of 59\n",
+                r.cen.longest_word, r.longest_classes);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string cmd = argc > 1 ? argv[1] : "";
+    auto t0 = std::chrono::steady_clock::now();
+    if (cmd == "build") {
+        std::string aff = arg(argc, argv, "--aff"), dic = arg(argc, argv, "--dic");
+        std::string freq_path = arg(argc, argv, "--freq"), out = dir_of(arg(argc, argv, "--out"));
+        if (aff.empty() || dic.empty() || out.empty()) {
+            std::fprintf(stderr, "sver_build build: --aff, --dic and --out are needed\n");
+            return 2;
+        }
+        BldLexicon lex;
+        if (auto f = bld_read_lexicon(aff, dic, lex); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        std::unordered_map<std::string, long> freq;
+        if (!freq_path.empty()) {
+            if (auto f = bld_read_freq(freq_path, freq); !f.empty()) {
+                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+                return 1;
+            }
+        }
+        bld_count_entries(lex, freq);
+        BldPlan plan;
+        if (auto f = bld_plan(lex, plan); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        if (auto f = bld_write(plan, out); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        report(plan);
+        BldCheck chk;
+        if (auto f = bld_verify(out, &lex, &plan.included_entries, chk); !f.empty()) {
+            std::fprintf(stderr, "sver_build: the files fail their check: %s\n", f.c_str());
+            return 1;
+        }
+        bld_print_check(chk);
+    } else if (cmd == "verify" && argc >= 3) {
+        std::string dir = dir_of(argv[2]);
+        std::string aff = arg(argc, argv, "--aff"), dic = arg(argc, argv, "--dic");
+        BldLexicon lex;
+        if (!aff.empty() || !dic.empty()) {
+            if (auto f = bld_read_lexicon(aff, dic, lex); !f.empty()) {
+                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+                return 1;
+            }
+        }
+        BldCheck chk;
+        if (auto f = bld_verify(dir, aff.empty() ? nullptr : &lex, nullptr, chk); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        bld_print_check(chk);
+    } else if (cmd == "alarms" && argc >= 3) {
+        std::string dir = dir_of(argv[2]);
+        BldLexicon lex;
+        if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex);
+            !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        BldAlarms a;
+        if (auto f = bld_measure(dir, lex, arg(argc, argv, "--text"), a); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        std::printf("words: %ld; forms of the lexicon: %ld; of them rejected: %ld (%.3f %%)\n",
+                    a.tokens, a.in_lexicon, a.rejected,
+                    a.in_lexicon ? 100.0 * static_cast<double>(a.rejected) /
+                                       static_cast<double>(a.in_lexicon)
+                                 : 0.0);
+        for (std::size_t k = 0; k < a.top.size() && k < 30; ++k)
+            std::printf("  %ld %s\n", a.top[k].first, a.top[k].second.c_str());
+    } else {
+        std::fprintf(
+            stderr,
+            "usage: sver_build build --aff FILE.aff --dic FILE.dic [--freq FREQ.tsv] --out DIR\n"
+            "       sver_build verify DIR [--aff FILE.aff --dic FILE.dic]\n"
+            "       sver_build alarms DIR --aff FILE.aff --dic FILE.dic --text TEXT\n");
+        return 2;
+    }
+    auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
+            .count();
+    std::printf("time: %.1f s\n", static_cast<double>(ms) / 1000.0);
+    return 0;
+}
