@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "test_util.h"
+#include "ui/me.h"
+#include "ui_test_util.h"
 
 namespace sver {
 namespace {
@@ -210,6 +213,80 @@ TEST_F(FlTest, ReadLineResults) {
     EXPECT_STREQ(reinterpret_cast<char*>(slot), "ok");
     EXPECT_EQ(buf_read_line(slot), -1);
     testing::internal::GetCapturedStderr();
+}
+
+TEST_F(FlTest, WindowPrimitives) {
+    std::string long_line(260, 'c');
+    write_file("B.TXT", numbered(14) + long_line + "\r\n");
+    ASSERT_EQ(fl_open("B.TXT"), 1);
+    EXPECT_EQ(buf_retrieve(), 0);  // nothing to write out yet
+    EXPECT_EQ(buf_no(1), -1);      // not read yet
+    for (int k = 1; k <= 13; ++k) ASSERT_EQ(buf_store(), 1);
+    EXPECT_EQ(rpos, 0);
+    EXPECT_EQ(spos, 13);
+    EXPECT_EQ(nomin, 1);
+    EXPECT_EQ(nomax, 13);
+    // The window is full: line 14 takes the last free slot but one, and
+    // line 1 leaves for the temporary file.
+    EXPECT_EQ(buf_store(), 1);
+    EXPECT_EQ(rpos, 1);
+    EXPECT_EQ(spos, 0);
+    EXPECT_EQ(nomin, 2);
+    EXPECT_EQ(nomax, 14);
+    struct Case {
+        long no;
+        int slot;
+    } cases[] = {{1, -2}, {2, 1}, {13, 12}, {14, 13}, {15, -1}, {100, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.no);
+        EXPECT_EQ(buf_no(c.no), c.slot);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(buf_store(), 0);  // the first 253 characters of the long line
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(buf_no(15), 0);
+    EXPECT_EQ(buf_store(), 1);  // its last 7
+    EXPECT_EQ(buf_store(), -1);
+    EXPECT_EQ(nomax, 16);
+    int left = 0;
+    while (buf_retrieve()) ++left;
+    EXPECT_EQ(left, 12);  // lines 5..16: the last buf_store made room, too
+    EXPECT_EQ(rpos, spos);
+    EXPECT_EQ(nomin, nomax + 1);
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file("B.TXT"), numbered(14) + long_line + "\r\n");
+}
+
+// The long-line warning on the screen: the error tone, then the message,
+// which sounds it once more; once per file.
+class FlScreenTest : public test::ScreenTest {
+  protected:
+    FlScreenTest() : cd_(dir_.path()) {}
+    void TearDown() override {
+        fl_close();
+        ScreenTest::TearDown();
+    }
+    TempDir dir_;
+    ScopedChdir cd_;
+};
+
+TEST_F(FlScreenTest, LongLineWarningSoundsAndWaits) {
+    me_grid();
+    const std::vector<LowMemTone> error_tone = {{1100, 20}, {700, 200}, {1100, 20}, {700, 200}};
+    std::string para(300, 'p');
+    write_file("P.TXT", para + "\r\n" + para + "\r\n");
+    ASSERT_EQ(fl_open("P.TXT"), 1);
+    low_mem_keys({test::key(' ')});
+    for (long no = 1; no <= 4; ++no) EXPECT_NE(line_text(no), "<none>");
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    ASSERT_EQ(low_mem_waits().size(), 1u);
+    EXPECT_NE(test::dump_row(low_mem_waits()[0], 14)
+                  .find("Во входном файле слишком длинная строка - буду ее разрезать на более "
+                        "короткие"),
+              std::string::npos)
+        << low_mem_waits()[0];
+    EXPECT_EQ(low_mem_tones(), error_tone);
 }
 
 TEST(FlNameTest, BaseNames) {
