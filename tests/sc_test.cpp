@@ -67,6 +67,7 @@ TEST_F(ScTest, Walks) {
         {"no errors", "слово привет\r\n\r\nКто-то, дом.\r\n", {}},
         {"error in the last line, without a line end", "слово\r\nслово оштбка", {"2:6-11:оштбка"}},
         {"the last line's hyphen joins nothing", "слово\r\nпри-", {}},
+        {"an error before the last line's hyphen", "слово\r\nааа-", {"2:0-2:ааа"}},
         {"two errors in one line", "абвгд слово еёжзи\r\n", {"1:0-4:абвгд", "1:12-16:еёжзи"}},
         {"errors on several lines",
          "ааа\r\nслово\r\nббб ввв\r\n",
@@ -85,6 +86,23 @@ TEST_F(ScTest, Walks) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(walk(c.text), c.want);
     }
+}
+
+TEST_F(ScTest, CursorLinesAreTheWindowsSlots) {
+    write_file(dir_.file("T.TXT"), W("ааа\r\nббб\r\n"));
+    ASSERT_EQ(fl_open(dir_.file("T.TXT").c_str()), 1);
+    sc_geterr_init();
+    ASSERT_EQ(sc_geterr(), 1);
+    EXPECT_EQ(nl_err, 1);
+    EXPECT_EQ(l1, BUF[buf_no(1)]);
+    EXPECT_EQ(l2, BUF[buf_no(2)]);
+    ASSERT_EQ(sc_geterr(), 1);
+    EXPECT_EQ(nl_err, 2);
+    EXPECT_EQ(l1, BUF[buf_no(2)]);
+    EXPECT_EQ(l2, emptyline);  // the last line has no next one
+    EXPECT_EQ(emptyline[0], 0);
+    EXPECT_EQ(sc_geterr(), 0);
+    EXPECT_EQ(nl, 3);
 }
 
 TEST_F(ScTest, WalkEndsBeyondTheLastLine) {
