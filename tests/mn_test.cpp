@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "dict/sch_w.h"
 #include "cen_util.h"
+#include "dict/sch_w.h"
+#include "scan/sch_s.h"
 #include "test_util.h"
+#include "ui/cp866.h"
 #include "ui/me.h"
 #include "ui/misc.h"
 #include "ui_test_util.h"
@@ -200,6 +202,45 @@ TEST_F(MnTest, WordAndFileAreNotImplementedYet) {
         EXPECT_EQ(dump_row(low_mem_waits()[2], 14), "│" + blanks(78) + "│");
         EXPECT_EQ(dump_row(low_mem_waits()[2], 18), dump_row(MENU_SCREEN, 18));
         EXPECT_EQ(low_mem_tones(), (std::vector<LowMemTone>{{1100, 20}, {700, 200}}));
+        sch_w_release();
+    }
+}
+
+// A word added for good during the run, as "Добавить" does.
+void add_a_word() {
+    ADD_SCH('a', reinterpret_cast<const unsigned char*>(cp866_from_utf8("кот").c_str()));
+}
+
+TEST_F(MnTest, SaveQuestionWhenWordsWereAdded) {
+    const std::string SAVE_QUESTION =
+        "│ Записать на диск пополненный за время сеанса персональный словарь?";
+    struct Case {
+        const char* what;
+        unsigned answer;
+        std::string pers_after;  // "pers.dic" of the current directory
+    } cases[] = {
+        {"yes writes it here", KEY_D, cp866_from_utf8("дом\r\nкот\r\n")},
+        {"no leaves it", KEY_N, cp866_from_utf8("дом\r\n")},
+        {"Esc is no", LOW_KEY_ESC, cp866_from_utf8("дом\r\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        low_mem_reset();
+        test::write_file(cwd_.file("pers.dic"), cp866_from_utf8("дом\r\n"));
+        low_mem_on_next_wait(add_a_word);
+        low_mem_keys({KEY_K, KEY_D, c.answer});
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        ASSERT_EQ(low_mem_waits().size(), 3u);
+        const std::string& asked = low_mem_waits()[2];
+        EXPECT_EQ(dump_row(asked, 14), SAVE_QUESTION + blanks(11) + "│");
+        EXPECT_EQ(dump_row(asked, 24), dump_row(low_mem_waits()[1], 24));
+        EXPECT_EQ(dump_row(asked, 25), "cursor 14 70");
+        EXPECT_EQ(test::read_file(cwd_.file("pers.dic")), c.pers_after);
+        EXPECT_EQ(test::read_file(res_.file("pers.dic")), "");
+        // The closing screen follows whatever the answer.
+        EXPECT_EQ(low_mem_dump(), CLOSING_SCREEN);
+        EXPECT_EQ(low_vmem[4 * LOW_COLS + 24].attr, COLOR_HEAD);
         sch_w_release();
     }
 }

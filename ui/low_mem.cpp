@@ -28,6 +28,7 @@ std::vector<LowMemTone> low_mem_tone_log;
 int low_mem_tone_hz = 0;
 long low_mem_tone_start = 0;
 std::vector<std::string> low_mem_wait_log;
+void (*low_mem_wait_hook)() = nullptr;
 
 bool low_mem_typed(const LowMemKey& k) {
     return k.at != LOW_MEM_WHEN_ASKED && k.at <= low_mem_now;
@@ -48,6 +49,7 @@ void low_mem_reset() {
     low_mem_tone_log.clear();
     low_mem_tone_hz = 0;
     low_mem_wait_log.clear();
+    low_mem_wait_hook = nullptr;
 }
 
 void low_mem_keys(std::initializer_list<unsigned> keys) {
@@ -60,6 +62,10 @@ void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys) {
 
 int low_mem_keys_left() {
     return static_cast<int>(low_mem_script.size());
+}
+
+void low_mem_on_next_wait(void (*f)()) {
+    low_mem_wait_hook = f;
 }
 
 long low_mem_clock() {
@@ -107,6 +113,10 @@ const std::vector<std::string>& low_mem_waits() {
 void low_open() {}
 
 unsigned low_getkey() {
+    if (void (*f)() = low_mem_wait_hook) {
+        low_mem_wait_hook = nullptr;
+        f();
+    }
     low_mem_wait_log.push_back(low_mem_dump_cursor());
     if (low_mem_script.empty()) {
         std::string msg =

@@ -22,6 +22,9 @@ void low_mem_keys(std::initializer_list<unsigned> keys);
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys);
 // Keys of the script not yet read.
 int low_mem_keys_left();
+// Runs `f` once, when the program next waits for a key, before the key is
+// taken: what the user's earlier actions would have done by then.
+void low_mem_on_next_wait(void (*f)());
 
 // Milliseconds the program has waited.
 long low_mem_clock();
