@@ -279,10 +279,6 @@ int INIT_SCH() {
         prs_in_name = std::string(RESDIR) + "pers.dic";
         f = std::fopen(prs_in_name.c_str(), "r");
     }
-    if (!f) {
-        prs_in_name = sch_pdic_fixed;
-        f = std::fopen(prs_in_name.c_str(), "r");
-    }
     if (!f) return 4;
     std::fclose(f);
 

@@ -118,8 +118,8 @@ extern char new_person_name[SCH_S_NAME_SIZE];
 extern unsigned char* wabp;
 extern unsigned char* wacp;
 extern long Core_To_Left;
-// The fixed last place where "pers.dic" is looked for: the installed data
-// directory. A variable, so that tests can point it elsewhere.
+// Where PERSON_IN looks when its file does not open: "pers.dic" in the
+// installed data directory. A variable, so that tests can point it elsewhere.
 extern std::string sch_pdic_fixed;
 
 // Reads the personal dictionary file `name` (else sch_pdic_fixed) into the

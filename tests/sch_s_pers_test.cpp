@@ -390,16 +390,23 @@ TEST_F(PersonInitTest, TheDictionaryIsFoundAndLoaded) {
     EXPECT_EQ(Nprs, 4);
     sch_w_release();
 
-    // Neither here nor in the resource directory: the fixed last place.
+    // Neither here nor in the resource directory: no start, even with a
+    // file in the fixed place (that one only serves a file that vanished
+    // between the look and the load).
     std::filesystem::remove(dir_.file("pers.dic"));
     std::filesystem::remove(res_.file("pers.dic"));
     EXPECT_EQ(init(), 4);
     sch_w_release();
     test::write_file(dir_.file("fixed.dic"), W("неподвижно\r\n"));
     sch_pdic_fixed = dir_.file("fixed.dic");
+    EXPECT_EQ(init(), 4);
+    sch_w_release();
+
+    // A dictionary without words is a dictionary.
+    test::write_file(dir_.file("pers.dic"), "");
     EXPECT_EQ(init(), 0);
-    EXPECT_EQ(prs_in_name, dir_.file("fixed.dic"));
-    EXPECT_EQ(words(), Ws({"неподвижно"}));
+    EXPECT_EQ(prs_in_name, "pers.dic");
+    EXPECT_EQ(Nprs, 2);
 }
 
 TEST_F(PersonInitTest, NoRoomForTheDictionaryGivesFour) {
