@@ -222,15 +222,23 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
         pfree += piece;
         left -= piece;
     }
-    for (int i = 0; i < n && whole; ++i) {
+    // Loading goes on after a short read, so that every section that comes
+    // up short says so; in the offset table the first short read stands for
+    // the rest, which can only be short too.
+    for (int i = 0; i < n; ++i) {
         int32_t off = 0;
-        if (!sch_read_i32(f, off, "Bpnt")) whole = false;
-        if (off < 0 || off >= Balldata || (i == 0 && off != 0)) whole = false;
-        if (whole) pnt[i] = base + off;
+        if (!sch_read_i32(f, off, "Bpnt")) {
+            whole = false;
+            break;
+        }
+        if (off < 0 || off >= Balldata || (i == 0 && off != 0))
+            whole = false;
+        else
+            pnt[i] = base + off;
     }
-    if (whole && !sch_read(f, L, static_cast<std::size_t>(n), "Blen")) whole = false;
+    if (!sch_read(f, L, static_cast<std::size_t>(n), "Blen")) whole = false;
     unsigned char links[2 * SCH_MAX_STEMS];
-    if (whole && !sch_read(f, links, static_cast<std::size_t>(2 * n), "Bpre")) whole = false;
+    if (!sch_read(f, links, static_cast<std::size_t>(2 * n), "Bpre")) whole = false;
     std::fclose(f);
 
     // Every entry must lie in this file's block: its text NUL-terminated at
