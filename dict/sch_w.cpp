@@ -91,7 +91,8 @@ int MYSTRCMP(const unsigned char* p1, const unsigned char* p2) {
 // Binary search for the last entry not after the word, then a walk down its
 // prefix links to the longest entry that begins the word. Example: in the
 // table {д, до, дом, дома, дон} the word домами ends the search at дома, the
-// longest entry that begins it; domовой ends at дом after leaving дон.
+// longest entry that begins it; домовой ends the search at дома too,
+// and the walk leaves it for its link дом.
 int SEARCH_SUBSTR(const unsigned char* word, unsigned char* const* pnt, const unsigned char* Lpnt,
                   const int16_t* prec, int N, int& Ok) {
     Ok = 0;
