@@ -91,7 +91,8 @@ int MYSTRCMP(const unsigned char* p1, const unsigned char* p2) {
 // Binary search for the last entry not after the word, then a walk down its
 // prefix links to the longest entry that begins the word. Example: in the
 // table {д, до, дом, дома, дон} the word домами ends the search at дома, the
-// longest entry that begins it; domовой ends at дом after leaving дон.
+// longest entry that begins it; домовой ends the search at дома too,
+// and the walk leaves it for its link дом.
 int SEARCH_SUBSTR(const unsigned char* word, unsigned char* const* pnt, const unsigned char* Lpnt,
                   const int16_t* prec, int N, int& Ok) {
     Ok = 0;
@@ -222,15 +223,23 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
         pfree += piece;
         left -= piece;
     }
-    for (int i = 0; i < n && whole; ++i) {
+    // Loading goes on after a short read, so that every section that comes
+    // up short says so; in the offset table the first short read stands for
+    // the rest, which can only be short too.
+    for (int i = 0; i < n; ++i) {
         int32_t off = 0;
-        if (!sch_read_i32(f, off, "Bpnt")) whole = false;
-        if (off < 0 || off >= Balldata || (i == 0 && off != 0)) whole = false;
-        if (whole) pnt[i] = base + off;
+        if (!sch_read_i32(f, off, "Bpnt")) {
+            whole = false;
+            break;
+        }
+        if (off < 0 || off >= Balldata || (i == 0 && off != 0))
+            whole = false;
+        else
+            pnt[i] = base + off;
     }
-    if (whole && !sch_read(f, L, static_cast<std::size_t>(n), "Blen")) whole = false;
+    if (!sch_read(f, L, static_cast<std::size_t>(n), "Blen")) whole = false;
     unsigned char links[2 * SCH_MAX_STEMS];
-    if (whole && !sch_read(f, links, static_cast<std::size_t>(2 * n), "Bpre")) whole = false;
+    if (!sch_read(f, links, static_cast<std::size_t>(2 * n), "Bpre")) whole = false;
     std::fclose(f);
 
     // Every entry must lie in this file's block: its text NUL-terminated at

@@ -1,7 +1,10 @@
 // The large dictionary file, its key table and the one-cluster cache.
 #include "dict/cen.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -283,6 +286,18 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
     EXPECT_EQ(cen_init(), 1);
     EXPECT_EQ(Nclust, 3);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(ClustKey[2])), stored(W("кв")));
+}
+
+// A dictionary that cannot be positioned in (here a pipe) fails at the
+// first cluster it needs.
+TEST_F(CenDeathTest, APositioningFailure) {
+    std::filesystem::remove(dic());
+    ASSERT_EQ(mkfifo(dic().c_str(), 0600), 0);
+    int writer = ::open(dic().c_str(), O_RDWR | O_NONBLOCK);  // so that opening it does not wait
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(cen_init(), 1);
+    EXPECT_EXIT(give(fx_.stems[0].text), testing::ExitedWithCode(1), "cen:gc1");
+    ::close(writer);
 }
 
 TEST_F(CenDeathTest, NoMemoryForTheClusterBuffer) {

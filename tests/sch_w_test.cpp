@@ -304,21 +304,34 @@ TEST_F(InitSchTest, BothBlocksMayFillThePoolExactly) {
 TEST_F(InitSchTest, ShortReadsAreReportedWithTheirTags) {
     std::string full = test::read_file(dir_.file("sver5.dic"));
     std::size_t d = full.size() - 340 - 14;  // two entries: 4 offset + 1 length + 2 link bytes each
+    // Loading goes on after a short read: every later section that comes up
+    // short has its own line, the offset table one line for all its entries.
     struct Case {
         std::size_t cut;
-        const char* tag;
+        std::vector<const char*> tags;
     } cases[] = {
-        {100, "H1: "},          {322, "Nlong: "},     {326, "Balldata: "}, {330, "Bpnt: "},
-        {334, "Blen: "},        {338, "Bpre: "},      {342, "Alldata: "},  {340 + d + 2, "Bpnt: "},
-        {340 + d + 8 + 1, "Blen: "}, {340 + d + 10 + 1, "Bpre: "},
+        {100, {"H1", "H1", "H1", "Nlong", "Balldata", "Bpnt", "Blen", "Bpre"}},
+        {322, {"Nlong", "Balldata", "Bpnt", "Blen", "Bpre"}},
+        {326, {"Balldata", "Bpnt", "Blen", "Bpre"}},
+        {330, {"Bpnt", "Blen", "Bpre"}},
+        {334, {"Blen", "Bpre"}},
+        {338, {"Bpre"}},
+        {342, {"Alldata", "Bpnt", "Blen", "Bpre"}},
+        {340 + d, {"Bpnt", "Blen", "Bpre"}},
+        {340 + d + 2, {"Bpnt", "Blen", "Bpre"}},
+        {340 + d + 4, {"Bpnt", "Blen", "Bpre"}},
+        {340 + d + 8, {"Blen", "Bpre"}},
+        {340 + d + 8 + 1, {"Blen", "Bpre"}},
+        {340 + d + 10 + 1, {"Bpre"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag);
+        SCOPED_TRACE(c.cut);
+        std::string want;
+        for (const char* tag : c.tags) want += std::string(tag) + ": unexpected end of file\n";
         test::write_file(dir_.file("sver5.dic"), full.substr(0, c.cut));
         testing::internal::CaptureStderr();
         EXPECT_EQ(INIT_SCH(), 2);
-        std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find(c.tag), std::string::npos) << err;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
         sch_w_release();
     }
 }
