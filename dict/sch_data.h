@@ -66,6 +66,11 @@ constexpr unsigned char sch_fold(unsigned char c) {
 }
 static_assert(sch_fold(0x80) == 0xA0 && sch_fold(0x9F) == 0xEF && sch_fold(0xF0) == 0xA5);
 
+// True for the bytes a word in normal form is made of: small letters and '-'.
+constexpr bool sch_is_normal_byte(unsigned char c) {
+    return (c >= 0xA0 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF) || c == '-';
+}
+
 // Codes whose stem is a word by itself.
 inline constexpr std::array<unsigned char, 12> SCH_ZERO_CLASSES = {0,   1,   2,   27,  63,  90,
                                                                    96,  100, 124, 161, 190, 200};

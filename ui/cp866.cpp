@@ -44,7 +44,7 @@ std::string cp866_from_utf8(std::string_view utf8, char bad) {
 std::string cp866_to_utf8(std::string_view cp) {
     std::string out;
     for (unsigned char ch : cp) {
-        char buf[3];
+        char buf[4];
         out.append(buf, cp866_put_utf8(ch < 0x80 ? ch : CP866_UNICODE[ch], buf));
     }
     return out;

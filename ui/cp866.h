@@ -63,8 +63,8 @@ constexpr char32_t cp866_utf8_next(std::string_view s, std::size_t& i) {
     return u;
 }
 
-// Writes the UTF-8 form of a code point below 0x10000 into out (at least 3
-// bytes); returns its length.
+// Writes the UTF-8 form of a code point into out (3 bytes are enough below
+// 0x10000, which holds every CP866 glyph; 4 above); returns its length.
 constexpr std::size_t cp866_put_utf8(char32_t u, char* out) {
     if (u < 0x80) {
         out[0] = static_cast<char>(u);
@@ -75,10 +75,23 @@ constexpr std::size_t cp866_put_utf8(char32_t u, char* out) {
         out[1] = static_cast<char>(0x80 | (u & 0x3F));
         return 2;
     }
-    out[0] = static_cast<char>(0xE0 | (u >> 12));
-    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (u & 0x3F));
-    return 3;
+    if (u < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (u >> 12));
+        out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (u & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (u >> 18));
+    out[1] = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (u & 0x3F));
+    return 4;
+}
+
+// Appends the UTF-8 form of a code point to out.
+inline void cp866_append_utf8(std::string& out, char32_t u) {
+    char buf[4];
+    out.append(buf, cp866_put_utf8(u, buf));
 }
 
 // A CP866 text made at compile time from a UTF-8 literal; NUL-terminated.

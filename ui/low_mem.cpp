@@ -79,7 +79,7 @@ const std::vector<LowMemTone>& low_mem_tones() {
 std::string low_mem_row(int row) {
     std::string s;
     for (int c = 0; c < LOW_COLS; ++c) {
-        char buf[3];
+        char buf[4];
         s.append(buf, cp866_put_utf8(CP866_UNICODE[low_vmem[row * LOW_COLS + c].ch], buf));
     }
     return s;

@@ -45,7 +45,7 @@ constexpr int MISC_ATT_REST_MS = 200;
 // Writes a CP866 text to stderr as UTF-8 without allocating.
 void misc_put_cp866(const unsigned char* s) {
     for (; *s; ++s) {
-        char buf[3];
+        char buf[4];
         std::fwrite(buf, 1, cp866_put_utf8(*s < 0x80 ? *s : CP866_UNICODE[*s], buf), stderr);
     }
 }

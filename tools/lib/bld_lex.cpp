@@ -15,8 +15,7 @@ std::string bld_fold(const std::string& utf8) {
     std::string cp = cp866_from_utf8(utf8, '\x01');
     for (char& ch : cp) {
         auto c = sch_fold(static_cast<unsigned char>(ch));
-        bool normal = (c >= 0xA0 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF) || c == '-';
-        if (!normal) return "";
+        if (!sch_is_normal_byte(c)) return "";
         ch = static_cast<char>(c);
     }
     return cp;

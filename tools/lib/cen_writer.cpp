@@ -23,15 +23,6 @@ namespace sver {
 
 namespace {
 
-bool cen_normal_byte(unsigned char c) {
-    return (c >= 0xA0 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF) || c == '-';
-}
-
-int cen_cmp(const std::string& x, const std::string& y) {
-    return MYSTRCMP(reinterpret_cast<const unsigned char*>(x.c_str()),
-                    reinterpret_cast<const unsigned char*>(y.c_str()));
-}
-
 std::string cen_show(const std::string& cp) {
     return "\"" + cp866_to_utf8(cp) + "\"";
 }
@@ -61,7 +52,7 @@ std::string cen_entry_fault(const SchEntry& e) {
     if (e.text.empty()) return "empty stem";
     if (e.text.size() > CEN_MAX_WORD) return "stem longer than 99 characters: " + cen_show(e.text);
     for (unsigned char c : e.text)
-        if (!cen_normal_byte(c)) return "not in word normal form: " + cen_show(e.text);
+        if (!sch_is_normal_byte(c)) return "not in word normal form: " + cen_show(e.text);
     if (e.classes.size() > CEN_CLASS_BUF - 1)
         return "more than 59 class codes: " + cen_show(e.text);
     for (std::size_t k = 0; k < e.classes.size(); ++k) {
@@ -82,7 +73,7 @@ std::string cen_layout(std::vector<SchEntry>& stems, CenLayout& lay, CenStats* s
         st.longest_classes = std::max(st.longest_classes, static_cast<int>(e.classes.size()));
     }
     if (stems.empty()) return "no stems";
-    auto before = [](const SchEntry& x, const SchEntry& y) { return cen_cmp(x.text, y.text) < 0; };
+    auto before = [](const SchEntry& x, const SchEntry& y) { return sch_text_cmp(x.text, y.text) < 0; };
     if (!std::is_sorted(stems.begin(), stems.end(), before))
         std::sort(stems.begin(), stems.end(), before);
     for (std::size_t i = 1; i < stems.size(); ++i)
@@ -242,7 +233,7 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
         std::string key;
         for (std::size_t j = static_cast<std::size_t>(off); j < nul; ++j) {
             auto c = cen_from_stored(static_cast<unsigned char>(block[j]));
-            if (!cen_normal_byte(c)) return tfault(where + "byte not in stored word normal form");
+            if (!sch_is_normal_byte(c)) return tfault(where + "byte not in stored word normal form");
             key.push_back(static_cast<char>(c));
         }
         keys.push_back(key);
@@ -274,7 +265,7 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
             }
             for (; at < stop && dic[at] != '\0'; ++at) {
                 auto c = cen_from_stored(static_cast<unsigned char>(dic[at]));
-                if (!cen_normal_byte(c))
+                if (!sch_is_normal_byte(c))
                     return dfault(where + "byte not in stored word normal form");
                 word.push_back(static_cast<char>(c));
             }
@@ -293,15 +284,15 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
                 if (e.classes[j] <= e.classes[j - 1])
                     return dfault(where + "class list not ascending");
             if (first) {
-                if (cen_cmp(keys[static_cast<std::size_t>(k)], word) > 0)
+                if (sch_text_cmp(keys[static_cast<std::size_t>(k)], word) > 0)
                     return tfault("key " + std::to_string(k) +
                                   " sorts after the first word of its cluster " + cen_show(word));
-                if (k > 0 && cen_cmp(keys[static_cast<std::size_t>(k)], stems.back().text) <= 0)
+                if (k > 0 && sch_text_cmp(keys[static_cast<std::size_t>(k)], stems.back().text) <= 0)
                     return tfault("key " + std::to_string(k) +
                                   " does not sort after the last word of cluster " +
                                   std::to_string(k - 1));
             }
-            if (!stems.empty() && cen_cmp(stems.back().text, word) >= 0)
+            if (!stems.empty() && sch_text_cmp(stems.back().text, word) >= 0)
                 return dfault(where + "out of order or duplicate " + cen_show(word));
             st.longest_word = std::max(st.longest_word, static_cast<int>(word.size()));
             st.longest_classes = std::max(st.longest_classes, static_cast<int>(e.classes.size()));

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ui/cp866.h"
+
 namespace sver {
 
 std::u32string hun_u32(const std::string& s) {
@@ -22,23 +24,7 @@ std::u32string hun_u32(const std::string& s) {
 
 std::string hun_u8(const std::u32string& s) {
     std::string out;
-    for (char32_t u : s) {
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else if (u < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (u >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        }
-    }
+    for (char32_t u : s) cp866_append_utf8(out, u);
     return out;
 }
 

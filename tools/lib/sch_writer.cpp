@@ -15,15 +15,6 @@ namespace sver {
 
 namespace {
 
-bool sch_normal_byte(unsigned char c) {
-    return (c >= 0xA0 && c <= 0xAF) || (c >= 0xE0 && c <= 0xEF) || c == '-';
-}
-
-int sch_cmp(const std::string& a, const std::string& b) {
-    return MYSTRCMP(reinterpret_cast<const unsigned char*>(a.c_str()),
-                    reinterpret_cast<const unsigned char*>(b.c_str()));
-}
-
 void sch_put32(std::string& out, int32_t v) {
     auto u = static_cast<uint32_t>(v);
     for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
@@ -64,6 +55,11 @@ std::vector<int16_t> sch_links(const std::vector<std::string>& texts) {
 
 }  // namespace
 
+int sch_text_cmp(const std::string& a, const std::string& b) {
+    return MYSTRCMP(reinterpret_cast<const unsigned char*>(a.c_str()),
+                    reinterpret_cast<const unsigned char*>(b.c_str()));
+}
+
 std::string sch_write_table(const std::string& path, SchTable kind, std::vector<SchEntry> entries,
                             const std::vector<std::string>& header) {
     bool endings = kind == SchTable::endings;
@@ -74,7 +70,7 @@ std::string sch_write_table(const std::string& path, SchTable kind, std::vector<
         if (e.text.empty() && !endings) return "empty stem";
         if (e.text.size() > 255) return "text longer than 255 bytes: " + sch_show(e.text);
         for (unsigned char c : e.text)
-            if (!sch_normal_byte(c)) return "not in word normal form: " + sch_show(e.text);
+            if (!sch_is_normal_byte(c)) return "not in word normal form: " + sch_show(e.text);
         if (auto f = sch_classes_fault(e.classes); !f.empty()) return f + ": " + sch_show(e.text);
         if (endings) std::reverse(e.text.begin(), e.text.end());
     }
@@ -85,7 +81,7 @@ std::string sch_write_table(const std::string& path, SchTable kind, std::vector<
         if (empty == entries.end()) entries.insert(entries.begin(), SchEntry{"", {}});
     }
     std::sort(entries.begin(), entries.end(),
-              [](const SchEntry& a, const SchEntry& b) { return sch_cmp(a.text, b.text) < 0; });
+              [](const SchEntry& a, const SchEntry& b) { return sch_text_cmp(a.text, b.text) < 0; });
     for (std::size_t i = 1; i < entries.size(); ++i)
         if (entries[i].text == entries[i - 1].text) return "duplicate entry: " + sch_show(entries[i].text);
     int capacity = endings ? SCH_MAX_ENDS : SCH_MAX_STEMS;
@@ -163,14 +159,14 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
         if (nul - at != len) return fault(where + "length byte " + std::to_string(len) + " but text of " + std::to_string(nul - at));
         std::string text = s.substr(at, len);
         for (unsigned char c : text)
-            if (!sch_normal_byte(c)) return fault(where + "byte not in word normal form");
+            if (!sch_is_normal_byte(c)) return fault(where + "byte not in word normal form");
         std::size_t end = s.find(static_cast<char>(SCH_CLASS_END), nul + 1);
         if (end == std::string::npos || end >= offs) return fault(where + "class list not ended by 255");
         std::vector<unsigned char> classes(s.begin() + static_cast<long>(nul) + 1, s.begin() + static_cast<long>(end));
         if (auto c = sch_classes_fault(classes); !c.empty()) return fault(where + c);
         if (i == 0 && kind == SchTable::endings && (!text.empty() || !classes.empty()))
             return fault("ending entry 0 is not the empty ending with no classes");
-        if (i > 0 && sch_cmp(texts.back(), text) >= 0) return fault(where + "out of order or duplicate " + sch_show(text));
+        if (i > 0 && sch_text_cmp(texts.back(), text) >= 0) return fault(where + "out of order or duplicate " + sch_show(text));
         if (text.empty() && kind == SchTable::stems) return fault(where + "empty stem");
         texts.push_back(text);
         expect = static_cast<int32_t>(end - block + 1);
@@ -196,7 +192,7 @@ std::string sch_check_pair(const std::string& stem_path, const std::string& end_
         return "text blocks together " + std::to_string(ds + de) + " bytes, over the pool of " + std::to_string(SCH_POOL_SIZE);
     static constexpr auto ne = cp866("не");
     if (!std::binary_search(stems.begin(), stems.end(), std::string(ne.c_str()),
-                            [](const std::string& a, const std::string& b) { return sch_cmp(a, b) < 0; }))
+                            [](const std::string& a, const std::string& b) { return sch_text_cmp(a, b) < 0; }))
         return stem_path + ": the stem \"не\" is missing";
     return "";
 }

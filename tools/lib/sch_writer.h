@@ -15,6 +15,9 @@ struct SchEntry {
 
 enum class SchTable { stems, endings };
 
+// MYSTRCMP of two texts held as strings.
+int sch_text_cmp(const std::string& a, const std::string& b);
+
 // Writes the table to `path`. Endings are stored reversed, and the ending
 // table always gets the empty ending with an empty class list as entry 0.
 // The header is up to four lines of free text (at most 79 bytes each).
