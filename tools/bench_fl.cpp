@@ -69,7 +69,9 @@ void bench_setup() {
     bench_file = bench_dir + "/TEXT.TXT";
 }
 
-void BM_FlLine(benchmark::State& state) {
+// Every line through the window; with `write`, the file is also written
+// back and put in place.
+void bench_lines(benchmark::State& state, bool write) {
     bench_generate(bench_file, BENCH_LINES);
     long lines = 0;
     for (auto _ : state) {
@@ -78,26 +80,16 @@ void BM_FlLine(benchmark::State& state) {
         long no = 1;
         while (fl_line(no, &p) == 1) ++no;
         lines += no - 1;
+        if (write) fl_write();
         fl_close();
     }
     state.SetItemsProcessed(lines);
 }
+
+void BM_FlLine(benchmark::State& state) { bench_lines(state, false); }
 BENCHMARK(BM_FlLine)->Unit(benchmark::kMillisecond);
 
-void BM_FlLineAndWrite(benchmark::State& state) {
-    bench_generate(bench_file, BENCH_LINES);
-    long lines = 0;
-    for (auto _ : state) {
-        fl_open(bench_file.c_str());
-        unsigned char* p = nullptr;
-        long no = 1;
-        while (fl_line(no, &p) == 1) ++no;
-        lines += no - 1;
-        fl_write();
-        fl_close();
-    }
-    state.SetItemsProcessed(lines);
-}
+void BM_FlLineAndWrite(benchmark::State& state) { bench_lines(state, true); }
 BENCHMARK(BM_FlLineAndWrite)->Unit(benchmark::kMillisecond);
 
 void BM_ErrorWalk(benchmark::State& state) {
