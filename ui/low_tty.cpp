@@ -96,6 +96,12 @@ void low_hold_stderr() {
     close(fd);
 }
 
+// Sends a fixed sequence, without its terminating NUL.
+template <std::size_t N>
+void low_send(const char (&seq)[N]) {
+    low_write(seq, N - 1);
+}
+
 void low_restore_modes() {
     if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
     low_raw = false;
@@ -178,8 +184,8 @@ void low_at_exit() {
     low_tty_sync();
     // A cursor parked on the title line was placed nowhere: the shell goes
     // on below the screen then.
-    if (low_cur_row == 0 && low_cur_col == 38) low_write("\x1b[25;1H\r\n", 10);
-    low_write(LOW_RESTORE, sizeof LOW_RESTORE - 1);
+    if (low_cur_row == 0 && low_cur_col == 38) low_send("\x1b[25;1H\r\n");
+    low_send(LOW_RESTORE);
     low_restore_modes();
     low_release_stderr();
     low_opened = false;
@@ -265,7 +271,7 @@ void low_open() {
     for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = low_on_winch;
     sigaction(SIGWINCH, &sa, nullptr);
-    low_write("\x1b[?7l", 5);  // no wrap at the last column
+    low_send("\x1b[?7l");  // no wrap at the last column
     low_shown.valid = false;
     low_wait_for_size();
 }
@@ -310,7 +316,7 @@ void low_flush() {
 
 void low_tone(int) {
     low_tty_sync();
-    low_write("\a", 1);
+    low_send("\a");
 }
 
 void low_notone() {}
