@@ -8,6 +8,7 @@
 
 #include "dict/cen.h"
 #include "dict/sch_w.h"
+#include "cen_util.h"
 #include "test_util.h"
 
 namespace sver {
@@ -17,20 +18,6 @@ using test::E;
 using test::TempDir;
 using test::U;
 using test::W;
-
-// Stems of `len` letters spelling the number i in base 16 over а..п after a
-// common lead, so that neighbours share long prefixes.
-std::vector<SchEntry> numbered(int n, const std::string& lead, int digits,
-                               std::vector<unsigned char> classes) {
-    std::vector<SchEntry> out;
-    for (int i = 0; i < n; ++i) {
-        std::string t = lead;
-        for (int k = digits - 1; k >= 0; --k)
-            t.push_back(static_cast<char>(0xA0 + ((static_cast<long long>(i) >> (4 * k)) & 15)));
-        out.push_back({t, classes});
-    }
-    return out;
-}
 
 std::string stored(const std::string& utf8) {
     std::string s = W(utf8);
@@ -68,8 +55,8 @@ TEST_F(CenWriterTest, WritesTheExactFormat) {
 }
 
 TEST_F(CenWriterTest, RoundTripsAndIsDeterministic) {
-    auto stems = numbered(3000, W("пере"), 3, {3, 40, 200});
-    auto more = numbered(500, W("а"), 4, {1});
+    auto stems = test::cen_numbered(3000, W("пере"), 3, {3, 40, 200});
+    auto more = test::cen_numbered(500, W("а"), 4, {1});
     stems.insert(stems.end(), more.begin(), more.end());
     stems.push_back(E("-", {0}));
     CenStats planned, written, checked;
@@ -106,7 +93,7 @@ TEST_F(CenWriterTest, RoundTripsAndIsDeterministic) {
 // the first word's prefix one character longer than what it shares with the
 // last word before.
 TEST_F(CenWriterTest, FillsClustersGreedilyWithShortestKeys) {
-    auto stems = numbered(4000, W("вы"), 3, {7});
+    auto stems = test::cen_numbered(4000, W("вы"), 3, {7});
     CenStats st;
     ASSERT_EQ(cen_write(dic(), tbl(), stems, "", &st), "");
     std::string d = test::read_file(dic()), t = test::read_file(tbl());
@@ -167,7 +154,7 @@ TEST_F(CenWriterTest, RefusesWhatCannotBeStored) {
     std::vector<unsigned char> sixty(60);
     for (int k = 0; k < 60; ++k) sixty[k] = static_cast<unsigned char>(k);
     // Words of 99 letters sharing 90: every key takes 92 bytes or more.
-    auto long_keys = numbered(600, std::string(90, '\xA0'), 9, {1});
+    auto long_keys = test::cen_numbered(600, std::string(90, '\xA0'), 9, {1});
     struct Case {
         const char* what;
         std::vector<SchEntry> stems;
@@ -182,7 +169,7 @@ TEST_F(CenWriterTest, RefusesWhatCannotBeStored) {
         {"class 255", {E("дом", {255})}, "255"},
         {"60 classes", {{W("дом"), sixty}}, "59"},
         {"duplicate", {E("дом", {1}), E("дом", {2})}, "duplicate"},
-        {"too many clusters", numbered(60000, W("а"), 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+        {"too many clusters", test::cen_numbered(60000, W("а"), 4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
          "clusters needed"},
         {"key block", long_keys, "key block"},
     };
@@ -209,7 +196,7 @@ void patch(const std::string& path, std::size_t at, std::string bytes) {
 }
 
 TEST_F(CenWriterTest, CheckFindsDamage) {
-    auto stems = numbered(1500, W("за"), 3, {2, 9});
+    auto stems = test::cen_numbered(1500, W("за"), 3, {2, 9});
     CenStats st;
     ASSERT_EQ(cen_write(dic(), tbl(), stems, "", &st), "");
     ASSERT_GE(st.clusters, 3);
