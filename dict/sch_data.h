@@ -72,8 +72,8 @@ constexpr bool sch_is_normal_byte(unsigned char c) {
 }
 
 // Codes whose stem is a word by itself.
-inline constexpr std::array<unsigned char, 12> SCH_ZERO_CLASSES = {0,   1,   2,   27,  63,  90,
-                                                                   96,  100, 124, 161, 190, 200};
+inline constexpr std::array<unsigned char, 12> SCH_ZERO_CLASSES = {0,  1,   2,   27,  63,  90,
+                                                                   96, 100, 124, 161, 190, 200};
 // Classes whose forms may follow не in one word; ascending, ended by 255.
 inline constexpr std::array<unsigned char, 93> NeClass = {
     3,   4,   5,   10,  20,  22,  23,  38,  39,  40,  41,  42,  43,  48,  50,  70,  72,  78,  79,

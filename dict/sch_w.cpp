@@ -65,7 +65,8 @@ bool sch_read_i32(std::FILE* f, int32_t& v, const char* tag) {
     unsigned char four[4];
     if (!sch_read(f, four, 4, tag)) return false;
     v = static_cast<int32_t>(static_cast<uint32_t>(four[0]) | static_cast<uint32_t>(four[1]) << 8 |
-                             static_cast<uint32_t>(four[2]) << 16 | static_cast<uint32_t>(four[3]) << 24);
+                             static_cast<uint32_t>(four[2]) << 16 |
+                             static_cast<uint32_t>(four[3]) << 24);
     return true;
 }
 
@@ -143,7 +144,8 @@ int sch_stm_end(int L, int is, int ie, bool ne_only) {
         int s = is;
         while (s >= 0 && s < Nstm && Lstm[s] + Lend[e] > L) s = prestm[s];
         if (s < 0 || s >= Nstm || Lstm[s] + Lend[e] < L) continue;
-        if (sch_classes_agree(sch_classes(pstm[s], Lstm[s]), sch_classes(pend[e], Lend[e]), ne_only))
+        if (sch_classes_agree(sch_classes(pstm[s], Lstm[s]), sch_classes(pend[e], Lend[e]),
+                              ne_only))
             return 1;
     }
     return 0;
@@ -151,11 +153,14 @@ int sch_stm_end(int L, int is, int ie, bool ne_only) {
 
 }  // namespace
 
-int STM_END(int L, int is, int ie) { return sch_stm_end(L, is, ie, false); }
+int STM_END(int L, int is, int ie) {
+    return sch_stm_end(L, is, ie, false);
+}
 
 int NE_STM_END(int L, int is, int ie) {
     if (sch_stm_end(L, is, ie, true)) return 1;
-    return Lstm[is] == L && sch_classes_agree(sch_classes(pstm[is], Lstm[is]), NeClassNoEnds.data(), false);
+    return Lstm[is] == L &&
+           sch_classes_agree(sch_classes(pstm[is], Lstm[is]), NeClassNoEnds.data(), false);
 }
 
 int WORD_SCH(const unsigned char* word) {
@@ -248,7 +253,8 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
     for (int i = 0; i < n && whole; ++i) {
         const unsigned char* p = pnt[i];
         if (p + L[i] >= end || p[L[i]] != 0 || std::memchr(p, 0, L[i]) != nullptr) whole = false;
-        if (whole && !std::memchr(p + L[i] + 1, SCH_CLASS_END, static_cast<std::size_t>(end - p - L[i] - 1)))
+        if (whole &&
+            !std::memchr(p + L[i] + 1, SCH_CLASS_END, static_cast<std::size_t>(end - p - L[i] - 1)))
             whole = false;
         int16_t link = static_cast<int16_t>(links[2 * i] | links[2 * i + 1] << 8);
         if (link != SCH_NO_LINK && (link < 0 || link >= i)) whole = false;

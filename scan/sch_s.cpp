@@ -27,11 +27,19 @@ std::array<unsigned char, SCH_S_BUF_SIZE> sword{};
 std::array<unsigned char, SCH_S_BUF_SIZE> word{};
 std::array<unsigned char, SCH_S_BUF_SIZE> word1{};
 
-unsigned char sch_s_fold(unsigned char c) { return c == 0xC4 ? '-' : sch_fold(c); }
+unsigned char sch_s_fold(unsigned char c) {
+    return c == 0xC4 ? '-' : sch_fold(c);
+}
 
-const unsigned char* sch_s_sword() { return sword.data(); }
-const unsigned char* sch_s_word() { return word.data(); }
-const unsigned char* sch_s_word1() { return word1.data(); }
+const unsigned char* sch_s_sword() {
+    return sword.data();
+}
+const unsigned char* sch_s_word() {
+    return word.data();
+}
+const unsigned char* sch_s_word1() {
+    return word1.data();
+}
 
 namespace {
 
@@ -44,7 +52,9 @@ int sch_s_len(const unsigned char* s) {
 
 // An index into L1 as the error record holds it: lines have at most 253
 // characters, so this never cuts a real position.
-unsigned char sch_s_byte(int i) { return static_cast<unsigned char>(std::min(i, 255)); }
+unsigned char sch_s_byte(int i) {
+    return static_cast<unsigned char>(std::min(i, 255));
+}
 
 // The word under judgement: `n` characters, the first `hypno` of them in
 // the current line from `first`, the rest at the start of the next line.
@@ -98,7 +108,9 @@ void SCH_POS0(int pos0) {
     CONTn = static_cast<int16_t>(std::min(pos0, static_cast<int>(INT16_MAX)));
 }
 
-int sch_pos0inq() { return CONTn; }
+int sch_pos0inq() {
+    return CONTn;
+}
 
 void SCH_POSLINE(const unsigned char* L1, int curpos) {
     curpos = std::clamp(curpos, 0, SCH_S_MAX_COLUMN);
@@ -435,7 +447,9 @@ int ADD_SCH(int mode, const unsigned char* nword) {
     return 1;
 }
 
-int sch_pdic_isnew() { return PersIsNew ? 1 : 0; }
+int sch_pdic_isnew() {
+    return PersIsNew ? 1 : 0;
+}
 
 int SCH_PWRITE(const char* pname) {
     if (pname && *pname) {

@@ -41,9 +41,15 @@ inline constexpr std::array<unsigned char, 256> SCH_S_CLASS = [] {
 static_assert(SCH_S_CLASS[0x9F] == SCH_S_LETTER && SCH_S_CLASS[0xB0] == 0 &&
               SCH_S_CLASS[0xF2] == 0 && SCH_S_CLASS['a'] == 0 && SCH_S_CLASS['0'] == 0);
 
-constexpr bool sch_s_is_letter(unsigned char c) { return SCH_S_CLASS[c] == SCH_S_LETTER; }
-constexpr bool sch_s_is_hyphen(unsigned char c) { return SCH_S_CLASS[c] == SCH_S_HYPHEN; }
-constexpr bool sch_s_is_word_char(unsigned char c) { return SCH_S_CLASS[c] != 0; }
+constexpr bool sch_s_is_letter(unsigned char c) {
+    return SCH_S_CLASS[c] == SCH_S_LETTER;
+}
+constexpr bool sch_s_is_hyphen(unsigned char c) {
+    return SCH_S_CLASS[c] == SCH_S_HYPHEN;
+}
+constexpr bool sch_s_is_word_char(unsigned char c) {
+    return SCH_S_CLASS[c] != 0;
+}
 
 // The byte in word normal form: capitals to small letters, Ё and ё to е
 // (through BIG/SML), the line ─ to '-', every other byte unchanged.

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "cen_util.h"
 #include "dict/cen.h"
 #include "dict/sch_w.h"
-#include "cen_util.h"
 #include "test_util.h"
 
 namespace sver {

@@ -26,9 +26,7 @@ const char* const SC_KNOWN[] = {"слово", "привет", "при", "кто-
 
 class ScTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(test::load_words(dir_.path(), SC_KNOWN), 0);
-    }
+    void SetUp() override { ASSERT_EQ(test::load_words(dir_.path(), SC_KNOWN), 0); }
     void TearDown() override {
         fl_close();
         sch_w_release();

@@ -18,7 +18,9 @@ using test::TempDir;
 using test::U;
 using test::W;
 
-std::string S(const unsigned char* p) { return reinterpret_cast<const char*>(p); }
+std::string S(const unsigned char* p) {
+    return reinterpret_cast<const char*>(p);
+}
 
 // The words of the table, sentinels left out.
 std::vector<std::string> words() {
@@ -54,7 +56,7 @@ std::string lines(const std::vector<std::string>& v, const char* end = "\r\n") {
 }
 
 class PersonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { sch_pdic_fixed = dir_.file("no-such-dir/pers.dic"); }
     void TearDown() override {
         misc_set_budget(MISC_HEAP_BUDGET);
@@ -97,7 +99,8 @@ TEST_F(PersonTest, ReadsAnyHandEditedFile) {
          Ws({"дом", "елка", "кот", "кто-то"})},
         {"bytes outside the sentinels", "\x01\x02\r\n" + W("дом") + "\r\n\xFE\xFD\xFC\r\n\xFF\r\n",
          Ws({"дом"})},
-        {"a line over 198 characters", std::string(250, '\xA0') + "\r\n",
+        {"a line over 198 characters",
+         std::string(250, '\xA0') + "\r\n",
          {std::string(52, '\xA0'), std::string(198, '\xA0')}},
     };
     for (const auto& c : cases) {
@@ -248,13 +251,11 @@ TEST_F(PersonTest, AddFoldsAndInsertsInOrder) {
         int flag;
         int nprs;
     } cases[] = {
-        {'a', "Слово", 3, 1, 5},
-        {'a', "слово", 3, 1, 5},   // already there: unchanged
-        {'a', "а", 1, 1, 6},       // below every word: index 1
-        {'i', "яма", 5, 0, 7},     // above every word: before the high sentinel
-        {'x', "Ёж", 3, 0, 8},      // any mode but 'a' is for this run only
-        {'a', "кто─то", 5, 1, 9},
-        {'a', "ЁЖ", 3, 0, 9},      // present: the entry keeps its flag
+        {'a', "Слово", 3, 1, 5},  {'a', "слово", 3, 1, 5},  // already there: unchanged
+        {'a', "а", 1, 1, 6},                                // below every word: index 1
+        {'i', "яма", 5, 0, 7},  // above every word: before the high sentinel
+        {'x', "Ёж", 3, 0, 8},   // any mode but 'a' is for this run only
+        {'a', "кто─то", 5, 1, 9}, {'a', "ЁЖ", 3, 0, 9},  // present: the entry keeps its flag
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -358,7 +359,7 @@ TEST_F(PersonTest, AFailedSaveLeavesTheOldFile) {
 
 // Start-up with the personal dictionary, and recognition through it.
 class PersonInitTest : public PersonTest {
-protected:
+  protected:
     void SetUp() override {
         PersonTest::SetUp();
         ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {0}), E("не", {0})}, {E("а", {1})}), "");

@@ -18,14 +18,12 @@ using test::W;
 
 // Words as the fixture dictionary knows them: each a stem that is a word by
 // itself (class 0).
-const char* const KNOWN[] = {"слово", "привет", "при", "кто-то", "кто", "то", "пере",
-                             "абв",   "жзи",    "елка", "дом",   "и"};
+const char* const KNOWN[] = {"слово", "привет", "при", "кто-то", "кто", "то",
+                             "пере",  "абв",    "жзи", "елка",   "дом", "и"};
 
 class LineSchTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_EQ(test::load_words(dir_.path(), KNOWN), 0);
-    }
+  protected:
+    void SetUp() override { ASSERT_EQ(test::load_words(dir_.path(), KNOWN), 0); }
     void TearDown() override { sch_w_release(); }
 
     struct Scan {
@@ -61,31 +59,31 @@ TEST_F(LineSchTest, OneLine) {
     } cases[] = {
         {"", 0, 0, -1, -1, 0},
         {"     ", 0, 0, -1, -1, 0},
-        {"abc 123 def, (x)", 0, 0, -1, -1, 0},       // Latin and digits are separators
+        {"abc 123 def, (x)", 0, 0, -1, -1, 0},  // Latin and digits are separators
         {"abc слово 123", 0, 0, -1, -1, 0},
         {"abc слов 123", 0, 1, 4, 7, 8},
-        {"словоabc", 0, 0, -1, -1, 0},               // a Latin letter ends the word
+        {"словоabc", 0, 0, -1, -1, 0},  // a Latin letter ends the word
         {"словаabc", 0, 1, 0, 4, 5},
-        {"Слово СЛОВО сЛоВо", 0, 0, -1, -1, 0},      // folded before judging
+        {"Слово СЛОВО сЛоВо", 0, 0, -1, -1, 0},  // folded before judging
         {"Ёлка ёлка", 0, 0, -1, -1, 0},
-        {"ЁЛКИ", 0, 1, 0, 3, 4},                     // the position is the line's
-        {"я ы ъ", 0, 0, -1, -1, 0},                  // one letter is never reported
-        {"-слово --слово", 0, 0, -1, -1, 0},         // leading hyphens are skipped
+        {"ЁЛКИ", 0, 1, 0, 3, 4},              // the position is the line's
+        {"я ы ъ", 0, 0, -1, -1, 0},           // one letter is never reported
+        {"-слово --слово", 0, 0, -1, -1, 0},  // leading hyphens are skipped
         {"--слов", 0, 1, 2, 5, 6},
-        {"слово- дом", 0, 0, -1, -1, 0},             // a trailing hyphen is dropped
+        {"слово- дом", 0, 0, -1, -1, 0},  // a trailing hyphen is dropped
         {"слов- дом", 0, 1, 0, 3, 4},
-        {"кто-то то-кто", 0, 0, -1, -1, 0},          // known whole, known by parts
-        {"абв-где-жзи", 0, 1, 4, 6, 7},              // the first unknown part
-        {"абв-где-жзи", 7, 0, -1, -1, 0},            // жзи is then a word of its own
-        {"абв--где", 0, 1, 5, 7, 8},                 // a run of hyphens between parts
-        {"где--", 0, 1, 0, 2, 3},                    // one of two trailing hyphens stays
-        {"кто─то", 0, 0, -1, -1, 0},                 // ─ is a hyphen
+        {"кто-то то-кто", 0, 0, -1, -1, 0},  // known whole, known by parts
+        {"абв-где-жзи", 0, 1, 4, 6, 7},      // the first unknown part
+        {"абв-где-жзи", 7, 0, -1, -1, 0},    // жзи is then a word of its own
+        {"абв--где", 0, 1, 5, 7, 8},         // a run of hyphens between parts
+        {"где--", 0, 1, 0, 2, 3},            // one of two trailing hyphens stays
+        {"кто─то", 0, 0, -1, -1, 0},         // ─ is a hyphen
         {"абв─где", 0, 1, 4, 6, 7},
-        {"слов и дома", 0, 1, 0, 3, 4},              // error by error along the line
+        {"слов и дома", 0, 1, 0, 3, 4},  // error by error along the line
         {"слов и дома", 4, 1, 7, 10, 11},
         {"слов и дома", 11, 0, -1, -1, 0},
-        {"слово", 40, 0, -1, -1, 0},                 // a position behind the line
-        {"слово°слов", 0, 1, 6, 9, 10},              // ° (F8h) is a separator
+        {"слово", 40, 0, -1, -1, 0},     // a position behind the line
+        {"слово°слов", 0, 1, 6, 9, 10},  // ° (F8h) is a separator
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.l1) + " from " + std::to_string(c.pos));
@@ -115,27 +113,27 @@ TEST_F(LineSchTest, JoinAcrossTheLineEnd) {
         int r, e0, e1, cont;
         const char* l2_after;
     } cases[] = {
-        {"при-", "вет дом", 0, 0, -1, -1, 3, "вет"},       // привет known
-        {"дом при-  \t", "вет", 0, 0, -1, -1, 3, "вет"},    // blanks behind the hyphen
-        {"кто-", "то, дом", 0, 0, -1, -1, 2, "то"},        // кто-то known, ктото not
+        {"при-", "вет дом", 0, 0, -1, -1, 3, "вет"},      // привет known
+        {"дом при-  \t", "вет", 0, 0, -1, -1, 3, "вет"},  // blanks behind the hyphen
+        {"кто-", "то, дом", 0, 0, -1, -1, 2, "то"},       // кто-то known, ктото not
         {"кто─", "то", 0, 0, -1, -1, 2, "то"},
-        {"пере-", "ход дом", 0, 0, -1, -1, 0, "ход"},      // only the line-end part known
-        {"мо-", "рок", 0, 1, 0, 1, 2, "рок"},              // the line-end part reported
-        {"мо-", "рок", 2, 0, -1, -1, 0, "рок"},            // ... and the line is done
-        {"при-", "вет-", 0, 0, -1, -1, 4, "вет-"},         // the continuation's hyphen dropped
-        {"абв-где-", "жзи", 0, 1, 4, 6, 7, "жзи"},         // parts: где in the first line
+        {"пере-", "ход дом", 0, 0, -1, -1, 0, "ход"},  // only the line-end part known
+        {"мо-", "рок", 0, 1, 0, 1, 2, "рок"},          // the line-end part reported
+        {"мо-", "рок", 2, 0, -1, -1, 0, "рок"},        // ... and the line is done
+        {"при-", "вет-", 0, 0, -1, -1, 4, "вет-"},     // the continuation's hyphen dropped
+        {"абв-где-", "жзи", 0, 1, 4, 6, 7, "жзи"},     // parts: где in the first line
         {"абв-где-", "жзи", 7, 0, -1, -1, 0, "жзи"},
-        {"кто-то-", "кто", 0, 0, -1, -1, 0, "кто"},        // токто unknown, its то in L1 known
-        {"абв-", "то-жзи", 0, 0, -1, -1, 0, "то-жзи"},     // абвто unknown, абв alone known
+        {"кто-то-", "кто", 0, 0, -1, -1, 0, "кто"},     // токто unknown, its то in L1 known
+        {"абв-", "то-жзи", 0, 0, -1, -1, 0, "то-жзи"},  // абвто unknown, абв alone known
         {"абв-при-", "вет-дом", 0, 0, -1, -1, 3, "вет-дом"},  // the part привет known
-        {"где-", "то-жзи", 0, 1, 0, 2, 3, "то-жзи"},       // the first part in L1 unknown
-        {"абв-", "-жзи", 0, 0, -1, -1, 4, "-жзи"},         // a continuation may begin with '-'
-        {"абв-", "-гд", 0, 0, -1, -1, 0, "-гд"},           // its part lies wholly in L2
-        {"слов-", " вет", 0, 1, 0, 3, 4, " вет"},          // no join: a blank begins L2
+        {"где-", "то-жзи", 0, 1, 0, 2, 3, "то-жзи"},          // the first part in L1 unknown
+        {"абв-", "-жзи", 0, 0, -1, -1, 4, "-жзи"},            // a continuation may begin with '-'
+        {"абв-", "-гд", 0, 0, -1, -1, 0, "-гд"},              // its part lies wholly in L2
+        {"слов-", " вет", 0, 1, 0, 3, 4, " вет"},             // no join: a blank begins L2
         {"слов-", "1вет", 0, 1, 0, 3, 4, "1вет"},
         {"слов-", "vet", 0, 1, 0, 3, 4, "vet"},
         {"слово-", "", 0, 0, -1, -1, 0, ""},
-        {"слов- x", "вет", 0, 1, 0, 3, 4, "вет"},          // the hyphen is not at the end
+        {"слов- x", "вет", 0, 1, 0, 3, 4, "вет"},  // the hyphen is not at the end
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.l1) + " / " + c.l2 + " from " + std::to_string(c.pos));
@@ -194,14 +192,14 @@ TEST_F(LineSchTest, PositionInTheLine) {
         int curpos;
         int want;
     } cases[] = {
-        {W("кто-то нет"), 5, 3},   // walks over letters only: stops at the hyphen
+        {W("кто-то нет"), 5, 3},  // walks over letters only: stops at the hyphen
         {W("кто-то нет"), 8, 6},
-        {W("кто-то нет"), 3, 3},   // on the hyphen itself
+        {W("кто-то нет"), 3, 3},  // on the hyphen itself
         {W("слово"), 0, 0},
         {W("слово"), 4, 0},
         {W("  слово"), 4, 1},
         {W("слово"), -7, 0},
-        {W("слово"), 9, 9},        // behind the line: no letter there
+        {W("слово"), 9, 9},  // behind the line: no letter there
         {std::string(300, '\xA0'), 1000, 0},
         {std::string(200, ' ') + std::string(100, '\xA0'), 1000, 199},  // acts as 255
         {std::string(200, ' ') + std::string(100, '\xA0'), 256, 199},

@@ -25,7 +25,7 @@ TEST(MystrcmpTest, OrderAndPrefixes) {
         int want;
     } cases[] = {
         {"два", "двадцать", -2}, {"двадцать", "два", 2}, {"два", "два", 0}, {"", "", 0},
-        {"", "а", -2},           {"а", "", 2},           {"аб", "ав", -1}, {"ав", "аб", 1},
+        {"", "а", -2},           {"а", "", 2},           {"аб", "ав", -1},  {"ав", "аб", 1},
         {"я", "ё", -1},  // CP866: я is EFh, ё F1h
     };
     for (const auto& c : cases) {
@@ -77,7 +77,8 @@ TEST(SearchSubstrTest, FindsLongestPrefixInEveryTable) {
                 if (q.compare(0, t[i].size(), t[i]) == 0) want = static_cast<int>(i);
             Lword = static_cast<int>(q.size());
             int ok = -1;
-            int got = SEARCH_SUBSTR(U(q), p.data(), len.data(), link.data(), static_cast<int>(t.size()), ok);
+            int got = SEARCH_SUBSTR(U(q), p.data(), len.data(), link.data(),
+                                    static_cast<int>(t.size()), ok);
             ASSERT_EQ(got, want) << "table mask " << mask << ", query length " << q.size();
             ASSERT_EQ(ok, want >= 0 && t[want] == q ? 1 : 0) << "table mask " << mask;
         }
@@ -87,13 +88,12 @@ TEST(SearchSubstrTest, FindsLongestPrefixInEveryTable) {
 
 // A small dictionary loaded through INIT_SCH, as the program loads its own.
 class WordSchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string aaa80(80, '\xA0'), aaa81(81, '\xA0');
         std::vector<SchEntry> stems = {
-            E("дом", {5}),       E("дома", {7}),   E("стол", {1, 5}), E("не", {0}),
-            E("добр", {3}),      E("красн", {8}),  E("ловко", {190}), E("мило", {0}),
-            E("ясн", {3, 8}),    E("кот", {9}),
+            E("дом", {5}),   E("дома", {7}),    E("стол", {1, 5}), E("не", {0}),     E("добр", {3}),
+            E("красн", {8}), E("ловко", {190}), E("мило", {0}),    E("ясн", {3, 8}), E("кот", {9}),
         };
         stems.push_back({aaa80, {0}});
         stems.push_back({aaa81, {0}});
@@ -114,19 +114,17 @@ TEST_F(WordSchTest, Recognition) {
         const char* word;
         int want;  // 0 recognised, 1 not
     } cases[] = {
-        {"", 0},         {"ы", 0},         // too short to judge
-        {"домами", 0},   // дом+ами disagree (5/6), дома+ми agree (7)
-        {"дома", 0},     // дом+а
-        {"домов", 0},    {"домом", 1},     {"дом", 1},  // a bare stem without a zero-ending class
-        {"стол", 0},     {"стола", 0},     {"столом", 1},
-        {"кот", 1},      {"котом", 0},
-        {"добрый", 0},   {"недобрый", 0},  // 3 is a NeClass code
-        {"красный", 0},  {"некрасный", 1}, // 8 is not
-        {"неясный", 0},  // 3 agrees inside NeClass though 8 is met too
-        {"ловко", 0},    {"неловко", 0},   // bare stem of class 190 after не
-        {"мило", 0},     {"немило", 1},    // a zero-ending class other than 190
-        {"не", 0},       {"нене", 1},
-        {"Дом", 1},      {"домА", 1},      // no folding inside WORD_SCH
+        {"", 0},        {"ы", 0},  // too short to judge
+        {"домами", 0},             // дом+ами disagree (5/6), дома+ми agree (7)
+        {"дома", 0},               // дом+а
+        {"домов", 0},   {"домом", 1},     {"дом", 1},  // a bare stem without a zero-ending class
+        {"стол", 0},    {"стола", 0},     {"столом", 1}, {"кот", 1},  {"котом", 0},
+        {"добрый", 0},  {"недобрый", 0},   // 3 is a NeClass code
+        {"красный", 0}, {"некрасный", 1},  // 8 is not
+        {"неясный", 0},                    // 3 agrees inside NeClass though 8 is met too
+        {"ловко", 0},   {"неловко", 0},    // bare stem of class 190 after не
+        {"мило", 0},    {"немило", 1},     // a zero-ending class other than 190
+        {"не", 0},      {"нене", 1},      {"Дом", 1},    {"домА", 1},  // no folding inside WORD_SCH
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -174,7 +172,7 @@ TEST(SchDataTest, NormalFormTables) {
 
 // Start-up: a dictionary directory laid out per test.
 class InitSchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(test::write_dicts(dir_.path(), {E("дом", {0}), E("не", {0})}, {E("а", {1})}), "");
         test::set_resdir(dir_.path());
@@ -234,7 +232,8 @@ TEST_F(InitSchTest, EachReservationThatFailsGivesTen) {
 // Patches a little-endian 32-bit field of a file.
 void patch32(const std::string& path, std::size_t at, int32_t v) {
     std::string s = test::read_file(path);
-    for (int k = 0; k < 4; ++k) s[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+    for (int k = 0; k < 4; ++k)
+        s[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
     test::write_file(path, s);
 }
 
@@ -248,7 +247,8 @@ TEST_F(InitSchTest, DamagedFilesAreRefused) {
         {"negative text block", [](auto& p) { patch32(p, 324, -5); }},
         {"length table not N", [](auto& p) { patch32(p, 332, 3); }},
         {"offset outside the block", [](auto& p) { patch32(p, 340 + 13, 4000); }},
-        {"truncated", [](auto& p) {
+        {"truncated",
+         [](auto& p) {
              std::string s = test::read_file(p);
              test::write_file(p, s.substr(0, s.size() - 3));
          }},

@@ -43,16 +43,18 @@ TEST(SchWriterTest, RefusesInputThatBreaksTheFormat) {
         many[i].text = std::string(1, '\xA0') + static_cast<char>(0xA0 + i % 16) +
                        static_cast<char>(0xA0 + i / 16 % 16) + static_cast<char>(0xA0 + i / 256);
     // 1580 endings and the empty one that the writer adds: one too many.
-    EXPECT_NE(sch_write_table(dir.file("t"), SchTable::endings, many, {}).find("too many"), std::string::npos);
+    EXPECT_NE(sch_write_table(dir.file("t"), SchTable::endings, many, {}).find("too many"),
+              std::string::npos);
     many.pop_back();
     EXPECT_EQ(sch_write_table(dir.file("t"), SchTable::endings, many, {}), "");
 }
 
 TEST(SchWriterTest, WritesSortedTablesWithLinksAndReversedEndings) {
     TempDir dir;
-    ASSERT_EQ(sch_write_table(dir.file("s"), SchTable::stems,
-                              {E("дома", {2}), E("до", {1}), E("дом", {1, 4}), E("не", {0})}, {"header"}),
-              "");
+    ASSERT_EQ(
+        sch_write_table(dir.file("s"), SchTable::stems,
+                        {E("дома", {2}), E("до", {1}), E("дом", {1, 4}), E("не", {0})}, {"header"}),
+        "");
     std::string s = test::read_file(dir.file("s"));
     EXPECT_EQ(s.substr(0, 6), "header");
     // до, дом, дома, не: links 32000, 0, 1, 32000.
@@ -61,7 +63,8 @@ TEST(SchWriterTest, WritesSortedTablesWithLinksAndReversedEndings) {
     long bytes = 0;
     EXPECT_EQ(sch_check_table(dir.file("s"), SchTable::stems, bytes), "");
 
-    ASSERT_EQ(sch_write_table(dir.file("e"), SchTable::endings, {E("ами", {1}), E("ми", {2})}, {}), "");
+    ASSERT_EQ(sch_write_table(dir.file("e"), SchTable::endings, {E("ами", {1}), E("ми", {2})}, {}),
+              "");
     std::string e = test::read_file(dir.file("e"));
     // Entry 0 is the empty ending; "им" sorts before "има", of which it is a prefix.
     EXPECT_EQ(e.substr(340, 2), std::string("\x00\xFF", 2));
@@ -108,7 +111,9 @@ TEST(SchWriterTest, CheckFindsEachKindOfDamage) {
 TEST(SchWriterTest, WrittenFilesLoadAndAreRecognised) {
     TempDir dir;
     test::ScopedChdir cd(dir.path());
-    ASSERT_EQ(test::write_dicts(dir.path(), {E("кот", {1, 4}), E("не", {0})}, {E("ы", {4}), E("ом", {4})}), "");
+    ASSERT_EQ(test::write_dicts(dir.path(), {E("кот", {1, 4}), E("не", {0})},
+                                {E("ы", {4}), E("ом", {4})}),
+              "");
     test::set_resdir(dir.path());
     ASSERT_EQ(INIT_SCH(), 0);
     EXPECT_EQ(WORD_SCH(test::U(W("кот"))), 0);

@@ -20,7 +20,7 @@ namespace sver::test {
 
 // A fresh directory, removed with everything in it at the end of the test.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "sver-test-XXXXXX").string();
         path_ = mkdtemp(tmpl.data()) ? tmpl : std::string();
@@ -35,12 +35,14 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
-private:
+  private:
     std::string path_;
 };
 
 // CP866 bytes of a UTF-8 text.
-inline std::string W(const std::string& utf8) { return cp866_from_utf8(utf8); }
+inline std::string W(const std::string& utf8) {
+    return cp866_from_utf8(utf8);
+}
 inline const unsigned char* U(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.c_str());
 }
@@ -65,9 +67,11 @@ inline std::string read_file(const std::string& path) {
 // the writer's complaint or "".
 inline std::string write_dicts(const std::string& dir, const std::vector<SchEntry>& stems,
                                const std::vector<SchEntry>& ends) {
-    if (auto f = sch_write_table(dir + "/sver5.dic", SchTable::stems, stems, {"test stems"}); !f.empty())
+    if (auto f = sch_write_table(dir + "/sver5.dic", SchTable::stems, stems, {"test stems"});
+        !f.empty())
         return f;
-    if (auto f = sch_write_table(dir + "/sver5.eee", SchTable::endings, ends, {"test endings"}); !f.empty())
+    if (auto f = sch_write_table(dir + "/sver5.eee", SchTable::endings, ends, {"test endings"});
+        !f.empty())
         return f;
     write_file(dir + "/pers.dic", "");
     return "";
@@ -97,13 +101,13 @@ int load_words(const std::string& dir, const char* const (&words)[N]) {
 
 // Runs the test from dir, so that no "pers.dic" of the caller's is found.
 class ScopedChdir {
-public:
+  public:
     explicit ScopedChdir(const std::string& dir) : old_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~ScopedChdir() { std::filesystem::current_path(old_); }
 
-private:
+  private:
     std::filesystem::path old_;
 };
 

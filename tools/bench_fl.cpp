@@ -86,10 +86,14 @@ void bench_lines(benchmark::State& state, bool write) {
     state.SetItemsProcessed(lines);
 }
 
-void BM_FlLine(benchmark::State& state) { bench_lines(state, false); }
+void BM_FlLine(benchmark::State& state) {
+    bench_lines(state, false);
+}
 BENCHMARK(BM_FlLine)->Unit(benchmark::kMillisecond);
 
-void BM_FlLineAndWrite(benchmark::State& state) { bench_lines(state, true); }
+void BM_FlLineAndWrite(benchmark::State& state) {
+    bench_lines(state, true);
+}
 BENCHMARK(BM_FlLineAndWrite)->Unit(benchmark::kMillisecond);
 
 void BM_ErrorWalk(benchmark::State& state) {

@@ -66,7 +66,8 @@ void BM_PersonFind(benchmark::State& state) {
     const auto& words = dicts().words;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PERSON_FIND(reinterpret_cast<const unsigned char*>(words[i].c_str())));
+        benchmark::DoNotOptimize(
+            PERSON_FIND(reinterpret_cast<const unsigned char*>(words[i].c_str())));
         i = (i + 7919) % words.size();
     }
 }
@@ -77,7 +78,8 @@ BENCHMARK(BM_PersonFind);
 void BM_LineSch(benchmark::State& state) {
     const auto& words = dicts().words;
     std::string l1;
-    for (int k = 0; k < 12; ++k) l1 += words[static_cast<std::size_t>(k * 401)] + (k % 3 ? " " : ", x1 ");
+    for (int k = 0; k < 12; ++k)
+        l1 += words[static_cast<std::size_t>(k * 401)] + (k % 3 ? " " : ", x1 ");
     l1 += words[9].substr(0, 2) + "-";
     std::string next = words[9].substr(2) + " " + words[10];
     unsigned char err_no[2];

@@ -47,7 +47,8 @@ struct BenchDict {
         for (auto& s : stem_set) stems.push_back({s, bench_classes(rng)});
         stems.push_back({"\xAD\xA5", {0}});
         for (auto& e : end_set) ends.push_back({e, bench_classes(rng)});
-        auto dir = std::filesystem::temp_directory_path() / ("sver-bench-" + std::to_string(getpid()));
+        auto dir =
+            std::filesystem::temp_directory_path() / ("sver-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         sch_write_table((dir / "sver5.dic").string(), SchTable::stems, stems, {});
         sch_write_table((dir / "sver5.eee").string(), SchTable::endings, ends, {});
@@ -82,7 +83,8 @@ void BM_WordSch(benchmark::State& state) {
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
-    state.counters["recognised"] = benchmark::Counter(static_cast<double>(recognised) / static_cast<double>(state.iterations()));
+    state.counters["recognised"] = benchmark::Counter(static_cast<double>(recognised) /
+                                                      static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_WordSch);
 

@@ -22,12 +22,14 @@ int main(int argc, char** argv) {
         }
         std::string dir = std::string(argv[4]) + "/";
         std::vector<std::string> header = {"sver stem dictionary"};
-        if (auto f = sch_write_table(dir + "sver5.dic", SchTable::stems, stems, header); !f.empty()) {
+        if (auto f = sch_write_table(dir + "sver5.dic", SchTable::stems, stems, header);
+            !f.empty()) {
             std::fprintf(stderr, "sver_dicw: stems: %s\n", f.c_str());
             return 1;
         }
         header = {"sver ending dictionary"};
-        if (auto f = sch_write_table(dir + "sver5.eee", SchTable::endings, ends, header); !f.empty()) {
+        if (auto f = sch_write_table(dir + "sver5.eee", SchTable::endings, ends, header);
+            !f.empty()) {
             std::fprintf(stderr, "sver_dicw: endings: %s\n", f.c_str());
             return 1;
         }

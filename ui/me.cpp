@@ -228,21 +228,13 @@ unsigned char me_menu(const menu* p, int WHO) {
         k_get(&c);
         switch (c) {
             case ' ':
-            case K_RIGHT:
-                cur = cur + 1 < n ? cur + 1 : 0;
-                break;
+            case K_RIGHT: cur = cur + 1 < n ? cur + 1 : 0; break;
             case K_LEFT:
-            case K_BS:
-                cur = cur > 0 ? cur - 1 : n - 1;
-                break;
+            case K_BS: cur = cur > 0 ? cur - 1 : n - 1; break;
             case K_HOME:
-            case K_PGUP:
-                cur = 0;
-                break;
+            case K_PGUP: cur = 0; break;
             case K_END:
-            case K_PGDN:
-                cur = n - 1;
-                break;
+            case K_PGDN: cur = n - 1; break;
             case K_UP:
                 if (WHO == 1 || WHO == 2) {
                     result = WHO == 1 ? ME_F : ME_P;
@@ -250,12 +242,8 @@ unsigned char me_menu(const menu* p, int WHO) {
                 }
                 [[fallthrough]];
             case K_ENTER:
-            case K_DOWN:
-                result = letter[cur];
-                break;
-            case K_ESC:
-                result = ME_K;
-                break;
+            case K_DOWN: result = letter[cur]; break;
+            case K_ESC: result = ME_K; break;
             default:
                 if (c <= 127) break;
                 for (int i = 0; i < n; ++i)

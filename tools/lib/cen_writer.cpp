@@ -73,7 +73,9 @@ std::string cen_layout(std::vector<SchEntry>& stems, CenLayout& lay, CenStats* s
         st.longest_classes = std::max(st.longest_classes, static_cast<int>(e.classes.size()));
     }
     if (stems.empty()) return "no stems";
-    auto before = [](const SchEntry& x, const SchEntry& y) { return sch_text_cmp(x.text, y.text) < 0; };
+    auto before = [](const SchEntry& x, const SchEntry& y) {
+        return sch_text_cmp(x.text, y.text) < 0;
+    };
     if (!std::is_sorted(stems.begin(), stems.end(), before))
         std::sort(stems.begin(), stems.end(), before);
     for (std::size_t i = 1; i < stems.size(); ++i)
@@ -233,7 +235,8 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
         std::string key;
         for (std::size_t j = static_cast<std::size_t>(off); j < nul; ++j) {
             auto c = cen_from_stored(static_cast<unsigned char>(block[j]));
-            if (!sch_is_normal_byte(c)) return tfault(where + "byte not in stored word normal form");
+            if (!sch_is_normal_byte(c))
+                return tfault(where + "byte not in stored word normal form");
             key.push_back(static_cast<char>(c));
         }
         keys.push_back(key);
@@ -287,7 +290,8 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
                 if (sch_text_cmp(keys[static_cast<std::size_t>(k)], word) > 0)
                     return tfault("key " + std::to_string(k) +
                                   " sorts after the first word of its cluster " + cen_show(word));
-                if (k > 0 && sch_text_cmp(keys[static_cast<std::size_t>(k)], stems.back().text) <= 0)
+                if (k > 0 &&
+                    sch_text_cmp(keys[static_cast<std::size_t>(k)], stems.back().text) <= 0)
                     return tfault("key " + std::to_string(k) +
                                   " does not sort after the last word of cluster " +
                                   std::to_string(k - 1));

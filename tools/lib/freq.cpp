@@ -177,21 +177,14 @@ void freq_roff_text(std::string_view s, std::string& out) {
         };
         switch (e) {
             case '"':
-            case '#':
-                return;
-            case '-':
-                out.push_back('-');
-                break;
+            case '#': return;
+            case '-': out.push_back('-'); break;
             case 'e':
-            case '\\':
-                out.push_back('\\');
-                break;
+            case '\\': out.push_back('\\'); break;
             case ' ':
             case '~':
             case '0':
-            case 't':
-                out.push_back(' ');
-                break;
+            case 't': out.push_back(' '); break;
             case '&':
             case '%':
             case ':':
@@ -201,8 +194,7 @@ void freq_roff_text(std::string_view s, std::string& out) {
             case '^':
             case 'c':
             case '!':
-            case ')':
-                break;
+            case ')': break;
             case '(':
             case '[': {
                 auto [n, next] = name(i);
@@ -263,9 +255,7 @@ void freq_roff_text(std::string_view s, std::string& out) {
                 }
                 break;
             }
-            default:
-                out.push_back(e);
-                break;
+            default: out.push_back(e); break;
         }
     }
 }

@@ -22,7 +22,8 @@ void sch_put32(std::string& out, int32_t v) {
 
 int32_t sch_get32(const std::string& s, std::size_t at) {
     uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
+    for (int k = 0; k < 4; ++k)
+        v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
     return static_cast<int32_t>(v);
 }
 
@@ -34,7 +35,9 @@ std::string sch_classes_fault(const std::vector<unsigned char>& c) {
     return "";
 }
 
-std::string sch_show(const std::string& cp) { return "\"" + cp866_to_utf8(cp) + "\""; }
+std::string sch_show(const std::string& cp) {
+    return "\"" + cp866_to_utf8(cp) + "\"";
+}
 
 // Prefix links of sorted texts: the longest earlier text that is a proper
 // prefix. The texts that are prefixes of the current one form a stack.
@@ -75,18 +78,22 @@ std::string sch_write_table(const std::string& path, SchTable kind, std::vector<
         if (endings) std::reverse(e.text.begin(), e.text.end());
     }
     if (endings) {
-        auto empty = std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.text.empty(); });
+        auto empty =
+            std::find_if(entries.begin(), entries.end(), [](auto& e) { return e.text.empty(); });
         if (empty != entries.end() && !empty->classes.empty())
             return "the empty ending carries classes (a bare stem needs a zero-ending class)";
         if (empty == entries.end()) entries.insert(entries.begin(), SchEntry{"", {}});
     }
-    std::sort(entries.begin(), entries.end(),
-              [](const SchEntry& a, const SchEntry& b) { return sch_text_cmp(a.text, b.text) < 0; });
+    std::sort(entries.begin(), entries.end(), [](const SchEntry& a, const SchEntry& b) {
+        return sch_text_cmp(a.text, b.text) < 0;
+    });
     for (std::size_t i = 1; i < entries.size(); ++i)
-        if (entries[i].text == entries[i - 1].text) return "duplicate entry: " + sch_show(entries[i].text);
+        if (entries[i].text == entries[i - 1].text)
+            return "duplicate entry: " + sch_show(entries[i].text);
     int capacity = endings ? SCH_MAX_ENDS : SCH_MAX_STEMS;
     if (static_cast<long>(entries.size()) > capacity)
-        return "too many entries: " + std::to_string(entries.size()) + " > " + std::to_string(capacity);
+        return "too many entries: " + std::to_string(entries.size()) + " > " +
+               std::to_string(capacity);
 
     std::string block;
     std::vector<int32_t> offsets;
@@ -138,12 +145,17 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
     int32_t n = sch_get32(s, 320), d = sch_get32(s, 324), bpnt = sch_get32(s, 328),
             blen = sch_get32(s, 332), bpre = sch_get32(s, 336);
     int capacity = kind == SchTable::endings ? SCH_MAX_ENDS : SCH_MAX_STEMS;
-    if (n < 0 || n > capacity) return fault("entry count " + std::to_string(n) + " outside 0.." + std::to_string(capacity));
-    if (d < 0 || d > SCH_POOL_SIZE) return fault("text block size " + std::to_string(d) + " outside the pool");
-    if (bpnt != 4 * n || blen != n || bpre != 2 * n) return fault("section sizes do not match the entry count");
+    if (n < 0 || n > capacity)
+        return fault("entry count " + std::to_string(n) + " outside 0.." +
+                     std::to_string(capacity));
+    if (d < 0 || d > SCH_POOL_SIZE)
+        return fault("text block size " + std::to_string(d) + " outside the pool");
+    if (bpnt != 4 * n || blen != n || bpre != 2 * n)
+        return fault("section sizes do not match the entry count");
     std::size_t want = 340 + static_cast<std::size_t>(d) + 7 * static_cast<std::size_t>(n);
     if (s.size() != want)
-        return fault("size " + std::to_string(s.size()) + " where the counts give " + std::to_string(want));
+        return fault("size " + std::to_string(s.size()) + " where the counts give " +
+                     std::to_string(want));
     text_bytes = d;
     const std::size_t block = 340, offs = block + d, lens = offs + 4 * n, pres = lens + n;
     std::vector<std::string> texts;
@@ -151,22 +163,30 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
     for (int32_t i = 0; i < n; ++i) {
         std::string where = "entry " + std::to_string(i) + ": ";
         int32_t off = sch_get32(s, offs + 4 * i);
-        if (off != expect) return fault(where + "offset " + std::to_string(off) + " where " + std::to_string(expect) + " follows");
+        if (off != expect)
+            return fault(where + "offset " + std::to_string(off) + " where " +
+                         std::to_string(expect) + " follows");
         auto len = static_cast<unsigned char>(s[lens + i]);
         std::size_t at = block + off;
         std::size_t nul = s.find('\0', at);
-        if (nul == std::string::npos || nul >= offs) return fault(where + "text runs past the block");
-        if (nul - at != len) return fault(where + "length byte " + std::to_string(len) + " but text of " + std::to_string(nul - at));
+        if (nul == std::string::npos || nul >= offs)
+            return fault(where + "text runs past the block");
+        if (nul - at != len)
+            return fault(where + "length byte " + std::to_string(len) + " but text of " +
+                         std::to_string(nul - at));
         std::string text = s.substr(at, len);
         for (unsigned char c : text)
             if (!sch_is_normal_byte(c)) return fault(where + "byte not in word normal form");
         std::size_t end = s.find(static_cast<char>(SCH_CLASS_END), nul + 1);
-        if (end == std::string::npos || end >= offs) return fault(where + "class list not ended by 255");
-        std::vector<unsigned char> classes(s.begin() + static_cast<long>(nul) + 1, s.begin() + static_cast<long>(end));
+        if (end == std::string::npos || end >= offs)
+            return fault(where + "class list not ended by 255");
+        std::vector<unsigned char> classes(s.begin() + static_cast<long>(nul) + 1,
+                                           s.begin() + static_cast<long>(end));
         if (auto c = sch_classes_fault(classes); !c.empty()) return fault(where + c);
         if (i == 0 && kind == SchTable::endings && (!text.empty() || !classes.empty()))
             return fault("ending entry 0 is not the empty ending with no classes");
-        if (i > 0 && sch_text_cmp(texts.back(), text) >= 0) return fault(where + "out of order or duplicate " + sch_show(text));
+        if (i > 0 && sch_text_cmp(texts.back(), text) >= 0)
+            return fault(where + "out of order or duplicate " + sch_show(text));
         if (text.empty() && kind == SchTable::stems) return fault(where + "empty stem");
         texts.push_back(text);
         expect = static_cast<int32_t>(end - block + 1);
@@ -176,7 +196,9 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
     for (int32_t i = 0; i < n; ++i) {
         auto l = static_cast<int16_t>(static_cast<unsigned char>(s[pres + 2 * i]) |
                                       static_cast<unsigned char>(s[pres + 2 * i + 1]) << 8);
-        if (l != links[i]) return fault("entry " + std::to_string(i) + ": prefix link " + std::to_string(l) + " where " + std::to_string(links[i]) + " is right");
+        if (l != links[i])
+            return fault("entry " + std::to_string(i) + ": prefix link " + std::to_string(l) +
+                         " where " + std::to_string(links[i]) + " is right");
     }
     if (kind == SchTable::endings && n == 0) return fault("no ending entry 0");
     if (texts_out) *texts_out = std::move(texts);
@@ -189,10 +211,12 @@ std::string sch_check_pair(const std::string& stem_path, const std::string& end_
     if (auto f = sch_check_table(stem_path, SchTable::stems, ds, &stems); !f.empty()) return f;
     if (auto f = sch_check_table(end_path, SchTable::endings, de); !f.empty()) return f;
     if (ds + de > SCH_POOL_SIZE)
-        return "text blocks together " + std::to_string(ds + de) + " bytes, over the pool of " + std::to_string(SCH_POOL_SIZE);
+        return "text blocks together " + std::to_string(ds + de) + " bytes, over the pool of " +
+               std::to_string(SCH_POOL_SIZE);
     static constexpr auto ne = cp866("не");
-    if (!std::binary_search(stems.begin(), stems.end(), std::string(ne.c_str()),
-                            [](const std::string& a, const std::string& b) { return sch_text_cmp(a, b) < 0; }))
+    if (!std::binary_search(
+            stems.begin(), stems.end(), std::string(ne.c_str()),
+            [](const std::string& a, const std::string& b) { return sch_text_cmp(a, b) < 0; }))
         return stem_path + ": the stem \"не\" is missing";
     return "";
 }
@@ -211,7 +235,8 @@ std::string sch_read_list(const std::string& path, std::vector<SchEntry>& out) {
         SchEntry e{cp866_from_utf8(word, '\x01'), {}};
         int c;
         while (in >> c) {
-            if (c < 0 || c > 254) return path + ":" + std::to_string(no) + ": class code outside 0..254";
+            if (c < 0 || c > 254)
+                return path + ":" + std::to_string(no) + ": class code outside 0..254";
             e.classes.push_back(static_cast<unsigned char>(c));
         }
         if (!in.eof()) return path + ":" + std::to_string(no) + ": not a class code";

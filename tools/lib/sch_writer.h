@@ -9,7 +9,7 @@
 namespace sver {
 
 struct SchEntry {
-    std::string text;                     // CP866, word normal form (endings not reversed)
+    std::string text;                    // CP866, word normal form (endings not reversed)
     std::vector<unsigned char> classes;  // 0..254, ascending, no duplicates
 };
 
@@ -27,7 +27,8 @@ std::string sch_write_table(const std::string& path, SchTable kind, std::vector<
 
 // Checks a file written for `kind`: sections, offsets, lengths, order, prefix
 // links, class lists, normal form, capacities. Sets `text_bytes` to the size
-// of its text block and, when asked, gives the texts in file order. Returns "" when sound, else the first fault found.
+// of its text block and, when asked, gives the texts in file order. Returns "" when sound, else the
+// first fault found.
 std::string sch_check_table(const std::string& path, SchTable kind, long& text_bytes,
                             std::vector<std::string>* texts = nullptr);
 
