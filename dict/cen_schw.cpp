@@ -10,6 +10,7 @@
 
 #include "dict/cen.h"
 #include "dict/sch_data.h"
+#include "ui/cp866.h"
 #include "ui/misc.h"
 
 namespace sver {
@@ -44,7 +45,7 @@ int WORD_CEN(const unsigned char* wordp, int iendp, int Lwordp) {
     }
     if (cens_lookup(wordp, Lwordp, wordstm, tmp) && sch_has_zero_class(tmp)) return 1;
 
-    if (Lwordp > 2 && wordp[0] == 0xAD && wordp[1] == 0xA5) {  // не
+    if (Lwordp > 2 && wordp[0] == cp866_ch("н") && wordp[1] == cp866_ch("е")) {
         const unsigned char* rest = wordp + 2;
         for (int e = iendp; e >= 0 && e < Nend; e = preend[e]) {
             int stem = Lwordp - 2 - Lend[e];

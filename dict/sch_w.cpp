@@ -20,6 +20,7 @@
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
+#include "ui/cp866.h"
 #include "ui/misc.h"
 
 namespace sver {
@@ -183,7 +184,7 @@ int WORD_SCH(const unsigned char* word) {
             iend = SEARCH_SUBSTR(rev_word_store, pend.data(), Lend.data(), preend, Nend, ok);
             if (iend != -1 && STM_END(Lword, istm, iend)) return 0;
         }
-        if (Lword > 2 && word[0] == 0xAD && word[1] == 0xA5) {  // не
+        if (Lword > 2 && word[0] == cp866_ch("н") && word[1] == cp866_ch("е")) {
             int ok;
             int ne_istm = SEARCH_SUBSTR(word + 2, pstm, Lstm.data(), prestm, Nstm, ok);
             if (ne_istm != -1 && iend != -1 && NE_STM_END(Lword - 2, ne_istm, iend)) return 0;

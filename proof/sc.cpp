@@ -9,6 +9,7 @@
 
 #include "scan/sch_s.h"
 #include "textfile/fl.h"
+#include "ui/cp866.h"
 #include "ui/misc.h"
 
 namespace sver {
@@ -29,9 +30,9 @@ namespace {
 
 // Blanks and table frames around a line: space, tab, '|', '│' and '║'.
 constexpr bool sc_is_frame(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '|' || c == 0xB3 || c == 0xBA;
+    return c == ' ' || c == '\t' || c == '|' || c == cp866_ch("│") || c == cp866_ch("║");
 }
-static_assert(sc_is_frame(0xB3) && sc_is_frame(0xBA) && !sc_is_frame(0xC4));
+static_assert(sc_is_frame(0xB3) && sc_is_frame(0xBA) && !sc_is_frame(cp866_ch("─")));
 
 // Copies at most SC_LINE_SIZE - 1 characters of `from`; the rest of `to` is
 // zero, so that a scan position behind the copied text meets only its end.

@@ -28,7 +28,7 @@ std::array<unsigned char, SCH_S_BUF_SIZE> word{};
 std::array<unsigned char, SCH_S_BUF_SIZE> word1{};
 
 unsigned char sch_s_fold(unsigned char c) {
-    return c == 0xC4 ? '-' : sch_fold(c);
+    return c == cp866_ch("─") ? '-' : sch_fold(c);
 }
 
 const unsigned char* sch_s_sword() {

@@ -41,7 +41,7 @@ constexpr auto MN_COPYRIGHT1 = cp866("основа плюс окончание")
 constexpr auto MN_COPYRIGHT2 = cp866("(c) ZIDIRUVUV 1.0 для терминала");
 static_assert(MN_AUTHORS.size() == 31 && MN_COPYRIGHT1.size() == 21 && MN_COPYRIGHT2.size() == 31);
 
-constexpr unsigned char MN_END = 0x8A;  // К, the choice "Конец"
+constexpr unsigned char MN_END = cp866_ch("К");  // the choice "Конец"
 
 template <std::size_t N>
 void mn_show(int row, int col, const Cp866Text<N>& text) {
@@ -52,9 +52,9 @@ void mn_show(int row, int col, const Cp866Text<N>& text) {
 // the cursor where its answer would start.
 void mn_clear_prompt() {
     sd_hidecur();
-    me_clear_rect(1, 78, 13, 15);
-    me_clear_rect(0, 79, 24, 24);
-    sd_poscur(14, 3);
+    me_clear_rect(ME_PROMPT_BOX);
+    me_clear_rect(ME_HELP_LINE);
+    sd_poscur(ME_PROMPT_ROW, ME_PROMPT_COL + 1);
 }
 
 // The screen start-up, up to the loading of the dictionaries.
@@ -129,7 +129,7 @@ int mn_run(int argc, char** argv) {
     int r = INIT_SCH();
     if (r >= 10) post_mortem1();
     if (r != 0) post_mortem(MN_CANNOT_OPEN.c_str());
-    me_clear_rect(0, 79, 3, 11);
+    me_clear_rect(ME_TEXT_WINDOW);
 
     mn_menu_loop();
 
@@ -139,7 +139,7 @@ int mn_run(int argc, char** argv) {
 
     CLOSE_SCH();
     sd_hidecur();
-    me_clear_rect(0, 79, 3, 24);
+    me_clear_rect(ME_TEXT_WINDOW.xmin, ME_TEXT_WINDOW.xmax, ME_TEXT_WINDOW.ymin, ME_HELP_LINE.ymax);
     mn_show(4, 18, MN_ACK1);
     mn_show(5, 18, MN_ACK2);
     sd_poscur(7, 0);

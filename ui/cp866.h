@@ -118,6 +118,16 @@ consteval Cp866Text<N> cp866(const char (&utf8)[N]) {
     return t;
 }
 
+// One CP866 character made at compile time from a UTF-8 literal of one
+// character: cp866_ch("К") is 0x8A.
+template <std::size_t N>
+consteval unsigned char cp866_ch(const char (&utf8)[N]) {
+    const auto t = cp866(utf8);
+    if (t.size() != 1) throw "not one character";
+    return t[0];
+}
+static_assert(cp866_ch("К") == 0x8A && cp866_ch("ё") == 0xF1 && cp866_ch("─") == 0xC4);
+
 // Run-time conversions. A character without a CP866 form becomes `bad`.
 std::string cp866_from_utf8(std::string_view utf8, char bad = '?');
 std::string cp866_to_utf8(std::string_view cp866);

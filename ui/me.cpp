@@ -88,27 +88,27 @@ constexpr auto ME_RIGHT_HELP = cp866("Считать это слово верн�
 constexpr auto ME_ADD_HELP = cp866("Добавить слово во временный персональный словарь");
 constexpr auto ME_STOP_HELP = cp866("Прервать проверку файла");
 
-constexpr unsigned char ME_F = 0x94;  // Ф
-constexpr unsigned char ME_P = 0x8F;  // П
-constexpr unsigned char ME_K = 0x8A;  // К
+constexpr unsigned char ME_F = cp866_ch("Ф");
+constexpr unsigned char ME_P = cp866_ch("П");
+constexpr unsigned char ME_K = cp866_ch("К");
 
 using MeTexts = std::array<const unsigned char*, ME_MAX_ITEMS>;
 
-// A menu in the box both menus share: rows 17-21, the title and the items
-// on row 18 from column 2, the item help on row 20.
+// A menu in the box both menus share: ME_MENU_BOX, the title and the items
+// on ME_MENU_ROW from column 2, the item help on ME_MENU_HELP_ROW.
 constexpr menu me_bar(int n, int init, const MeTexts& items, const MeTexts& help) {
-    menu p{.xmin = 1,
-           .xmax = 78,
-           .ymin = 17,
-           .ymax = 21,
+    menu p{.xmin = ME_MENU_BOX.xmin,
+           .xmax = ME_MENU_BOX.xmax,
+           .ymin = ME_MENU_BOX.ymin,
+           .ymax = ME_MENU_BOX.ymax,
            .n = n,
            .init = init,
            .hx = 2,
-           .hy = 20,
-           .hxmin = 1,
-           .hxmax = 78,
+           .hy = ME_MENU_HELP_ROW,
+           .hxmin = ME_MENU_BOX.xmin,
+           .hxmax = ME_MENU_BOX.xmax,
            .xcom = 2,
-           .ycom = 18,
+           .ycom = ME_MENU_ROW,
            .command = ME_TITLE.data(),
            .m = {},
            .h = {}};
@@ -158,7 +158,7 @@ void me_grid() {
 
 void me_insc() {
     sd_color(COLOR_STATUS);
-    if (*insc1) sd_show(0, 13, me_len(insc1), insc1);
+    if (*insc1) sd_show(ME_TITLE_LINE.ymin, ME_TITLE_LINE.xmin, me_len(insc1), insc1);
     if (*insc2) sd_show(1, 1, me_len(insc2), insc2);
     sd_color(COLOR_GRID);
 }
@@ -166,20 +166,21 @@ void me_insc() {
 void me_indfile(const unsigned char* name) {
     constexpr int ME_NAME_SHOWN = 50;
     sd_color(COLOR_STATUS);
-    me_clear_rect(8, 60, 1, 1);
+    me_clear_rect(ME_FILE_FIELD);
     int n = me_len(name);
-    if (n > 0) sd_show(1, 9, n < ME_NAME_SHOWN ? n : ME_NAME_SHOWN, name);
+    if (n > 0)
+        sd_show(ME_FILE_FIELD.ymin, ME_FILE_COL, n < ME_NAME_SHOWN ? n : ME_NAME_SHOWN, name);
     sd_color(COLOR_TEXT);
 }
 
 void me_indline(long no) {
     constexpr int ME_DIGITS_SHOWN = 9;  // columns 70-78
     sd_color(COLOR_STATUS);
-    me_clear_rect(69, 78, 1, 1);
+    me_clear_rect(ME_LINE_FIELD);
     if (no > 0) {
         char digits[24];
         int n = std::snprintf(digits, sizeof digits, "%ld", no);
-        sd_show(1, 70, n < ME_DIGITS_SHOWN ? n : ME_DIGITS_SHOWN, digits);
+        sd_show(ME_LINE_FIELD.ymin, ME_LINE_COL, n < ME_DIGITS_SHOWN ? n : ME_DIGITS_SHOWN, digits);
     }
     sd_color(COLOR_TEXT);
 }
@@ -205,7 +206,7 @@ unsigned char me_menu(const menu* p, int WHO) {
         col[i] = i == 0 ? p->xcom + title + 2 : col[i - 1] + len[i - 1] + 1;
     }
     me_clear_rect(p->xmin, p->xmax, p->ymin, p->ymax);
-    me_clear_rect(0, 79, 24, 24);
+    me_clear_rect(ME_HELP_LINE);
     me_clear_rect(p->hxmin, p->hxmax, p->hy, p->hy);
     if (title > 0) {
         sd_color(COLOR_HEAD);
@@ -213,7 +214,7 @@ unsigned char me_menu(const menu* p, int WHO) {
     }
     sd_color(COLOR_TEXT);
     for (int i = 0; i < n; ++i) sd_show(p->ycom, col[i], len[i], p->m[i]);
-    sd_show(24, 0, static_cast<int>(ME_HELP.size()), ME_HELP.data());
+    sd_show(ME_HELP_LINE.ymin, 0, static_cast<int>(ME_HELP.size()), ME_HELP.data());
 
     int cur = p->init, prev = p->init;
     unsigned char result = 0;
@@ -256,7 +257,7 @@ unsigned char me_menu(const menu* p, int WHO) {
                 break;
         }
     }
-    me_clear_rect(0, 79, 24, 24);
+    me_clear_rect(ME_HELP_LINE);
     me_clear_rect(p->hxmin, p->hxmax, p->hy, p->hy);
     return result;
 }
@@ -272,8 +273,10 @@ unsigned char me_me1() {
 }
 
 unsigned char rus_toupper(unsigned char c) {
-    if (c >= 0xA0 && c <= 0xAF) return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xEF) return static_cast<unsigned char>(c - 0x50);
+    if (c >= cp866_ch("а") && c <= cp866_ch("п"))
+        return static_cast<unsigned char>(c - cp866_ch("а") + cp866_ch("А"));
+    if (c >= cp866_ch("р") && c <= cp866_ch("я"))
+        return static_cast<unsigned char>(c - cp866_ch("р") + cp866_ch("Р"));
     return c;
 }
 

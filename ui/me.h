@@ -11,6 +11,29 @@ namespace sver {
 inline constexpr int ME_MAX_ITEMS = 10;
 inline constexpr int ME_EMPTY_SIZE = 81;
 
+// A rectangle of the screen: first and last column, first and last row.
+struct me_area {
+    int xmin, xmax, ymin, ymax;
+};
+
+// The areas of the frame. Every screen routine draws inside one of them and
+// blanks it through me_clear_rect.
+inline constexpr me_area ME_TITLE_LINE = {13, 60, 0, 0};   // title caption in the top border
+inline constexpr me_area ME_TEXT_WINDOW = {0, 79, 3, 11};  // text lines in context, file chooser
+inline constexpr me_area ME_PROMPT_BOX = {1, 78, 13, 15};  // prompts and the line under correction
+inline constexpr me_area ME_MENU_BOX = {1, 78, 17, 21};    // menu title, items and item help
+inline constexpr me_area ME_HELP_LINE = {0, 79, 24, 24};   // general help texts, below the frame
+// Rows inside the boxes: prompts and the edited line, menu items, item help.
+inline constexpr int ME_PROMPT_ROW = 14;
+inline constexpr int ME_PROMPT_COL = 2;
+inline constexpr int ME_MENU_ROW = 18;
+inline constexpr int ME_MENU_HELP_ROW = 20;
+// The status line's two fields: the file name and the line number.
+inline constexpr me_area ME_FILE_FIELD = {8, 60, 1, 1};
+inline constexpr int ME_FILE_COL = 9;
+inline constexpr me_area ME_LINE_FIELD = {69, 78, 1, 1};
+inline constexpr int ME_LINE_COL = 70;
+
 // The frame, one row of 80 CP866 characters each, drawn in COLOR_GRID.
 extern const std::array<const unsigned char*, 25> grid;
 // The title caption (48 characters, row 0 from column 13) and the status
@@ -51,6 +74,9 @@ void me_indline(long no);
 // Blanks columns xmin..xmax of rows ymin..ymax in the current colour; the
 // rectangle is cut to the screen.
 void me_clear_rect(int xmin, int xmax, int ymin, int ymax);
+inline void me_clear_rect(const me_area& a) {
+    me_clear_rect(a.xmin, a.xmax, a.ymin, a.ymax);
+}
 
 // Runs a menu and returns the capital first letter of the chosen item.
 // Space and Right go to the next item, Left and Backspace to the previous

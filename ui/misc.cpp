@@ -30,8 +30,8 @@ constexpr auto MISC_YES = cp866("Да");
 constexpr auto MISC_NO = cp866("Нет");
 static_assert(MISC_YN.size() == 78);
 
-constexpr unsigned char MISC_D = 0x84;  // Д
-constexpr unsigned char MISC_N = 0x8D;  // Н
+constexpr unsigned char MISC_D = cp866_ch("Д");
+constexpr unsigned char MISC_N = cp866_ch("Н");
 constexpr int MISC_FATAL_COLOUR = 13;
 
 // Tones: frequencies and lengths in milliseconds. The blip that opens the
@@ -62,13 +62,13 @@ int misc_len(const char* s) {
 void misc_show_prompt(const char* prompt) {
     int n = misc_len(prompt);
     if (n == 0) return;
-    me_clear_rect(1, 78, 13, 15);
-    sd_show(14, 2, n, prompt);
+    me_clear_rect(ME_PROMPT_BOX);
+    sd_show(ME_PROMPT_ROW, ME_PROMPT_COL, n, prompt);
 }
 
 void misc_show_help(const unsigned char* help) {
-    me_clear_rect(0, 79, 24, 24);
-    sd_show(24, 0, misc_len(reinterpret_cast<const char*>(help)), help);
+    me_clear_rect(ME_HELP_LINE);
+    sd_show(ME_HELP_LINE.ymin, 0, misc_len(reinterpret_cast<const char*>(help)), help);
 }
 
 // The common sequence of the three messages after their tone and colour.
@@ -77,7 +77,7 @@ void misc_wait(const char* prompt) {
     misc_show_help(typeany);
     int c;
     k_get(&c);
-    me_clear_rect(0, 79, 24, 24);
+    me_clear_rect(ME_HELP_LINE);
 }
 
 }  // namespace
@@ -146,7 +146,7 @@ int yes_no(const char* prompt) {
     sd_color(COLOR_HEAD);
     misc_show_prompt(prompt);
     misc_show_help(yn);
-    sd_poscur(14, static_cast<unsigned>(at));
+    sd_poscur(ME_PROMPT_ROW, static_cast<unsigned>(at));
     sd_showcur();
     k_rus();
     for (;;) {
@@ -158,10 +158,10 @@ int yes_no(const char* prompt) {
         if (u != MISC_D && u != MISC_N) continue;
         sd_hidecur();
         if (u == MISC_D)
-            sd_show(14, at, static_cast<int>(MISC_YES.size()), MISC_YES.data());
+            sd_show(ME_PROMPT_ROW, at, static_cast<int>(MISC_YES.size()), MISC_YES.data());
         else
-            sd_show(14, at, static_cast<int>(MISC_NO.size()), MISC_NO.data());
-        me_clear_rect(0, 79, 24, 24);
+            sd_show(ME_PROMPT_ROW, at, static_cast<int>(MISC_NO.size()), MISC_NO.data());
+        me_clear_rect(ME_HELP_LINE);
         return u == MISC_D;
     }
 }
@@ -200,9 +200,10 @@ void post_mortem(const char* tag) {
     }
     sd_hidecur();
     sd_color(MISC_FATAL_COLOUR);
-    me_clear_rect(1, 78, 13, 15);
-    sd_show(13, 2, static_cast<int>(MISC_INTERNAL.size()), MISC_INTERNAL.data());
-    if (tag && *tag) sd_show(14, 2, misc_len(tag), tag);
+    me_clear_rect(ME_PROMPT_BOX);
+    sd_show(ME_PROMPT_BOX.ymin, ME_PROMPT_COL, static_cast<int>(MISC_INTERNAL.size()),
+            MISC_INTERNAL.data());
+    if (tag && *tag) sd_show(ME_PROMPT_ROW, ME_PROMPT_COL, misc_len(tag), tag);
     for (int k = 0; k < 3; ++k) sound_err();
     mysleep(1);
     mysleep(5);

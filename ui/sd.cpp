@@ -24,8 +24,6 @@ namespace {
 
 constexpr int SD_COLOURS = 7;
 constexpr LowCell SD_BLANK = {' ', 0x07};
-constexpr int SD_HIDE_ROW = 0;
-constexpr int SD_HIDE_COL = 38;
 
 // Reads one "%d" number as scanf does (white space, a sign, digits), keeping
 // only its low 8 bits so that no length of number can overflow. False when

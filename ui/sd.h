@@ -47,7 +47,10 @@ inline void sd_show_inv(int iline, int icol, int l, const char* word) {
 }
 void sd_color(int cpar);
 void sd_poscur(unsigned line, unsigned col);
-// Parks the cursor on row 0, column 38, the hyphen of the title line.
+// Where sd_hidecur parks the cursor: the hyphen of the title line.
+inline constexpr int SD_HIDE_ROW = 0;
+inline constexpr int SD_HIDE_COL = 38;
+// Parks the cursor at SD_HIDE_ROW, SD_HIDE_COL.
 void sd_hidecur();
 // No effect: the cursor shows wherever sd_poscur puts it.
 void sd_showcur();
