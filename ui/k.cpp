@@ -7,6 +7,7 @@
 namespace sver {
 
 int lat = 1;
+bool k_paste_on = false;
 
 namespace {
 
@@ -81,6 +82,10 @@ void k_lat() {
 
 void k_rus() {
     lat = 0;
+}
+
+void k_paste(bool accept) {
+    k_paste_on = accept;
 }
 
 void k_flush() {

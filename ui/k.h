@@ -47,6 +47,12 @@ void k_flush();
 // where a code of 128 or more gives K_NONE); other keys their comtab entry.
 // Example: F9 then q gives й (A9h) from one call.
 void k_get(int* c);
+// Pasted text: whether the characters of a paste reach the caller of k_get.
+// A prompt or the line editor accepts them (as typed characters) while it
+// waits; everywhere else they are dropped, so that a paste never works a
+// menu or answers a question. Off at start.
+void k_paste(bool accept);
+extern bool k_paste_on;
 // Waits for one key: scan code x 256 + character code.
 unsigned getkey();
 // A short click of about 1165 Hz.
