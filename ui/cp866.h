@@ -122,9 +122,11 @@ consteval Cp866Text<N> cp866(const char (&utf8)[N]) {
 // character: cp866_ch("К") is 0x8A.
 template <std::size_t N>
 consteval unsigned char cp866_ch(const char (&utf8)[N]) {
-    const auto t = cp866(utf8);
-    if (t.size() != 1) throw "not one character";
-    return t[0];
+    std::string_view s(utf8, N - 1);
+    std::size_t i = 0;
+    const int c = cp866_from_unicode(cp866_utf8_next(s, i));
+    if (c < 0 || i != s.size()) throw "not one CP866 character";
+    return static_cast<unsigned char>(c);
 }
 static_assert(cp866_ch("К") == 0x8A && cp866_ch("ё") == 0xF1 && cp866_ch("─") == 0xC4);
 
