@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
@@ -57,7 +58,7 @@ constexpr auto CEN_TAG_REPEATS = cp866("cen: много повторов");
 bool cen_read16(std::FILE* f, int& v) {
     unsigned char two[2];
     if (std::fread(two, 1, 2, f) != 2) return false;
-    v = static_cast<int16_t>(static_cast<uint16_t>(two[0] | two[1] << 8));
+    v = le_i16(two);
     return true;
 }
 

@@ -17,6 +17,7 @@
 
 #include "dict/cen.h"
 #include "dict/cen_schw.h"
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
@@ -65,9 +66,7 @@ bool sch_read(std::FILE* f, void* to, std::size_t n, const char* tag) {
 bool sch_read_i32(std::FILE* f, int32_t& v, const char* tag) {
     unsigned char four[4];
     if (!sch_read(f, four, 4, tag)) return false;
-    v = static_cast<int32_t>(static_cast<uint32_t>(four[0]) | static_cast<uint32_t>(four[1]) << 8 |
-                             static_cast<uint32_t>(four[2]) << 16 |
-                             static_cast<uint32_t>(four[3]) << 24);
+    v = le_i32(four);
     return true;
 }
 
@@ -257,7 +256,7 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
         if (whole &&
             !std::memchr(p + L[i] + 1, SCH_CLASS_END, static_cast<std::size_t>(end - p - L[i] - 1)))
             whole = false;
-        int16_t link = static_cast<int16_t>(links[2 * i] | links[2 * i + 1] << 8);
+        int16_t link = le_i16(links + 2 * i);
         if (link != SCH_NO_LINK && (link < 0 || link >= i)) whole = false;
         pre[i] = link;
     }

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cen_util.h"
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "ui/misc.h"
@@ -237,7 +238,9 @@ class CenDeathTest : public CenTest {
 };
 
 std::string le16(int v) {
-    return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    std::string s;
+    le_append16(s, v);
+    return s;
 }
 
 TEST_F(CenDeathTest, DamagedKeyTable) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dict/cen.h"
+#include "dict/le.h"
 #include "test_util.h"
 #include "tools/lib/cen_writer.h"
 
@@ -34,12 +35,11 @@ inline std::string write_cen(const std::string& dir, const std::vector<SchEntry>
     CenFixture got;
     if (auto f = cen_check(dic, tbl, nullptr, &got.stems); !f.empty()) return f;
     std::string t = read_file(tbl), d = read_file(dic);
-    int n = static_cast<unsigned char>(t[80]) | static_cast<unsigned char>(t[81]) << 8;
+    int n = le_i16(t, 80);
     std::size_t block = 84 + 2 * static_cast<std::size_t>(n);
     std::size_t at = 0;
     for (int k = 0; k < n; ++k) {
-        int off = static_cast<unsigned char>(t[82 + 2 * k]) |
-                  static_cast<unsigned char>(t[83 + 2 * k]) << 8;
+        int off = le_i16(t, 82 + 2 * static_cast<std::size_t>(k));
         got.keys.push_back(cen_unstore(t.c_str() + block + off));
         std::string first = cen_unstore(d.c_str() + 2048 * static_cast<std::size_t>(k));
         while (got.stems[at].text != first) ++at;

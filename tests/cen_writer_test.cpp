@@ -8,6 +8,7 @@
 
 #include "cen_util.h"
 #include "dict/cen.h"
+#include "dict/le.h"
 #include "dict/sch_w.h"
 #include "test_util.h"
 
@@ -112,8 +113,7 @@ TEST_F(CenWriterTest, FillsClustersGreedilyWithShortestKeys) {
                 end = at + 1;
             }
         ASSERT_EQ(static_cast<unsigned char>(c[end]), CEN_END_OF_CLUSTER);
-        int key_off = static_cast<unsigned char>(t[82 + 2 * k]) |
-                      static_cast<unsigned char>(t[83 + 2 * k]) << 8;
+        int key_off = le_i16(t, 82 + 2 * static_cast<std::size_t>(k));
         std::string key(t.data() + 84 + 2 * st.clusters + key_off);
         const std::string& first = back[wi].text;
         std::size_t want_len = 1;

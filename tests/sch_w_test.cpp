@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "test_util.h"
 #include "ui/misc.h"
@@ -232,8 +233,7 @@ TEST_F(InitSchTest, EachReservationThatFailsGivesTen) {
 // Patches a little-endian 32-bit field of a file.
 void patch32(const std::string& path, std::size_t at, int32_t v) {
     std::string s = test::read_file(path);
-    for (int k = 0; k < 4; ++k)
-        s[at + k] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * k)) & 0xFF);
+    le_store32(reinterpret_cast<unsigned char*>(s.data()) + at, static_cast<uint32_t>(v));
     test::write_file(path, s);
 }
 

@@ -123,5 +123,21 @@ TEST(SchWriterTest, WrittenFilesLoadAndAreRecognised) {
     sch_w_release();
 }
 
+TEST(SchWriterTest, WordListsAreReadAsUtf8AndMalformedLinesRefused) {
+    TempDir dir;
+    test::write_file(dir.file("ok.txt"), "# stems\nдом 1 2\n\"\"\n");
+    std::vector<SchEntry> got;
+    EXPECT_EQ(sch_read_list(dir.file("ok.txt"), got), "");
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].text, W("дом"));
+    EXPECT_EQ(got[0].classes, (std::vector<unsigned char>{1, 2}));
+    EXPECT_EQ(got[1].text, "");
+
+    // A CP866 file given where UTF-8 is expected.
+    test::write_file(dir.file("bad.txt"), "дом 1\n" + W("кот") + " 2\n");
+    got.clear();
+    EXPECT_EQ(sch_read_list(dir.file("bad.txt"), got), dir.file("bad.txt") + ":2: malformed UTF-8");
+}
+
 }  // namespace
 }  // namespace sver

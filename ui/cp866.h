@@ -49,18 +49,40 @@ constexpr int cp866_from_unicode(char32_t u) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at s[i], advancing i; U+FFFD for a bad one.
+// What cp866_utf8_next gives for a malformed sequence; no code point.
+inline constexpr char32_t CP866_BAD_UTF8 = 0xFFFFFFFF;
+
+// Decodes one UTF-8 sequence at s[i] and advances i past it. A malformed
+// sequence (a stray continuation byte, a lead byte that no sequence has, a
+// sequence cut short, an overlong form, a surrogate, a code point above
+// U+10FFFF) gives CP866_BAD_UTF8, with i past the bytes that were examined
+// but never past a byte that could begin the next sequence.
+// Example: "\xD0\x96x" gives U+0416 (Ж), then 'x'; "\xD0x" gives
+// CP866_BAD_UTF8, then 'x'; "\xC0\x80" gives CP866_BAD_UTF8 (overlong).
 constexpr char32_t cp866_utf8_next(std::string_view s, std::size_t& i) {
-    auto lead = static_cast<unsigned char>(s[i++]);
+    const auto lead = static_cast<unsigned char>(s[i++]);
     if (lead < 0x80) return lead;
-    int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (more < 0) return 0xFFFD;
+    const int more = lead >= 0xC2 && lead <= 0xDF   ? 1
+                     : lead >= 0xE0 && lead <= 0xEF ? 2
+                     : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                    : 0;
+    if (more == 0) return CP866_BAD_UTF8;
     char32_t u = lead & (0x3F >> more);
     for (int k = 0; k < more; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            return CP866_BAD_UTF8;
         u = (u << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
+    constexpr char32_t least[] = {0, 0x80, 0x800, 0x10000};
+    if (u < least[more] || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return CP866_BAD_UTF8;
     return u;
+}
+
+// True when the whole text is well-formed UTF-8.
+constexpr bool cp866_utf8_valid(std::string_view s) {
+    for (std::size_t i = 0; i < s.size();)
+        if (cp866_utf8_next(s, i) == CP866_BAD_UTF8) return false;
+    return true;
 }
 
 // Writes the UTF-8 form of a code point into out (3 bytes are enough below

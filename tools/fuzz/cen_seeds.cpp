@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dict/le.h"
 #include "tools/lib/cen_writer.h"
 #include "ui/cp866.h"
 
@@ -57,8 +58,9 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string t = seeds_read(tbl), d = seeds_read(dic);
-        std::string in = {static_cast<char>(t.size() & 0xFF), static_cast<char>(t.size() >> 8),
-                          static_cast<char>(words.size())};
+        std::string in;
+        le_append16(in, static_cast<int>(t.size()));
+        in.push_back(static_cast<char>(words.size()));
         in += t + words + d;
         std::ofstream(dir + "/seed" + std::to_string(made++), std::ios::binary) << in;
         unlink(dic.c_str());

@@ -23,6 +23,7 @@
 
 #include "dict/cen.h"
 #include "dict/cen_schw.h"
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
@@ -95,7 +96,7 @@ void fz_word(const unsigned char* w, int len) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fz_setup();
     if (size < 3) return 0;
-    std::size_t t = std::min<std::size_t>(data[0] | data[1] << 8, size - 3);
+    std::size_t t = std::min<std::size_t>(le_u16(data), size - 3);
     std::size_t n = std::min<std::size_t>(data[2], size - 3 - t);
     const uint8_t* tbl = data + 3;
     const uint8_t* words = tbl + t;

@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "dict/cen.h"
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "ui/cp866.h"
@@ -116,17 +117,6 @@ std::string cen_layout(std::vector<SchEntry>& stems, CenLayout& lay, CenStats* s
     return "";
 }
 
-void cen_put16(std::string& out, int v) {
-    auto u = static_cast<uint16_t>(v);
-    out.push_back(static_cast<char>(u & 0xFF));
-    out.push_back(static_cast<char>(u >> 8));
-}
-
-int cen_get16(const std::string& s, std::size_t at) {
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned char>(s[at]) |
-                                                      static_cast<unsigned char>(s[at + 1]) << 8));
-}
-
 void cen_put_stored(std::string& out, const std::string& text, std::size_t from) {
     for (std::size_t k = from; k < text.size(); ++k)
         out.push_back(static_cast<char>(cen_to_stored(static_cast<unsigned char>(text[k]))));
@@ -183,14 +173,14 @@ std::string cen_write(const std::string& dic_path, const std::string& tbl_path,
 
     std::string tbl = header;
     tbl.resize(CEN_TBL_HEADER, '\0');
-    cen_put16(tbl, static_cast<int>(lay.keys.size()));
+    le_append16(tbl, static_cast<int>(lay.keys.size()));
     std::string block;
     for (const auto& key : lay.keys) {
-        cen_put16(tbl, static_cast<int>(block.size()));
+        le_append16(tbl, static_cast<int>(block.size()));
         cen_put_stored(block, key, 0);
         block.push_back('\0');
     }
-    cen_put16(tbl, static_cast<int>(block.size()));
+    le_append16(tbl, static_cast<int>(block.size()));
     tbl += block;
 
     if (!cen_save(dic_path, dic)) return "cannot write " + dic_path;
@@ -208,13 +198,13 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
     CenStats st;
 
     if (tbl.size() < CEN_TBL_HEADER + 2) return tfault("shorter than its header and count");
-    int nk = cen_get16(tbl, CEN_TBL_HEADER);
+    int nk = le_i16(tbl, CEN_TBL_HEADER);
     if (nk < 1 || nk > CEN_MAX_CLUSTERS)
         return tfault("key count " + std::to_string(nk) + " outside 1.." +
                       std::to_string(CEN_MAX_CLUSTERS));
     std::size_t size_at = CEN_TBL_HEADER + 2 + 2 * static_cast<std::size_t>(nk);
     if (tbl.size() < size_at + 2) return tfault("shorter than its key offsets");
-    int s = cen_get16(tbl, size_at);
+    int s = le_i16(tbl, size_at);
     if (s < 0 || s > CEN_KEY_STORE)
         return tfault("key block size " + std::to_string(s) + " outside 0.." +
                       std::to_string(CEN_KEY_STORE));
@@ -225,8 +215,8 @@ std::string cen_check(const std::string& dic_path, const std::string& tbl_path, 
     std::vector<std::string> keys;
     for (int k = 0; k < nk; ++k) {
         std::string where = "key " + std::to_string(k) + ": ";
-        int off = cen_get16(tbl, CEN_TBL_HEADER + 2 + 2 * static_cast<std::size_t>(k));
-        int prev = k == 0 ? -1 : cen_get16(tbl, CEN_TBL_HEADER + 2 * static_cast<std::size_t>(k));
+        int off = le_i16(tbl, CEN_TBL_HEADER + 2 + 2 * static_cast<std::size_t>(k));
+        int prev = k == 0 ? -1 : le_i16(tbl, CEN_TBL_HEADER + 2 * static_cast<std::size_t>(k));
         if (k == 0 && off != 0) return tfault("the first key offset is not 0");
         if (off <= prev) return tfault(where + "offset not above the one before");
         if (off >= s) return tfault(where + "offset outside the key block");

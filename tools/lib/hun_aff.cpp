@@ -10,15 +10,7 @@ namespace sver {
 
 std::u32string hun_u32(const std::string& s) {
     std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        auto b = static_cast<unsigned char>(s[i]);
-        int more = b < 0x80 ? 0 : b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-        char32_t u = more ? b & (0x3F >> more) : b;
-        ++i;
-        for (int k = 0; k < more && i < s.size(); ++k, ++i)
-            u = (u << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-        out.push_back(u);
-    }
+    for (std::size_t i = 0; i < s.size();) out.push_back(cp866_utf8_next(s, i));
     return out;
 }
 
@@ -65,6 +57,7 @@ std::string hun_read_aff(const std::string& path, HunAffix& aff) {
     char flag = 0;
     for (int no = 1; std::getline(f, line); ++no) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!cp866_utf8_valid(line)) return path + ":" + std::to_string(no) + ": malformed UTF-8";
         std::istringstream in(line);
         std::string kw;
         if (!(in >> kw) || kw[0] == '#') continue;
@@ -113,6 +106,7 @@ std::string hun_read_dic(const std::string& path, std::vector<HunWord>& words) {
     if (!std::getline(f, line)) return path + ": empty";
     for (int no = 2; std::getline(f, line); ++no) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!cp866_utf8_valid(line)) return path + ":" + std::to_string(no) + ": malformed UTF-8";
         auto cut = line.find_first_of(" \t");
         if (cut != std::string::npos) line.resize(cut);
         if (line.empty()) continue;

@@ -47,7 +47,8 @@ bool hun_rule_applies(const HunRule& r, const std::u32string& root);
 // each flag, in the order of the flags and the rules (duplicates kept).
 std::vector<std::u32string> hun_expand(const HunAffix& aff, const HunWord& w);
 
-// UTF-8 <-> UTF-32.
+// UTF-8 <-> UTF-32. The readers refuse malformed UTF-8 before they convert;
+// a malformed sequence left in a text becomes CP866_BAD_UTF8.
 std::u32string hun_u32(const std::string& utf8);
 std::string hun_u8(const std::u32string& s);
 

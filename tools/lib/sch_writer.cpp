@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "ui/cp866.h"
@@ -14,18 +15,6 @@
 namespace sver {
 
 namespace {
-
-void sch_put32(std::string& out, int32_t v) {
-    auto u = static_cast<uint32_t>(v);
-    for (int k = 0; k < 4; ++k) out.push_back(static_cast<char>((u >> (8 * k)) & 0xFF));
-}
-
-int32_t sch_get32(const std::string& s, std::size_t at) {
-    uint32_t v = 0;
-    for (int k = 0; k < 4; ++k)
-        v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
-    return static_cast<int32_t>(v);
-}
 
 std::string sch_classes_fault(const std::vector<unsigned char>& c) {
     for (std::size_t k = 0; k < c.size(); ++k) {
@@ -116,18 +105,15 @@ std::string sch_write_table(const std::string& path, SchTable kind, std::vector<
         out[80 * k + 78] = '\r';
         out[80 * k + 79] = '\n';
     }
-    sch_put32(out, n);
-    sch_put32(out, static_cast<int32_t>(block.size()));
-    sch_put32(out, 4 * n);
-    sch_put32(out, n);
-    sch_put32(out, 2 * n);
+    le_append32(out, n);
+    le_append32(out, static_cast<int32_t>(block.size()));
+    le_append32(out, 4 * n);
+    le_append32(out, n);
+    le_append32(out, 2 * n);
     out += block;
-    for (int32_t off : offsets) sch_put32(out, off);
+    for (int32_t off : offsets) le_append32(out, off);
     for (const auto& t : texts) out.push_back(static_cast<char>(t.size()));
-    for (int16_t l : links) {
-        out.push_back(static_cast<char>(l & 0xFF));
-        out.push_back(static_cast<char>((static_cast<uint16_t>(l) >> 8) & 0xFF));
-    }
+    for (int16_t l : links) le_append16(out, l);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(out.data(), static_cast<std::streamsize>(out.size()));
     f.close();
@@ -142,8 +128,8 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
     std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     auto fault = [&](const std::string& what) { return path + ": " + what; };
     if (s.size() < SCH_HEADER_SIZE + 20) return fault("shorter than its header and counts");
-    int32_t n = sch_get32(s, 320), d = sch_get32(s, 324), bpnt = sch_get32(s, 328),
-            blen = sch_get32(s, 332), bpre = sch_get32(s, 336);
+    int32_t n = le_i32(s, 320), d = le_i32(s, 324), bpnt = le_i32(s, 328), blen = le_i32(s, 332),
+            bpre = le_i32(s, 336);
     int capacity = kind == SchTable::endings ? SCH_MAX_ENDS : SCH_MAX_STEMS;
     if (n < 0 || n > capacity)
         return fault("entry count " + std::to_string(n) + " outside 0.." +
@@ -162,7 +148,7 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
     int32_t expect = 0;
     for (int32_t i = 0; i < n; ++i) {
         std::string where = "entry " + std::to_string(i) + ": ";
-        int32_t off = sch_get32(s, offs + 4 * i);
+        int32_t off = le_i32(s, offs + 4 * i);
         if (off != expect)
             return fault(where + "offset " + std::to_string(off) + " where " +
                          std::to_string(expect) + " follows");
@@ -194,8 +180,7 @@ std::string sch_check_table(const std::string& path, SchTable kind, long& text_b
     if (expect != d) return fault("text block has bytes after its last entry");
     auto links = sch_links(texts);
     for (int32_t i = 0; i < n; ++i) {
-        auto l = static_cast<int16_t>(static_cast<unsigned char>(s[pres + 2 * i]) |
-                                      static_cast<unsigned char>(s[pres + 2 * i + 1]) << 8);
+        int16_t l = le_i16(s, pres + 2 * static_cast<std::size_t>(i));
         if (l != links[i])
             return fault("entry " + std::to_string(i) + ": prefix link " + std::to_string(l) +
                          " where " + std::to_string(links[i]) + " is right");
@@ -228,6 +213,7 @@ std::string sch_read_list(const std::string& path, std::vector<SchEntry>& out) {
     for (int no = 1; std::getline(f, line); ++no) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
+        if (!cp866_utf8_valid(line)) return path + ":" + std::to_string(no) + ": malformed UTF-8";
         std::istringstream in(line);
         std::string word;
         in >> word;
