@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "dict/cen_internal.h"
 #include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
@@ -33,15 +34,17 @@ namespace sver {
 std::FILE* fdcen = nullptr;
 long Flength = 0;
 std::array<unsigned char*, CEN_MAX_CLUSTERS> ClustKey{};
-std::array<unsigned char, CEN_KEY_STORE> ckstore{};
 int Nclust = 0;
-int Nckstore = 0;
 unsigned char* b = nullptr;
 int oldclust = -1;
 long offset = 0;
 long cen_cluster_reads = 0;
 
 namespace {
+
+// The key block that ClustKey points into, and its size in bytes.
+std::array<unsigned char, CEN_KEY_STORE> ckstore{};
+int Nckstore = 0;
 
 constexpr auto CEN_TAG_NO_MEMORY = cp866("Нет памяти");
 constexpr auto CEN_TAG_OFFSET_MISSING = cp866("смщ");

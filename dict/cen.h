@@ -39,20 +39,6 @@ constexpr unsigned char cen_from_stored(unsigned char c) {
 static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 &&
               cen_to_stored(0xEF) == 0xCF);
 
-// "main3.dic", open from cen_init to cen_close, and its length in bytes.
-extern std::FILE* fdcen;
-extern long Flength;
-// The key table: pointers to the Nclust keys inside the key block ckstore of
-// Nckstore bytes; every key is a NUL-terminated stored word in that block.
-extern std::array<unsigned char*, CEN_MAX_CLUSTERS> ClustKey;
-extern std::array<unsigned char, CEN_KEY_STORE> ckstore;
-extern int Nclust;
-extern int Nckstore;
-// The cluster buffer (CEN_BUF_SIZE bytes, reserved by cen_init), the number
-// of the cluster in it (-1 while none) and the file offset last read.
-extern unsigned char* b;
-extern int oldclust;
-extern long offset;
 // Clusters read from the file since start-up: the measure of the cache.
 extern long cen_cluster_reads;
 

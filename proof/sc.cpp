@@ -64,9 +64,9 @@ int sc_geterr() {
         if (sc_line(l1, l2, err_no) == 1) break;
         ++nl;
     }
+    // The positions are checked where LINE_SCH stores them as bytes ("sc3").
     err_no0 = err_no[0];
     err_no1 = err_no[1];
-    if (err_no0 < 0) post_mortem("sc3");
     // A run of letters longer than errword holds is cut: no such word is
     // ever recognised, and the display needs only its beginning.
     int n = 0;

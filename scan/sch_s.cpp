@@ -12,11 +12,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "scan/sch_s_internal.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
 
@@ -50,10 +52,12 @@ int sch_s_len(const unsigned char* s) {
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
 }
 
-// An index into L1 as the error record holds it: lines have at most 253
-// characters, so this never cuts a real position.
+// An index into L1 as the error record holds it. Lines have at most 254
+// characters, so every real position fits; one that does not (or a negative
+// one) is an internal error, caught here before it is cut to a byte.
 unsigned char sch_s_byte(int i) {
-    return static_cast<unsigned char>(std::min(i, 255));
+    if (i < 0 || i > UCHAR_MAX) post_mortem("sc3");
+    return static_cast<unsigned char>(i);
 }
 
 // The word under judgement: `n` characters, the first `hypno` of them in
@@ -249,6 +253,8 @@ constexpr auto SCH_S_PARTIAL =
 static_assert(SCH_S_PARTIAL.size() <= 77);  // one row of the prompt box
 constexpr auto SCH_S_ADD_LONG = cp866("add_sch:1");
 
+// Room for every block the heap budget can give.
+constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
 std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
 int sch_s_nblocks = 0;
 bool sch_s_partial = false;
@@ -301,12 +307,20 @@ int Nprs = 2;
 std::array<const unsigned char*, SCH_S_PERS_CAP> pptr = {SCH_S_LOW, SCH_S_HIGH};
 std::array<unsigned char, SCH_S_PERS_CAP> prsadd = {1, 1};
 int middle = 0;
-int PersIsNew = 0;
 char new_person_name[SCH_S_NAME_SIZE] = "";
 unsigned char* wabp = nullptr;
+std::string sch_pdic_fixed = SVER_DATADIR "pers.dic";
+
+namespace {
+
+// Set when a permanent addition was asked for during this run.
+int PersIsNew = 0;
+// The first free byte of the current pool block, and the free memory that
+// must remain when a further block is taken.
 unsigned char* wacp = nullptr;
 long Core_To_Left = SCH_S_RESERVE;
-std::string sch_pdic_fixed = SVER_DATADIR "pers.dic";
+
+}  // namespace
 
 int EMPTY_LINE(const unsigned char* s) {
     for (; *s; ++s)

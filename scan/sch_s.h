@@ -15,8 +15,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/misc.h"
-
 namespace sver {
 
 // ---------------------------------------------------------------------------
@@ -101,8 +99,6 @@ inline constexpr int SCH_S_PERS_LINE = 198;
 inline constexpr int SCH_S_BLOCK = 1000;
 inline constexpr int SCH_S_MAX_TEXT = 997;
 inline constexpr long SCH_S_RESERVE = 50000;
-// Room for every block the heap budget can give.
-inline constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
 // new_person_name holds 79 characters and a NUL.
 inline constexpr int SCH_S_NAME_SIZE = 80;
 
@@ -113,20 +109,6 @@ extern int Nprs;
 extern std::array<const unsigned char*, SCH_S_PERS_CAP> pptr;
 // Per entry: 1 it belongs in the file, 0 accepted for this run only.
 extern std::array<unsigned char, SCH_S_PERS_CAP> prsadd;
-// The entry PERSON_FIND compared last; after a miss, the greatest entry
-// smaller than the word, so that the word belongs at middle + 1.
-extern int middle;
-// Set when a permanent addition was asked for during this run.
-extern int PersIsNew;
-// The name under which the dictionary was last saved ("" at start).
-extern char new_person_name[SCH_S_NAME_SIZE];
-// The current pool block and its first free byte; the reserve.
-extern unsigned char* wabp;
-extern unsigned char* wacp;
-extern long Core_To_Left;
-// Where PERSON_IN looks when its file does not open: "pers.dic" in the
-// installed data directory. A variable, so that tests can point it elsewhere.
-extern std::string sch_pdic_fixed;
 
 // Reads the personal dictionary file `name` (else sch_pdic_fixed) into the
 // tables `pnt` and `prsadd_par` of SCH_S_PERS_CAP entries. Each line is one
@@ -135,7 +117,8 @@ extern std::string sch_pdic_fixed;
 // 5000 words are taken. Returns the number of entries (sentinels included),
 // 0 when the memory reserve is broken at once, -1 when no file opens.
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par);
-// 1 when the folded word is an entry of the table, else 0; sets `middle`.
+// 1 when the folded word is an entry of the table, else 0; sets `middle`
+// (scan/sch_s_internal.h).
 int PERSON_FIND(const unsigned char* word);
 // Adds nword, folded: mode 'a' for good (saved), any other for this run only.
 // 1 the word is in the table (added or already there), 0 the table is full,

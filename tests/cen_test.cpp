@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cen_util.h"
+#include "dict/cen_internal.h"
 #include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"

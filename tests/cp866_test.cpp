@@ -26,13 +26,13 @@ TEST(Cp866Utf8Test, DecodesWellFormedAndRefusesMalformed) {
         {"a\xD0\x96z", {'a', 0x416, 'z'}},
         {"\xE2\x94\x80", {0x2500}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\x80z", {-1, 'z'}},                  // a stray continuation byte
-        {"\xD0z", {-1, 'z'}},                  // cut short: the next byte is kept
-        {"\xD0", {-1}},                        // cut short at the end
-        {"\xC0\x80", {-1, -1}},                // C0 and C1 begin only overlong forms
-        {"\xE0\x80\xAF", {-1}},                // overlong three-byte form of '/'
-        {"\xED\xA0\x80", {-1}},                // a surrogate
-        {"\xF4\x90\x80\x80", {-1}},            // above U+10FFFF
+        {"\x80z", {-1, 'z'}},        // a stray continuation byte
+        {"\xD0z", {-1, 'z'}},        // cut short: the next byte is kept
+        {"\xD0", {-1}},              // cut short at the end
+        {"\xC0\x80", {-1, -1}},      // C0 and C1 begin only overlong forms
+        {"\xE0\x80\xAF", {-1}},      // overlong three-byte form of '/'
+        {"\xED\xA0\x80", {-1}},      // a surrogate
+        {"\xF4\x90\x80\x80", {-1}},  // above U+10FFFF
         {"\xF8\x88\x80\x80\x80", {-1, -1, -1, -1, -1}},
     };
     for (const auto& c : cases) {

@@ -8,10 +8,12 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "test_util.h"
+#include "textfile/fl_internal.h"
 #include "ui/me.h"
 #include "ui_test_util.h"
 
@@ -24,9 +26,44 @@ using test::TempDir;
 using test::W;
 using test::write_file;
 
+// The window's operations as the tests call them: each is followed by the
+// check of the window's invariants.
+namespace ck {
+template <class R>
+R checked(R r) {
+    EXPECT_STREQ(fl_window_fault(), "");
+    return r;
+}
+int fl_open(const char* name) {
+    return checked(sver::fl_open(name));
+}
+int fl_line(long no, unsigned char** p) {
+    return checked(sver::fl_line(no, p));
+}
+int fl_close() {
+    return checked(sver::fl_close());
+}
+int buf_store() {
+    return checked(sver::buf_store());
+}
+int buf_retrieve() {
+    return checked(sver::buf_retrieve());
+}
+int buf_read_line(unsigned char* p) {
+    return checked(sver::buf_read_line(p));
+}
+int buf_no(long no) {
+    return checked(sver::buf_no(no));
+}
+void fl_write() {
+    sver::fl_write();
+    checked(0);
+}
+}  // namespace ck
+
 std::string line_text(long no) {
     unsigned char* p = nullptr;
-    if (fl_line(no, &p) != 1) return "<none>";
+    if (ck::fl_line(no, &p) != 1) return "<none>";
     return reinterpret_cast<char*>(p);
 }
 
@@ -53,7 +90,7 @@ class FlTest : public ::testing::Test {
   protected:
     FlTest() : cd_(dir_.path()) {}
     ~FlTest() override {
-        fl_close();
+        ck::fl_close();
         fl_inject_fault(FlFault::none, 0);
     }
     TempDir dir_;
@@ -62,34 +99,34 @@ class FlTest : public ::testing::Test {
 
 TEST_F(FlTest, EmptyFileHasNoLines) {
     write_file("E.TXT", "");
-    ASSERT_EQ(fl_open("E.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("E.TXT"), 1);
     unsigned char* p = BUF[0];
-    EXPECT_EQ(fl_line(1, &p), 0);
+    EXPECT_EQ(ck::fl_line(1, &p), 0);
     EXPECT_EQ(p, nullptr);
 }
 
 TEST_F(FlTest, ThirteenLinesFitTheWindow) {
     write_file("T.TXT", numbered(13));
-    ASSERT_EQ(fl_open("T.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("T.TXT"), 1);
     for (long no = 1; no <= 13; ++no) EXPECT_EQ(line_text(no), "line" + std::to_string(no));
     for (long no = 1; no <= 13; ++no) {
         SCOPED_TRACE(no);
         EXPECT_EQ(line_text(no), "line" + std::to_string(no));  // all held at once
     }
     unsigned char* p = BUF[0];
-    EXPECT_EQ(fl_line(14, &p), 0);  // writes out line 1 to make room
+    EXPECT_EQ(ck::fl_line(14, &p), 0);  // writes out line 1 to make room
     EXPECT_EQ(p, nullptr);
-    EXPECT_EQ(fl_line(1, &p), -1);
+    EXPECT_EQ(ck::fl_line(1, &p), -1);
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(line_text(2), "line2");
 }
 
 TEST_F(FlTest, LinesLeaveTheWindowInOrder) {
     write_file("T.TXT", numbered(30));
-    ASSERT_EQ(fl_open("T.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("T.TXT"), 1);
     for (long no = 1; no <= 20; ++no) ASSERT_EQ(line_text(no), "line" + std::to_string(no));
     unsigned char* p = BUF[0];
-    EXPECT_EQ(fl_line(7, &p), -1);
+    EXPECT_EQ(ck::fl_line(7, &p), -1);
     EXPECT_EQ(nomin, 8);
     EXPECT_EQ(nomax, 20);
     for (long no = 8; no <= 20; ++no) EXPECT_EQ(line_text(no), "line" + std::to_string(no));
@@ -112,20 +149,20 @@ TEST_F(FlTest, LineEndsOnReading) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         write_file("L.TXT", c.bytes);
-        ASSERT_EQ(fl_open("L.TXT"), 1);
+        ASSERT_EQ(ck::fl_open("L.TXT"), 1);
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]);
         unsigned char* p = BUF[0];
-        EXPECT_EQ(fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
-        fl_close();
+        EXPECT_EQ(ck::fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
+        ck::fl_close();
     }
 }
 
 TEST_F(FlTest, WrittenFileEndsEveryLineWithCrLf) {
     write_file("L.TXT", "a\nb\r\nlast");
-    ASSERT_EQ(fl_open("L.TXT"), 1);
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ASSERT_EQ(ck::fl_open("L.TXT"), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("L.TXT"), "a\r\nb\r\nlast\r\n");
     EXPECT_EQ(read_file("L.bak"), "a\nb\r\nlast");
 }
@@ -135,13 +172,13 @@ TEST_F(FlTest, LongLineIsCutForCheckingAndWrittenWhole) {
     for (int i = 0; i < 300; ++i) long_line[i] = static_cast<char>('a' + i % 26);
     write_file("P.TXT", "before\r\n" + long_line + "\r\nafter\r\n");
     testing::internal::CaptureStderr();
-    ASSERT_EQ(fl_open("P.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("P.TXT"), 1);
     EXPECT_EQ(line_text(1), "before");
     EXPECT_EQ(line_text(2), long_line.substr(0, 253));
     EXPECT_EQ(line_text(3), long_line.substr(253));
     EXPECT_EQ(line_text(4), "after");
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err,
                        "Во входном файле слишком длинная строка - буду ее разрезать на более "
@@ -154,17 +191,17 @@ TEST_F(FlTest, ManyLongLinesWarnOncePerFile) {
     std::string para(600, 'p');
     write_file("P.TXT", para + "\n" + para + "\n");
     testing::internal::CaptureStderr();
-    ASSERT_EQ(fl_open("P.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("P.TXT"), 1);
     EXPECT_EQ(line_text(1).size(), 253u);
     EXPECT_EQ(line_text(2).size(), 253u);
     EXPECT_EQ(line_text(3).size(), 94u);
     EXPECT_EQ(line_text(4).size(), 253u);
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     // The next file is warned about again.
-    ASSERT_EQ(fl_open("P.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("P.TXT"), 1);
     line_text(1);
-    fl_close();
+    ck::fl_close();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err, "слишком длинная строка"), 2);
     EXPECT_EQ(read_file("P.TXT"), para + "\r\n" + para + "\r\n");
@@ -188,13 +225,13 @@ TEST_F(FlTest, LinesAtTheCutLength) {
         SCOPED_TRACE(c.what);
         testing::internal::CaptureStderr();
         write_file("C.TXT", c.bytes);
-        ASSERT_EQ(fl_open("C.TXT"), 1);
+        ASSERT_EQ(ck::fl_open("C.TXT"), 1);
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]);
         unsigned char* p = BUF[0];
-        EXPECT_EQ(fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
-        fl_write();
-        EXPECT_EQ(fl_close(), 1);
+        EXPECT_EQ(ck::fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
+        ck::fl_write();
+        EXPECT_EQ(ck::fl_close(), 1);
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(read_file("C.TXT"), c.written);
     }
@@ -202,33 +239,33 @@ TEST_F(FlTest, LinesAtTheCutLength) {
 
 TEST_F(FlTest, ReadLineResults) {
     write_file("R.TXT", std::string(260, 'r') + "\nok");
-    ASSERT_EQ(fl_open("R.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("R.TXT"), 1);
     testing::internal::CaptureStderr();
     unsigned char slot[FL_SLOT_SIZE];
-    EXPECT_EQ(buf_read_line(slot), 0);
+    EXPECT_EQ(ck::buf_read_line(slot), 0);
     EXPECT_EQ(std::strlen(reinterpret_cast<char*>(slot)), 253u);
-    EXPECT_EQ(buf_read_line(slot), 1);
+    EXPECT_EQ(ck::buf_read_line(slot), 1);
     EXPECT_STREQ(reinterpret_cast<char*>(slot), "rrrrrrr");
-    EXPECT_EQ(buf_read_line(slot), 1);
+    EXPECT_EQ(ck::buf_read_line(slot), 1);
     EXPECT_STREQ(reinterpret_cast<char*>(slot), "ok");
-    EXPECT_EQ(buf_read_line(slot), -1);
+    EXPECT_EQ(ck::buf_read_line(slot), -1);
     testing::internal::GetCapturedStderr();
 }
 
 TEST_F(FlTest, WindowPrimitives) {
     std::string long_line(260, 'c');
     write_file("B.TXT", numbered(14) + long_line + "\r\n");
-    ASSERT_EQ(fl_open("B.TXT"), 1);
-    EXPECT_EQ(buf_retrieve(), 0);  // nothing to write out yet
-    EXPECT_EQ(buf_no(1), -1);      // not read yet
-    for (int k = 1; k <= 13; ++k) ASSERT_EQ(buf_store(), 1);
+    ASSERT_EQ(ck::fl_open("B.TXT"), 1);
+    EXPECT_EQ(ck::buf_retrieve(), 0);  // nothing to write out yet
+    EXPECT_EQ(ck::buf_no(1), -1);      // not read yet
+    for (int k = 1; k <= 13; ++k) ASSERT_EQ(ck::buf_store(), 1);
     EXPECT_EQ(rpos, 0);
     EXPECT_EQ(spos, 13);
     EXPECT_EQ(nomin, 1);
     EXPECT_EQ(nomax, 13);
     // The window is full: line 14 takes the last free slot but one, and
     // line 1 leaves for the temporary file.
-    EXPECT_EQ(buf_store(), 1);
+    EXPECT_EQ(ck::buf_store(), 1);
     EXPECT_EQ(rpos, 1);
     EXPECT_EQ(spos, 0);
     EXPECT_EQ(nomin, 2);
@@ -239,23 +276,52 @@ TEST_F(FlTest, WindowPrimitives) {
     } cases[] = {{1, -2}, {2, 1}, {13, 12}, {14, 13}, {15, -1}, {100, -1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.no);
-        EXPECT_EQ(buf_no(c.no), c.slot);
+        EXPECT_EQ(ck::buf_no(c.no), c.slot);
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(buf_store(), 0);  // the first 253 characters of the long line
+    EXPECT_EQ(ck::buf_store(), 0);  // the first 253 characters of the long line
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(buf_no(15), 0);
-    EXPECT_EQ(buf_store(), 1);  // its last 7
-    EXPECT_EQ(buf_store(), -1);
+    EXPECT_EQ(ck::buf_no(15), 0);
+    EXPECT_EQ(ck::buf_store(), 1);  // its last 7
+    EXPECT_EQ(ck::buf_store(), -1);
     EXPECT_EQ(nomax, 16);
     int left = 0;
-    while (buf_retrieve()) ++left;
+    while (ck::buf_retrieve()) ++left;
     EXPECT_EQ(left, 12);  // lines 5..16: the last buf_store made room, too
     EXPECT_EQ(rpos, spos);
     EXPECT_EQ(nomin, nomax + 1);
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("B.TXT"), numbered(14) + long_line + "\r\n");
+}
+
+TEST_F(FlTest, WindowCheckNamesABrokenInvariant) {
+    write_file("B.TXT", numbered(3));
+    ASSERT_EQ(ck::fl_open("B.TXT"), 1);
+    ASSERT_EQ(ck::buf_store(), 1);
+    struct {
+        const char* what;
+        std::function<void()> breaks;
+        const char* fault;
+    } cases[] = {
+        {"position", [] { spos = FL_SLOTS; }, "a slot position outside the ring"},
+        {"numbers", [] { ++nomax; }, "the lines numbered are not the slots held"},
+        {"free slot taken", [] { rpos = spos; }, "the lines numbered are not the slots held"},
+        {"NUL", [] { std::memset(BUF[rpos], 'x', FL_SLOT_SIZE); }, "a line held without its NUL"},
+        {"written", [] { is_written = 1; }, "the file written with lines still held"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int r = rpos, sp = spos;
+        const long lo = nomin, hi = nomax;
+        unsigned char slot[FL_SLOT_SIZE];
+        std::memcpy(slot, BUF[rpos], FL_SLOT_SIZE);
+        c.breaks();
+        EXPECT_STREQ(fl_window_fault(), c.fault);
+        rpos = r, spos = sp, nomin = lo, nomax = hi, is_written = 0;
+        std::memcpy(BUF[rpos], slot, FL_SLOT_SIZE);
+        EXPECT_STREQ(fl_window_fault(), "");
+    }
 }
 
 // The long-line warning on the screen: the error tone, then the message,
@@ -264,7 +330,7 @@ class FlScreenTest : public test::ScreenTest {
   protected:
     FlScreenTest() : cd_(dir_.path()) {}
     void TearDown() override {
-        fl_close();
+        ck::fl_close();
         ScreenTest::TearDown();
     }
     TempDir dir_;
@@ -276,7 +342,7 @@ TEST_F(FlScreenTest, LongLineWarningSoundsAndWaits) {
     const std::vector<LowMemTone> error_tone = {{1100, 20}, {700, 200}, {1100, 20}, {700, 200}};
     std::string para(300, 'p');
     write_file("P.TXT", para + "\r\n" + para + "\r\n");
-    ASSERT_EQ(fl_open("P.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("P.TXT"), 1);
     low_mem_keys({test::key(' ')});
     for (long no = 1; no <= 4; ++no) EXPECT_NE(line_text(no), "<none>");
     EXPECT_EQ(low_mem_keys_left(), 0);
@@ -318,21 +384,21 @@ TEST_F(FlTest, CompanionNames) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_file(c.name, "x\r\n");
-        ASSERT_EQ(fl_open(c.name), 1);
+        ASSERT_EQ(ck::fl_open(c.name), 1);
         EXPECT_STREQ(sourcename, c.name);
         EXPECT_STREQ(bakname, c.bak);
         EXPECT_STREQ(tmpname, c.tmp);
         EXPECT_TRUE(exists(c.tmp));
-        fl_close();
+        ck::fl_close();
         EXPECT_FALSE(exists(c.tmp));
     }
 }
 
 TEST_F(FlTest, UnopenableFiles) {
     std::filesystem::create_directory("DIR.X");
-    EXPECT_EQ(fl_open("MISSING.TXT"), 0);
-    EXPECT_EQ(fl_open("DIR.X"), 0);
-    EXPECT_EQ(fl_open(std::string(FL_NAME_SIZE, 'n').c_str()), 0);
+    EXPECT_EQ(ck::fl_open("MISSING.TXT"), 0);
+    EXPECT_EQ(ck::fl_open("DIR.X"), 0);
+    EXPECT_EQ(ck::fl_open(std::string(FL_NAME_SIZE, 'n').c_str()), 0);
     EXPECT_FALSE(exists("MISSING.tmp"));
     EXPECT_FALSE(exists("DIR.tmp"));
 }
@@ -340,15 +406,15 @@ TEST_F(FlTest, UnopenableFiles) {
 TEST_F(FlTest, ClosingWithoutWritingLeavesTheFile) {
     write_file("K.TXT", numbered(20));
     write_file("K.bak", "older");
-    ASSERT_EQ(fl_open("K.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("K.TXT"), 1);
     unsigned char* p = nullptr;
     for (long no = 1; no <= 20; ++no) {
-        ASSERT_EQ(fl_line(no, &p), 1);
+        ASSERT_EQ(ck::fl_line(no, &p), 1);
         p[0] = 'X';
     }
     WasModifyed = 1;
     EXPECT_EQ(fl_f_wasmodifyed(), 1);
-    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("K.TXT"), numbered(20));
     EXPECT_EQ(read_file("K.bak"), "older");
     EXPECT_FALSE(exists("K.tmp"));
@@ -357,16 +423,16 @@ TEST_F(FlTest, ClosingWithoutWritingLeavesTheFile) {
 TEST_F(FlTest, WritingKeepsReplacedLinesAndMakesTheBackup) {
     write_file("W.TXT", numbered(30));
     write_file("W.bak", "older backup");
-    ASSERT_EQ(fl_open("W.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("W.TXT"), 1);
     unsigned char* p = nullptr;
-    ASSERT_EQ(fl_line(1, &p), 1);
-    ASSERT_EQ(fl_line(2, &p), 1);
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
+    ASSERT_EQ(ck::fl_line(2, &p), 1);
     std::strcpy(reinterpret_cast<char*>(p), "second");
-    for (long no = 3; no <= 20; ++no) ASSERT_EQ(fl_line(no, &p), 1);  // line 2 has left
+    for (long no = 3; no <= 20; ++no) ASSERT_EQ(ck::fl_line(no, &p), 1);  // line 2 has left
     std::strcpy(reinterpret_cast<char*>(p), std::string(254, 'w').c_str());
-    fl_write();
+    ck::fl_write();
     EXPECT_EQ(is_written, 1);
-    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(ck::fl_close(), 1);
     std::string want = numbered(30);
     want.replace(want.find("line2\r\n"), 5, "second");
     want.replace(want.find("line20\r\n"), 6, std::string(254, 'w'));
@@ -377,13 +443,13 @@ TEST_F(FlTest, WritingKeepsReplacedLinesAndMakesTheBackup) {
 
 TEST_F(FlTest, BackupOfABackupFile) {
     write_file("OLD.bak", "one\r\n");
-    ASSERT_EQ(fl_open("OLD.bak"), 1);
+    ASSERT_EQ(ck::fl_open("OLD.bak"), 1);
     EXPECT_STREQ(bakname, "OLD.bak.bak");
     unsigned char* p = nullptr;
-    ASSERT_EQ(fl_line(1, &p), 1);
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
     p[0] = 'O';
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("OLD.bak"), "One\r\n");
     EXPECT_EQ(read_file("OLD.bak.bak"), "one\r\n");
 }
@@ -392,19 +458,19 @@ TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
     write_file("M.TXT", "text\r\n");
     write_file("M.tmp", "someone's notes");
     write_file("M.tmp1", "more notes");
-    ASSERT_EQ(fl_open("M.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("M.TXT"), 1);
     EXPECT_STREQ(tmpname, "M.tmp2");
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("M.tmp"), "someone's notes");
     EXPECT_EQ(read_file("M.tmp1"), "more notes");
     EXPECT_FALSE(exists("M.tmp2"));
 
     // Checking the ".tmp" file itself.
-    ASSERT_EQ(fl_open("M.tmp"), 1);
+    ASSERT_EQ(ck::fl_open("M.tmp"), 1);
     EXPECT_STRNE(tmpname, "M.tmp");
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("M.tmp"), "someone's notes\r\n");
     EXPECT_EQ(read_file("M.bak"), "someone's notes");
 }
@@ -414,12 +480,12 @@ TEST_F(FlTest, CorrectedFileKeepsThePermissions) {
         SCOPED_TRACE(mode);
         write_file("S.TXT", "secret\r\n");
         ::chmod("S.TXT", mode);
-        ASSERT_EQ(fl_open("S.TXT"), 1);
+        ASSERT_EQ(ck::fl_open("S.TXT"), 1);
         struct stat st;
         ASSERT_EQ(::stat(tmpname, &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
-        fl_write();
-        ASSERT_EQ(fl_close(), 1);
+        ck::fl_write();
+        ASSERT_EQ(ck::fl_close(), 1);
         ASSERT_EQ(::stat("S.TXT", &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         ::chmod("S.TXT", 0600);
@@ -431,7 +497,7 @@ TEST_F(FlTest, FileWithNulBytesIsRefused) {
     std::string bytes = "text\r\nwith a " + std::string(1, '\0') + " byte\r\n";
     write_file("N.TXT", bytes);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(fl_open("N.TXT"), 0);
+    EXPECT_EQ(ck::fl_open("N.TXT"), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("нулевые байты"), std::string::npos) << err;
     EXPECT_EQ(read_file("N.TXT"), bytes);
@@ -439,7 +505,7 @@ TEST_F(FlTest, FileWithNulBytesIsRefused) {
     // A NUL far behind the first buffer is found too.
     write_file("N.TXT", std::string(200000, 'a') + '\0');
     testing::internal::CaptureStderr();
-    EXPECT_EQ(fl_open("N.TXT"), 0);
+    EXPECT_EQ(ck::fl_open("N.TXT"), 0);
     testing::internal::GetCapturedStderr();
 }
 
@@ -469,13 +535,13 @@ TEST_F(FlTest, FailedWritingLeavesTheFileUntouched) {
         // The read seam counts the check for NUL bytes as well.
         long size = static_cast<long>(original.size());
         fl_inject_fault(c.fault, c.fault == FlFault::read ? size + c.after : c.after);
-        ASSERT_EQ(fl_open("F.TXT"), 1);
+        ASSERT_EQ(ck::fl_open("F.TXT"), 1);
         unsigned char* p = nullptr;
-        ASSERT_EQ(fl_line(1, &p), 1);
+        ASSERT_EQ(ck::fl_line(1, &p), 1);
         p[0] = 'L';
         testing::internal::CaptureStderr();
-        fl_write();
-        EXPECT_EQ(fl_close(), 0);
+        ck::fl_write();
+        EXPECT_EQ(ck::fl_close(), 0);
         std::string err = testing::internal::GetCapturedStderr();
         fl_inject_fault(FlFault::none, 0);
         EXPECT_NE(err.find(std::string("Исправленный файл не записан (") + c.reason +
@@ -494,10 +560,10 @@ TEST_F(FlTest, FailedWritingLeavesTheFileUntouched) {
 TEST_F(FlTest, BackupNameTakenByADirectory) {
     write_file("H.TXT", "old\r\n");
     std::filesystem::create_directory("H.bak");
-    ASSERT_EQ(fl_open("H.TXT"), 1);
-    fl_write();
+    ASSERT_EQ(ck::fl_open("H.TXT"), 1);
+    ck::fl_write();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(fl_close(), 0);
+    EXPECT_EQ(ck::fl_close(), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("файл оставлен без изменений"), std::string::npos) << err;
     EXPECT_EQ(read_file("H.TXT"), "old\r\n");
@@ -511,10 +577,10 @@ TEST_F(FlTest, BackupThatCannotTakeItsNameIsKeptAndNamed) {
     std::filesystem::remove("J.link");
     write_file("J.bak", "older");
     fl_inject_fault(FlFault::rename, 1);  // the new file moves in, the backup cannot
-    ASSERT_EQ(fl_open("J.TXT"), 1);
-    fl_write();
+    ASSERT_EQ(ck::fl_open("J.TXT"), 1);
+    ck::fl_write();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(ck::fl_close(), 1);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("прежний текст файла остался в файле J.tmp1"), std::string::npos) << err;
     EXPECT_EQ(read_file("J.TXT"), "old\r\n");
@@ -526,12 +592,12 @@ TEST_F(FlTest, BackupThatCannotTakeItsNameIsKeptAndNamed) {
 TEST_F(FlTest, WithoutLinksTheFileIsRenamed) {
     write_file("G.TXT", "old\r\n");
     fl_inject_fault(FlFault::link, 0);
-    ASSERT_EQ(fl_open("G.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("G.TXT"), 1);
     unsigned char* p = nullptr;
-    ASSERT_EQ(fl_line(1, &p), 1);
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
     p[0] = 'n';
-    fl_write();
-    EXPECT_EQ(fl_close(), 1);
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("G.TXT"), "nld\r\n");
     EXPECT_EQ(read_file("G.bak"), "old\r\n");
     EXPECT_FALSE(exists("G.tmp"));
@@ -541,10 +607,10 @@ TEST_F(FlTest, WithoutLinksAFailedRenameIsUndone) {
     write_file("G.TXT", "old\r\n");
     fl_inject_fault(FlFault::link, 0);
     fl_inject_fault(FlFault::rename, 1);  // the old file moves, the new one does not
-    ASSERT_EQ(fl_open("G.TXT"), 1);
-    fl_write();
+    ASSERT_EQ(ck::fl_open("G.TXT"), 1);
+    ck::fl_write();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(fl_close(), 0);
+    EXPECT_EQ(ck::fl_close(), 0);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("файл оставлен без изменений"), std::string::npos) << err;
     EXPECT_EQ(read_file("G.TXT"), "old\r\n");
@@ -557,12 +623,12 @@ TEST_F(FlTest, WriteFailureDuringTheCheckIsRemembered) {
     // a failure then is reported at the end, not lost.
     write_file("D.TXT", numbered(20000));
     fl_inject_fault(FlFault::write, 0);
-    ASSERT_EQ(fl_open("D.TXT"), 1);
+    ASSERT_EQ(ck::fl_open("D.TXT"), 1);
     for (long no = 1; no <= 20000; ++no) ASSERT_EQ(line_text(no), "line" + std::to_string(no));
     fl_inject_fault(FlFault::none, 0);
-    fl_write();
+    ck::fl_write();
     testing::internal::CaptureStderr();
-    EXPECT_EQ(fl_close(), 0);
+    EXPECT_EQ(ck::fl_close(), 0);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(read_file("D.TXT"), numbered(20000));
 }
@@ -573,22 +639,22 @@ TEST_F(FlDeathTest, FatalChecks) {
     write_file("X.TXT", numbered(3));
     EXPECT_EXIT(
         {
-            fl_open("X.TXT");
+            ck::fl_open("X.TXT");
             unsigned char* p = nullptr;
-            fl_line(2, &p);
+            ck::fl_line(2, &p);
         },
         ::testing::ExitedWithCode(1), "fl2");
     EXPECT_EXIT(
         {
-            fl_open("X.TXT");
+            ck::fl_open("X.TXT");
             unsigned char* p = nullptr;
-            fl_line(0, &p);
+            ck::fl_line(0, &p);
         },
         ::testing::ExitedWithCode(1), "fl5");
     EXPECT_EXIT(
         {
             fl_inject_fault(FlFault::create, 0);
-            fl_open("X.TXT");
+            ck::fl_open("X.TXT");
         },
         ::testing::ExitedWithCode(1), "fl1");
 }

@@ -11,6 +11,7 @@
 #include "scan/sch_s.h"
 #include "test_util.h"
 #include "textfile/fl.h"
+#include "textfile/fl_internal.h"
 
 namespace sver {
 namespace {

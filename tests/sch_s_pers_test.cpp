@@ -7,6 +7,7 @@
 
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
+#include "scan/sch_s_internal.h"
 #include "test_util.h"
 #include "ui/misc.h"
 

@@ -33,11 +33,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "textfile/fl_internal.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
 
@@ -103,15 +105,21 @@ bool fl_cut[FL_SLOTS];   // the line in this slot goes on in the next one
 bool fl_warned = false;  // the long-line warning has been shown for this file
 
 // The test seam: for each kind of operation, how many calls (or bytes)
-// still succeed; -1 when it does not fail.
-constexpr int FL_FAULT_KINDS = static_cast<int>(FlFault::rename) + 1;
-long fl_fault_after[FL_FAULT_KINDS] = {-1, -1, -1, -1, -1, -1, -1, -1};
+// still succeed; -1 when it does not fail. Filled for every kind, so that a
+// kind added later starts as "does not fail" too.
+constexpr std::size_t FL_FAULT_KINDS = static_cast<std::size_t>(FlFault::kinds);
+static_assert(FL_FAULT_KINDS == 8);
+std::array<long, FL_FAULT_KINDS> fl_fault_after = [] {
+    std::array<long, FL_FAULT_KINDS> a{};
+    a.fill(-1);
+    return a;
+}();
 
 // The system calls that can fail, behind the test seam.
 
 // Is this call of `op` one the seam makes fail?
 bool fl_faulty(FlFault op) {
-    long& after = fl_fault_after[static_cast<int>(op)];
+    long& after = fl_fault_after[static_cast<std::size_t>(op)];
     if (after < 0) return false;
     if (after > 0) {
         --after;
@@ -122,7 +130,7 @@ bool fl_faulty(FlFault op) {
 
 // How many of n bytes the seam lets `op` move; -1 when none.
 long fl_fault_bytes(FlFault op, std::size_t n) {
-    long after = fl_fault_after[static_cast<int>(op)];
+    long after = fl_fault_after[static_cast<std::size_t>(op)];
     if (after < 0) return static_cast<long>(n);
     if (after == 0) return -1;
     return after < static_cast<long>(n) ? after : static_cast<long>(n);
@@ -130,7 +138,7 @@ long fl_fault_bytes(FlFault op, std::size_t n) {
 
 // The seam counts the bytes that passed.
 void fl_fault_moved(FlFault op, ssize_t r) {
-    long& after = fl_fault_after[static_cast<int>(op)];
+    long& after = fl_fault_after[static_cast<std::size_t>(op)];
     if (after > 0 && r > 0) after -= r;
 }
 
@@ -559,10 +567,25 @@ int fl_f_wasmodifyed() {
 
 void fl_inject_fault(FlFault fault, long after) {
     if (fault == FlFault::none) {
-        for (long& a : fl_fault_after) a = -1;
-    } else {
-        fl_fault_after[static_cast<int>(fault)] = after;
+        fl_fault_after.fill(-1);
+    } else if (fault != FlFault::kinds) {
+        fl_fault_after[static_cast<std::size_t>(fault)] = after;
     }
+}
+
+const char* fl_window_fault() {
+    if (rpos < 0 || rpos >= FL_SLOTS || spos < 0 || spos >= FL_SLOTS)
+        return "a slot position outside the ring";
+    if (nomin < 1) return "the first line held is below 1";
+    const long held = (spos - rpos + FL_SLOTS) % FL_SLOTS;
+    // Counting the slots modulo the ring also catches a store into the free
+    // slot: the ring then looks empty while thirteen lines are numbered.
+    if (nomax - nomin + 1 != held) return "the lines numbered are not the slots held";
+    for (long k = 0; k < held; ++k)
+        if (!std::memchr(BUF[(rpos + k) % FL_SLOTS], 0, FL_SLOT_SIZE))
+            return "a line held without its NUL";
+    if (is_written && held != 0) return "the file written with lines still held";
+    return "";
 }
 
 }  // namespace sver

@@ -18,26 +18,8 @@ inline constexpr int FL_LINE_MAX = 253;
 // any length Linux allows, with room for the companions' endings.
 inline constexpr std::size_t FL_NAME_SIZE = 4096;
 
-// The names of the file under check: as given to fl_open, with its extension
-// replaced by ".bak", and the temporary file (".tmp", or a free name beside
-// it when a file of that name exists already).
-extern char sourcename[FL_NAME_SIZE];
-extern char bakname[FL_NAME_SIZE];
-extern char tmpname[FL_NAME_SIZE];
-
-// The line window. It holds the lines nomin..nomax in the slots rpos,
-// rpos+1, ... (mod FL_SLOTS); it is empty when rpos == spos, and then
-// nomin == nomax + 1.
-extern unsigned char BUF[FL_SLOTS][FL_SLOT_SIZE];
-extern int rpos;
-extern int spos;
-extern long nomin;
-extern long nomax;
-
 // A line has been replaced during this check (set by the corrections).
 extern int WasModifyed;
-// The whole file has been copied to the temporary file.
-extern int is_written;
 
 // Opens `name` (the file system's bytes) for checking and creates the
 // temporary file. 1 on success; 0 when the file cannot be opened for
@@ -84,13 +66,5 @@ int buf_no(long no);
 // from the end, the first '.' cuts; a '\\', '/' or ':' met first means there
 // is none. "TEXT.DOC" -> 4 ("TEXT"); "README" -> 6; "A.B\FILE" -> 8.
 std::size_t fl_base_len(const char* name);
-
-// Test seam: make one kind of file operation fail, with the system's error
-// code of such a failure. For reads and writes `after` is the number of
-// bytes that still pass (a write is then short, and the next one fails);
-// for the others the number of calls that still succeed. Several kinds may
-// be set at once; FlFault::none clears them all.
-enum class FlFault { none, read, create, write, fsync, close, link, rename };
-void fl_inject_fault(FlFault fault, long after);
 
 }  // namespace sver

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "dict/cen.h"
+#include "dict/cen_internal.h"
 #include "dict/cen_schw.h"
 #include "dict/le.h"
 #include "dict/sch_data.h"

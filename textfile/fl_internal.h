@@ -1,0 +1,42 @@
+// State of the text file module that only its own code and its tests read:
+// the names, the ring with its positions, the invariant check of the ring,
+// and the seam that makes file operations fail.
+#pragma once
+
+#include "textfile/fl.h"
+
+namespace sver {
+
+// The names of the file under check: as given to fl_open, with its extension
+// replaced by ".bak", and the temporary file (".tmp", or a free name beside
+// it when a file of that name exists already).
+extern char sourcename[FL_NAME_SIZE];
+extern char bakname[FL_NAME_SIZE];
+extern char tmpname[FL_NAME_SIZE];
+
+// The line window. It holds the lines nomin..nomax in the slots rpos,
+// rpos+1, ... (mod FL_SLOTS); it is empty when rpos == spos, and then
+// nomin == nomax + 1.
+extern unsigned char BUF[FL_SLOTS][FL_SLOT_SIZE];
+extern int rpos;
+extern int spos;
+extern long nomin;
+extern long nomax;
+// The whole file has been copied to the temporary file.
+extern int is_written;
+
+// "" when the window keeps its invariants (positions inside the ring, one
+// slot always free, the numbers nomin..nomax exactly the slots held, every
+// held line NUL-terminated, nothing held once the file is written); else
+// what is broken.
+const char* fl_window_fault();
+
+// Test seam: make one kind of file operation fail, with the system's error
+// code of such a failure. For reads and writes `after` is the number of
+// bytes that still pass (a write is then short, and the next one fails);
+// for the others the number of calls that still succeed. Several kinds may
+// be set at once; FlFault::none clears them all. `kinds` counts the others.
+enum class FlFault { none, read, create, write, fsync, close, link, rename, kinds };
+void fl_inject_fault(FlFault fault, long after);
+
+}  // namespace sver
