@@ -125,15 +125,78 @@ void SCH_POSLINE(const unsigned char* L1, int curpos) {
     CONTn = static_cast<int16_t>(curpos);
 }
 
+namespace {
+
+// Reports the unrecognised stretch from..to of L1 and where the scan goes on.
+int sch_s_found(unsigned char err_no[2], int from, int to, int next) {
+    err_no[0] = sch_s_byte(from);
+    err_no[1] = sch_s_byte(to);
+    CONTn = static_cast<int16_t>(next);
+    return 1;
+}
+
+// A word wholly in the current line, ending at index `last` of it: 1 when it
+// or one of its parts is not recognised (reported), 0 when all of it is.
+int sch_s_judge_alone(const SchSWord& w, int last, int whw, unsigned char err_no[2]) {
+    if (WORD_SCH(word.data()) == 0) return 0;
+    if (whw == 0) return sch_s_found(err_no, w.first, last, last + 1);
+    for (int s = 0; s < w.n;) {
+        int e = sch_s_part_end(w, s) - 1;
+        if (!sch_s_known(w, s, e))
+            return sch_s_found(err_no, w.first + s, w.first + e, w.first + e + 1);
+        s = sch_s_next_part(w, e + 1);
+    }
+    return 0;
+}
+
+// A word joined across the line end, `cont` of its characters in the next
+// line; the result is LINE_SCH's.
+int sch_s_judge_joined(const SchSWord& w, int cont, int whw, unsigned char err_no[2]) {
+    if (WORD_SCH(word.data()) == 0) {
+        CONTn = static_cast<int16_t>(cont);
+        return 0;
+    }
+    // The hyphen put back at the break: word1 = word[0, hypno) '-' word[hypno, n).
+    int m = 0;
+    for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k)
+        word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
+    word1[m] = 0;
+    if (WORD_SCH(word1.data()) == 0) {
+        CONTn = static_cast<int16_t>(cont);
+        return 0;
+    }
+    // The part in the current line alone, from s to the break.
+    auto line_end_part = [&](int s) {
+        if (sch_s_known(w, s, w.hypno - 1)) {
+            CONTn = 0;
+            return 0;
+        }
+        return sch_s_found(err_no, w.first + s, w.first + w.hypno - 1, w.first + w.hypno);
+    };
+    if (whw == 0) return line_end_part(0);
+    for (int s = 0; s < w.n;) {
+        int e = sch_s_part_end(w, s) - 1;
+        if (e < w.hypno) {
+            if (!sch_s_known(w, s, e))
+                return sch_s_found(err_no, w.first + s, w.first + e, w.first + e + 1);
+        } else {
+            if (sch_s_known(w, s, e)) {
+                CONTn = static_cast<int16_t>(e + 1 - w.hypno);
+                return 0;
+            }
+            return line_end_part(s);
+        }
+        s = sch_s_next_part(w, e + 1);
+    }
+    CONTn = static_cast<int16_t>(cont);
+    return 0;
+}
+
+}  // namespace
+
 int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]) {
     const int len1 = sch_s_len(L1);
     int pos = CONTn;
-    auto found = [&](int from, int to, int next) {
-        err_no[0] = sch_s_byte(from);
-        err_no[1] = sch_s_byte(to);
-        CONTn = static_cast<int16_t>(next);
-        return 1;
-    };
     for (;;) {
         // 1. The first letter from pos on.
         while (pos >= 0 && pos < len1 && !sch_s_is_letter(L1[pos])) ++pos;
@@ -172,58 +235,10 @@ int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]
         int whw = 0;
         for (int k = 0; k < w.n; ++k) whw += w.folded(k) == '-';
 
-        if (!hyp) {
-            // 7. A word of this line alone.
-            if (WORD_SCH(word.data()) != 0) {
-                if (whw == 0) return found(w.first, last, last + 1);
-                for (int s = 0; s < w.n;) {
-                    int e = sch_s_part_end(w, s) - 1;
-                    if (!sch_s_known(w, s, e))
-                        return found(w.first + s, w.first + e, w.first + e + 1);
-                    s = sch_s_next_part(w, e + 1);
-                }
-            }
-            pos = last + 1;
-            continue;
-        }
-
-        // 8. A word joined across the line end.
-        if (WORD_SCH(word.data()) == 0) {
-            CONTn = static_cast<int16_t>(cont);
-            return 0;
-        }
-        // The hyphen put back at the break: word1 = word[0, hypno) '-' word[hypno, n).
-        int m = 0;
-        for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k)
-            word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
-        word1[m] = 0;
-        if (WORD_SCH(word1.data()) == 0) {
-            CONTn = static_cast<int16_t>(cont);
-            return 0;
-        }
-        auto line_end_part = [&](int s) {
-            if (sch_s_known(w, s, w.hypno - 1)) {
-                CONTn = 0;
-                return 0;
-            }
-            return found(w.first + s, w.first + w.hypno - 1, w.first + w.hypno);
-        };
-        if (whw == 0) return line_end_part(0);
-        for (int s = 0; s < w.n;) {
-            int e = sch_s_part_end(w, s) - 1;
-            if (e < w.hypno) {
-                if (!sch_s_known(w, s, e)) return found(w.first + s, w.first + e, w.first + e + 1);
-            } else {
-                if (sch_s_known(w, s, e)) {
-                    CONTn = static_cast<int16_t>(e + 1 - w.hypno);
-                    return 0;
-                }
-                return line_end_part(s);
-            }
-            s = sch_s_next_part(w, e + 1);
-        }
-        CONTn = static_cast<int16_t>(cont);
-        return 0;
+        // 7. A word of this line alone; 8. a word joined across the line end.
+        if (hyp) return sch_s_judge_joined(w, cont, whw, err_no);
+        if (sch_s_judge_alone(w, last, whw, err_no)) return 1;
+        pos = last + 1;
     }
 }
 
