@@ -1,16 +1,25 @@
-// Proofreading of a text file: the shared state of a check and the error
-// cursor. The cursor reads lines only through the line window and judges
-// them only through the line scanner; it owns no memory beyond its fixed
-// globals and two line copies on the stack.
+// Proofreading: the shared state of a check, the error cursor, the error
+// display with the corrections, the driver of a file check and the check of
+// a single word. Lines are read and changed only through the line window and
+// judged only through the line scanner; the module owns no memory beyond its
+// fixed globals and line copies on the stack (the suggestion list takes its
+// own, for the time it is open).
 #include "proof/sc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "scan/sch_s.h"
+#include "suggest/sg.h"
 #include "textfile/fl.h"
 #include "ui/cp866.h"
+#include "ui/dr.h"
+#include "ui/k.h"
+#include "ui/me.h"
 #include "ui/misc.h"
+#include "ui/sd.h"
 
 namespace sver {
 
@@ -94,6 +103,360 @@ int sc_line(const unsigned char* L1, const unsigned char* L2, unsigned char err_
     int pos = sch_pos0inq();
     if (pos != 0) SCH_POS0(pos + i);
     return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Error display and corrections
+
+namespace {
+
+constexpr auto SC_MARK = cp866("*");
+constexpr auto SC_UNKNOWN = cp866("НЕ ОПОЗНАНО:");
+constexpr auto SC_PROOF = cp866("Идет проверка текста");
+constexpr auto SC_ADDED = cp866(" - занесено в персональный словарь (в памяти)");
+constexpr auto SC_IGNORED = cp866(" - будет считаться правильным до конца работы");
+constexpr auto SC_FULL = cp866("НЕ МОГУ: в памяти нет больше места для новых слов (>)");
+constexpr auto SC_NO_MEMORY = cp866("НЕ МОГУ: в памяти нет больше места для новых слов (coreleft)");
+constexpr auto SC_MARKED = cp866("Перед словом поставлен знак ");
+constexpr auto SC_TOO_LONG = cp866("Строка стала бы длиннее 254 символов - исправление не сделано");
+
+// Characters of a context row, and the rows that the context may fill.
+constexpr int SC_ROW_CHARS = 80;
+constexpr int SC_ROWS_FILLED = 28;
+constexpr int SC_ROWS_USED = 30;
+// A line as sc_flreplace meets it in a slot, and the longest it makes.
+constexpr int SC_STORED_MAX = 256;
+constexpr int SC_NEW_MAX = FL_SLOT_SIZE - 1;
+
+int sc_len(const unsigned char* s) {
+    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
+}
+
+const char* sc_chars(const unsigned char* s) {
+    return reinterpret_cast<const char*>(s);
+}
+
+// The word of the current error as the line holds it, whole: errword is cut
+// to 83 characters, the line is not.
+std::string sc_word_in_line() {
+    const int n = std::min(err_no1 + 1, sc_len(l1));
+    return std::string(sc_chars(l1) + err_no0, static_cast<std::size_t>(std::max(0, n - err_no0)));
+}
+
+// "Добавить" and "Верно": the word into the personal dictionary, with the
+// report of the result.
+void sc_remember(int mode, const char* done) {
+    switch (ADD_SCH(mode, errword)) {
+        case 1: me_inq0(sc_chars(errword), done, ""); break;
+        case 0: mess_err(SC_FULL.c_str()); break;
+        default: mess_err(SC_NO_MEMORY.c_str()); break;
+    }
+}
+
+}  // namespace
+
+const char* const b_mark = SC_MARK.c_str();
+
+void sc_showerr_clear() {
+    me_clear_rect(ME_PROMPT_BOX);
+    me_clear_rect(ME_HELP_LINE);
+}
+
+void sc_showproof() {
+    me_clear_rect(ME_HELP_LINE);
+    sd_hidecur();
+    sd_show(ME_HELP_LINE.ymin, 0, static_cast<int>(SC_PROOF.size()), SC_PROOF.data());
+    sd_showcur();
+}
+
+void sc_text_clr0() {
+    me_clear_rect(ME_TEXT_WINDOW);
+}
+
+void sc_text_clr1() {
+    me_clear_rect(ME_TEXT_WINDOW.xmin, ME_TEXT_WINDOW.xmax, SC_CONTEXT_ROW,
+                  SC_CONTEXT_ROW + SC_CONTEXT_ROWS - 1);
+}
+
+int sc_text_no(int itb) {
+    if (t_errline < 0 || t_errline > SC_ROWS_FILLED) mess_err("sc6");
+    const int r = t_errline + err_no0 / SC_ROW_CHARS;
+    const int first = r >= 3 ? r - 3 : 0;
+    if (itb < first || itb > first + SC_CONTEXT_ROWS - 1) return -1;
+    return itb - first + SC_CONTEXT_ROW;
+}
+
+void sc_showerr() {
+    me_indline(nl_err);
+    int row = 0;
+    t_errline = 0;
+    for (long no = std::max(1L, nl_err - 3); no <= nl_err + 9 && row < SC_ROWS_FILLED; ++no) {
+        unsigned char* p = nullptr;
+        const int r = fl_line(no, &p);
+        if (r == -1) continue;
+        if (r == 0) break;
+        if (no == nl_err) t_errline = row;
+        const int n = sc_len(p);
+        for (int at = 0; at <= n && row < SC_ROWS_FILLED; at += SC_ROW_CHARS) {
+            const int k = std::min(SC_ROW_CHARS, n - at);
+            std::memcpy(tbuf[row], p + at, static_cast<std::size_t>(k));
+            tbuf[row++][k] = 0;
+            if (k < SC_ROW_CHARS) break;
+        }
+    }
+    for (; row < SC_ROWS_USED; ++row) tbuf[row][0] = 0;
+    sc_text_clr1();
+    for (int k = 0; k < SC_ROWS_USED; ++k) {
+        const int at = tbuf[k][0] ? sc_text_no(k) : -1;
+        if (at >= 0) sd_show(at, 0, sc_len(tbuf[k]), tbuf[k]);
+    }
+    sc_word_text();
+    me_inq0rus(SC_UNKNOWN.c_str(), sc_chars(errword), "");
+}
+
+void sc_word_text() {
+    if (nl_err != nl) post_mortem("sc4");
+    const int d = err_no0 / SC_ROW_CHARS;
+    const int r = t_errline + d;
+    int c0 = err_no0 - SC_ROW_CHARS * d;
+    const int c1 = err_no1 - SC_ROW_CHARS * d;
+    if (c1 < c0) post_mortem("sc5");
+    // The word as the line holds it, one piece per screen row it covers; a
+    // row that is not shown ends the highlight.
+    const std::string w = sc_word_in_line();
+    const int n = static_cast<int>(w.size());
+    for (int done = 0, k = r; done < n; ++k) {
+        const int at = sc_text_no(k);
+        if (at < 0) break;
+        const int piece = std::min(n - done, SC_ROW_CHARS - c0);
+        sd_show_inv(at, c0, piece, w.c_str() + done);
+        done += piece;
+        c0 = 0;
+    }
+}
+
+void sc_add() {
+    sc_remember('a', SC_ADDED.c_str());
+}
+
+void sc_ignore() {
+    sc_remember('i', SC_IGNORED.c_str());
+}
+
+void sc_mark() {
+    const std::string repl = b_mark + sc_word_in_line();
+    const int r = sc_flreplace(nl_err, err_no0, err_no1,
+                               reinterpret_cast<const unsigned char*>(repl.c_str()));
+    if (r == 0) post_mortem("sc7");
+    if (r < 0) return;  // the line stays; the scan goes on behind the word
+    const std::string said = std::string(SC_MARKED.c_str()) + b_mark;
+    me_inq0rus(said.c_str(), "", "");
+    SCH_POS0(err_no1 + 1 + static_cast<int>(std::strlen(b_mark)));
+}
+
+int sc_suggest() {
+    // Room for the word and for any suggestion (at most 81 bytes).
+    unsigned char buf[SC_WORD_SIZE];
+    std::memcpy(buf, errword, SC_WORD_SIZE);
+    if (sg_main(buf) == 0) return 0;
+    const int r = sc_flreplace(nl_err, err_no0, err_no1, buf);
+    if (r == 0) post_mortem("scG");
+    if (r < 0) {
+        SCH_POS0(err_no0);
+        return 0;
+    }
+    SCH_POS0(err_no0);
+    return 1;
+}
+
+int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
+    unsigned char* p = nullptr;
+    if (fl_line(no, &p) != 1) return 0;
+    const int len = sc_len(p);
+    if (len > SC_STORED_MAX) post_mortem("sc9");
+    if (pos0 < 0 || pos0 >= len) post_mortem("sc10");
+    const int tail = std::min(pos1 + 1, len);
+    const int nrepl = sc_len(repl);
+    std::string line(sc_chars(p), static_cast<std::size_t>(pos0));
+    line.append(sc_chars(repl), static_cast<std::size_t>(nrepl));
+    line.append(sc_chars(p) + tail);
+    if (static_cast<int>(line.size()) != len - (tail - pos0) + nrepl) post_mortem("sc11");
+    if (static_cast<int>(line.size()) > SC_NEW_MAX) {
+        mess_err(SC_TOO_LONG.c_str());
+        return -1;
+    }
+    std::memcpy(p, line.c_str(), line.size() + 1);
+    WasModifyed = 1;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// File check and single-word check
+
+namespace {
+
+constexpr auto SC_CANNOT_OPEN_THIS = cp866("Не могу открыть этот файл");
+constexpr auto SC_CANNOT_OPEN = cp866("Не могу открыть файл");
+constexpr auto SC_NAME_LABEL = cp866("ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >");
+constexpr auto SC_NAME_HELP =
+    cp866("Имя и ENTER  ║  Стрелка вверх/вниз - выбор из списка файлов  ║  ESC - возврат");
+constexpr auto SC_STOP_QUESTION = cp866("Прекратить проверку файла ?");
+constexpr auto SC_NOT_DONE = cp866("Не реализовано");
+constexpr auto SC_BROKEN = cp866("  П Р О В Е Р К А   Т Е К С Т А   П Р Е К Р А Щ Е Н А");
+constexpr auto SC_FINISHED = cp866("      П Р О В Е Р К А   О К О Н Ч И Л А С Ь");
+constexpr auto SC_WRITE_QUESTION = cp866("Записать исправленный файл ?");
+constexpr auto SC_WORD_LABEL = cp866("СЛОВО: ");
+constexpr auto SC_WORD_HELP =
+    cp866("Введите слово для проверки (или нажмите ESC для возврата в предыдущее меню)");
+constexpr auto SC_NOT_KNOWN = cp866("Слово не опознано");
+constexpr auto SC_KNOWN = cp866("Верно");
+
+// The choices of the error menu.
+constexpr unsigned char SC_C_MARK = cp866_ch("М");
+constexpr unsigned char SC_C_EDIT = cp866_ch("И");
+constexpr unsigned char SC_C_SUGGEST = cp866_ch("П");
+constexpr unsigned char SC_C_LEAVE = cp866_ch("О");
+constexpr unsigned char SC_C_RIGHT = cp866_ch("В");
+constexpr unsigned char SC_C_ADD = cp866_ch("Д");
+constexpr unsigned char SC_C_WORD = cp866_ch("С");
+constexpr unsigned char SC_C_END = cp866_ch("К");
+
+// The typed name: the answer field holds less than a row.
+constexpr int SC_NAME_BUF = 80;
+
+// Colours of a typed or chosen file that cannot be opened: light magenta
+// for the message, green afterwards.
+constexpr int SC_OPEN_FAILED_COLOUR = 13;
+constexpr int SC_AFTER_FAILED_COLOUR = 2;
+
+// Asks for the name of the file to check (typed, or chosen from the listing
+// on an empty answer) and opens it. True when a file is open; `name` then
+// holds it as the file system spells it.
+bool sc_ask_and_open(std::string& name) {
+    for (;;) {
+        me_inq0(SC_NAME_LABEL.c_str(), "", SC_NAME_HELP.c_str());
+        char typed[SC_NAME_BUF] = {};
+        if (me_inqanswer(typed, 1) < 0) {
+            sound_err();
+            return false;
+        }
+        if (typed[0]) {
+            name = cp866_to_utf8(typed);
+            break;
+        }
+        char chosen[DR_NAME_SIZE] = {};
+        if (dir_1(chosen) == 1) {
+            name = chosen;
+            break;
+        }
+        sound_err();
+    }
+    if (fl_open(name.c_str())) return true;
+    sd_color(SC_OPEN_FAILED_COLOUR);
+    mess_err(SC_CANNOT_OPEN.c_str());
+    sd_color(SC_AFTER_FAILED_COLOUR);
+    return false;
+}
+
+// "Исправить": the error line in the line editor. True when it was changed
+// and stored (the scan then starts again at the word where the first change
+// is); false when the editor was cancelled.
+bool sc_edit_line() {
+    unsigned char* cp = nullptr;
+    if (fl_line(nl_err, &cp) != 1) post_mortem("scг");
+    unsigned char lline[FL_SLOT_SIZE + 1] = {};
+    const int oldlen = sc_len(cp);
+    std::memcpy(lline, cp, static_cast<std::size_t>(oldlen) + 1);
+    const int p = me_ledit(lline, err_no0);
+    if (p < 0) return false;
+    SCH_POSLINE(lline, p);
+    const int newbeg = sch_pos0inq();
+    if (sc_flreplace(nl_err, 0, oldlen - 1, lline) != 1) post_mortem("scз");
+    SCH_POS0(newbeg);
+    return true;
+}
+
+// The walk from error to error, with the user's choice at each. True when
+// the user ended it early.
+bool sc_walk() {
+    for (;;) {
+        sc_showerr_clear();
+        sc_showproof();
+        if (sc_geterr() == 0) return false;
+        k_flush();
+        for (bool same = true; same;) {
+            same = false;
+            sc_showerr();
+            sd_poscur(SD_HIDE_ROW, SD_HIDE_COL);
+            const unsigned char c = me_me1();
+            if (c == SC_C_MARK) {
+                sc_mark();
+            } else if (c == SC_C_EDIT) {
+                same = !sc_edit_line();
+            } else if (c == SC_C_SUGGEST) {
+                same = sc_suggest() == 0;
+            } else if (c == SC_C_LEAVE) {
+            } else if (c == SC_C_RIGHT) {
+                sc_ignore();
+            } else if (c == SC_C_ADD) {
+                sc_add();
+            } else if (c == SC_C_WORD) {
+                sc_showerr_clear();
+                sc_lookup();
+                same = true;
+            } else if (c == SC_C_END) {
+                beep();
+                beep();
+                if (yes_no(SC_STOP_QUESTION.c_str())) return true;
+                SCH_POS0(err_no0);
+                same = true;
+            } else {
+                mess_err(SC_NOT_DONE.c_str());
+                SCH_POS0(err_no0);
+                same = true;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void sc_proof(const char* fname) {
+    std::string name = fname ? fname : "";
+    sd_hidecur();
+    bool open = false;
+    if (!name.empty()) {
+        open = fl_open(name.c_str()) == 1;
+        if (!open) mess_err(SC_CANNOT_OPEN_THIS.c_str());
+    }
+    if (!open && !sc_ask_and_open(name)) return;
+
+    me_indfile(cp866_from_utf8(name).c_str());
+    WasModifyed = 0;
+    sc_geterr_init();
+    const bool was_breaked = sc_walk();
+
+    me_inq0(was_breaked ? SC_BROKEN.c_str() : SC_FINISHED.c_str(), "", "");
+    sound_att();
+    if (fl_f_wasmodifyed() && yes_no(SC_WRITE_QUESTION.c_str())) fl_write();
+    fl_close();
+    me_indfile("");
+    me_indline(0);
+}
+
+void sc_lookup() {
+    me_inq0rus(SC_WORD_LABEL.c_str(), "", SC_WORD_HELP.c_str());
+    unsigned char word[SC_LINE_SIZE] = {};
+    if (me_inqanswer(word, 0) < 0) return;
+    const int pos0 = sch_pos0inq();
+    SCH_POS0(0);
+    unsigned char next[1] = {0};
+    unsigned char err_no[2] = {0, 0};
+    if (LINE_SCH(word, next, err_no) != 0)
+        mess(SC_NOT_KNOWN.c_str());
+    else
+        mess(SC_KNOWN.c_str());
+    SCH_POS0(pos0);
 }
 
 }  // namespace sver

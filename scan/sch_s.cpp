@@ -267,6 +267,9 @@ constexpr auto SCH_S_PARTIAL =
     cp866("Персональный словарь прочитан не весь - не записан, чтобы не потерять слова");
 static_assert(SCH_S_PARTIAL.size() <= 77);  // one row of the prompt box
 constexpr auto SCH_S_ADD_LONG = cp866("add_sch:1");
+constexpr auto SCH_S_NOT_SAVED =
+    cp866("Персональный словарь не записан - прежний файл оставлен без изменений");
+static_assert(SCH_S_NOT_SAVED.size() <= 77);
 
 // Room for every block the heap budget can give.
 constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
@@ -489,7 +492,9 @@ int SCH_PWRITE(const char* pname) {
         mess_err(SCH_S_PARTIAL.c_str());
         return 0;
     }
-    return PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
+    if (PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1) return 1;
+    mess_err(SCH_S_NOT_SAVED.c_str());
+    return 0;
 }
 
 int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,

@@ -128,9 +128,10 @@ int ADD_SCH(int mode, const unsigned char* nword);
 // 1 when a permanent addition was asked for during this run, else 0.
 int sch_pdic_isnew();
 // Writes the table to `pname` (or, when it is "", to the name of the last
-// save). 1 written, 0 not: the file cannot be written, the name does not
-// fit, or the file was loaded only in part (then a message says so and the
-// file is left as it is, so that no word of it is lost).
+// save). 1 written, 0 not: the file cannot be written (the user is told, and
+// the old file is untouched), the name does not fit, or the file was loaded
+// only in part (then a message says so and the file is left as it is, so
+// that no word of it is lost).
 int SCH_PWRITE(const char* pname);
 // Writes the entries 1..N-2 whose flag is not 0, one per line with CR LF,
 // to `name`: into a new file that replaces `name` only when it is complete.

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "dict/sch_w.h"
+#include "proof/sc.h"
 #include "scan/sch_s.h"
 #include "ui/cp866.h"
 #include "ui/k.h"
@@ -41,20 +42,19 @@ constexpr auto MN_COPYRIGHT1 = cp866("основа плюс окончание")
 constexpr auto MN_COPYRIGHT2 = cp866("(c) ZIDIRUVUV 1.0 для терминала");
 static_assert(MN_AUTHORS.size() == 31 && MN_COPYRIGHT1.size() == 21 && MN_COPYRIGHT2.size() == 31);
 
-constexpr unsigned char MN_END = cp866_ch("К");  // the choice "Конец"
+// The choices of the main menu.
+constexpr unsigned char MN_WORD = cp866_ch("С");
+constexpr unsigned char MN_FILE = cp866_ch("Ф");
+constexpr unsigned char MN_END = cp866_ch("К");
 
 template <std::size_t N>
 void mn_show(int row, int col, const Cp866Text<N>& text) {
     sd_show(row, col, static_cast<int>(text.size()), text.data());
 }
 
-// Clears the prompt box and the help line as an empty prompt does, leaving
-// the cursor where its answer would start.
+// Clears the prompt box and the help line: an empty prompt.
 void mn_clear_prompt() {
-    sd_hidecur();
-    me_clear_rect(ME_PROMPT_BOX);
-    me_clear_rect(ME_HELP_LINE);
-    sd_poscur(ME_PROMPT_ROW, ME_PROMPT_COL + 1);
+    me_inq0("", "", "");
 }
 
 // The screen start-up, up to the loading of the dictionaries.
@@ -74,9 +74,8 @@ void mn_screen_start(const char* file_name) {
     manifest();
 }
 
-// The main menu until the user confirms the end. Every choice but Конец
-// gets the answer for a choice the loop does not know, until the word and
-// file checks exist.
+// The main menu until the user confirms the end: Слово checks typed words,
+// Файл a file the user names or picks.
 void mn_menu_loop() {
     for (;;) {
         mn_clear_prompt();
@@ -85,7 +84,14 @@ void mn_menu_loop() {
             if (c == MN_END) break;
             sd_hidecur();
             mn_clear_prompt();
-            mess_err(MN_NOT_DONE.c_str());
+            if (c == MN_WORD) {
+                sc_lookup();
+            } else if (c == MN_FILE) {
+                sc_proof("");
+                sc_text_clr0();
+            } else {
+                mess_err(MN_NOT_DONE.c_str());
+            }
             mn_clear_prompt();
         }
         mn_clear_prompt();
@@ -129,8 +135,14 @@ int mn_run(int argc, char** argv) {
     int r = INIT_SCH();
     if (r >= 10) post_mortem1();
     if (r != 0) post_mortem(MN_CANNOT_OPEN.c_str());
-    me_clear_rect(ME_TEXT_WINDOW);
+    sc_text_clr0();
 
+    // A file named on the command line is checked before the menu shows.
+    if (argc > 1) {
+        sc_proof(argv[1]);
+        sc_text_clr0();
+        mn_clear_prompt();
+    }
     mn_menu_loop();
 
     // Words added for good during the run are saved only when the user asks;

@@ -123,23 +123,22 @@ const char* const MENU_HELP = "Выбери при помощи стрелок �
 const char* const END_QUESTION = "Закончить работу с программой ?";
 
 TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
-    start("notes.txt");
+    start("");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     std::vector<std::string> s = screen();
     EXPECT_EQ(s[0],
               "┌───────────╜  \" Z I D I R U V U V \"  - Russian Spell checker     ╙────────────┐");
-    EXPECT_EQ(s[1].rfind("│  Файл: notes.txt   ", 0), 0u) << s[1];
+    EXPECT_EQ(s[1].rfind("│  Файл:        ", 0), 0u) << s[1];
     EXPECT_EQ(s[2],
               "╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡");
     EXPECT_EQ(s[18].rfind("│ МЕНЮ ═══►   Слово Файл Конец   ", 0), 0u) << s[18];
     EXPECT_EQ(s[22].rfind("└──────", 0), 0u) << s[22];
 
-    // Esc, then no: back in the menu with the file field empty.
+    // Esc, then no: back in the menu.
     send("Escape");
     ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
     send("-l 'н'");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
-    EXPECT_TRUE(wait_for([&] { return row(1).find("notes.txt") == std::string::npos; })) << row(1);
 
     send("-l 'К'");
     ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);

@@ -337,6 +337,46 @@ class FlScreenTest : public test::ScreenTest {
     ScopedChdir cd_;
 };
 
+TEST_F(FlScreenTest, NoTemporaryFileMeansNoCheck) {
+    me_grid();
+    write_file("X.TXT", "line\r\n");
+    fl_inject_fault(FlFault::create, 0);
+    low_mem_keys({test::key(' ')});
+    EXPECT_EQ(ck::fl_open("X.TXT"), 0);
+    fl_inject_fault(FlFault::none, 0);
+    ASSERT_EQ(low_mem_waits().size(), 1u);
+    EXPECT_EQ(test::dump_row(low_mem_waits()[0], 14),
+              "│ Не могу создать временный файл рядом с проверяемым (нет прав на запись)      │");
+    // Nothing was left behind, and the file is as it was.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(read_file("X.TXT"), "line\r\n");
+}
+
+// Descriptors the process has open.
+long open_fds() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
+
+TEST_F(FlTest, OpeningAgainGivesUpTheFileOpenBefore) {
+    write_file("A.TXT", numbered(3));
+    write_file("B.TXT", numbered(2));
+    const long fds = open_fds();
+    ASSERT_EQ(ck::fl_open("A.TXT"), 1);
+    EXPECT_EQ(line_text(1), "line1");
+    ASSERT_EQ(ck::fl_open("B.TXT"), 1);
+    EXPECT_FALSE(exists("A.tmp"));  // the first check's temporary file is gone
+    EXPECT_EQ(line_text(1), "line1");
+    EXPECT_EQ(line_text(2), "line2");
+    EXPECT_EQ(line_text(3), "<none>");
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
+    EXPECT_EQ(read_file("A.TXT"), numbered(3));
+    EXPECT_EQ(open_fds(), fds);
+}
+
 TEST_F(FlScreenTest, LongLineWarningSoundsAndWaits) {
     me_grid();
     const std::vector<LowMemTone> error_tone = {{1100, 20}, {700, 200}, {1100, 20}, {700, 200}};
@@ -651,12 +691,6 @@ TEST_F(FlDeathTest, FatalChecks) {
             ck::fl_line(0, &p);
         },
         ::testing::ExitedWithCode(1), "fl5");
-    EXPECT_EXIT(
-        {
-            fl_inject_fault(FlFault::create, 0);
-            ck::fl_open("X.TXT");
-        },
-        ::testing::ExitedWithCode(1), "fl1");
 }
 
 }  // namespace

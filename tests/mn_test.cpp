@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "cen_util.h"
@@ -25,10 +26,10 @@ using test::E;
 using test::key;
 using test::TempDir;
 
-// The menu as it first waits, after a start with "notes.txt".
+// The menu as it first waits.
 const char* const MENU_SCREEN =
     R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
-│  Файл: notes.txt                                            Строка:          │
+│  Файл:                                                      Строка:          │
 ╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
 
 
@@ -58,7 +59,7 @@ cursor 0 38
 // After К and Д.
 const char* const CLOSING_SCREEN =
     R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
-│  Файл: notes.txt                                            Строка:          │
+│  Файл:                                                      Строка:          │
 ╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
 
                         " Z  I  D  I  R  U  V  U  V "
@@ -140,7 +141,7 @@ class MnTest : public ::testing::Test {
         sd_on = false;
         test::default_colours();
     }
-    int run(const char* file = "notes.txt") {
+    int run(const char* file = nullptr) {
         char prog[] = "sver";
         char name[64];
         std::snprintf(name, sizeof name, "%s", file ? file : "");
@@ -185,25 +186,52 @@ TEST_F(MnTest, NoToTheEndQuestionEmptiesTheFieldsAndShowsTheMenuAgain) {
     EXPECT_EQ(dump_row(menu_again, 24), dump_row(MENU_SCREEN, 24));
 }
 
-TEST_F(MnTest, WordAndFileAreNotImplementedYet) {
+TEST_F(MnTest, WordAndFileChoicesOpenTheirPrompts) {
     struct Case {
         const char* what;
         unsigned choice;
-    } cases[] = {{"Enter on Файл", LOW_KEY_ENTER}, {"Up", LOW_KEY_UP}, {"Latin key c", key('c')}};
+        std::string prompt;
+        std::vector<LowMemTone> tones;  // Esc at the file prompt sounds the error tone
+    } cases[] = {
+        {"Enter on Файл", LOW_KEY_ENTER, "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >", {{1100, 20}, {700, 200}}},
+        {"Up", LOW_KEY_UP, "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >", {{1100, 20}, {700, 200}}},
+        {"Latin key c", key('c'), "│ СЛОВО: ", {}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         low_mem_reset();
-        low_mem_keys({c.choice, key(' '), KEY_K, KEY_D});
+        low_mem_keys({c.choice, LOW_KEY_ESC, KEY_K, KEY_D});
         EXPECT_EQ(run(), 0);
         ASSERT_EQ(low_mem_waits().size(), 4u);
-        const std::string& message = low_mem_waits()[1];
-        EXPECT_EQ(dump_row(message, 14), "│ Не реализовано" + blanks(63) + "│");
-        EXPECT_EQ(dump_row(message, 24), "Нажми любую клавишу для продолжения работы");
+        const std::string& prompt = low_mem_waits()[1];
+        EXPECT_EQ(dump_row(prompt, 14).substr(0, c.prompt.size()), c.prompt);
+        // Back in the menu with the prompt box empty.
         EXPECT_EQ(dump_row(low_mem_waits()[2], 14), "│" + blanks(78) + "│");
         EXPECT_EQ(dump_row(low_mem_waits()[2], 18), dump_row(MENU_SCREEN, 18));
-        EXPECT_EQ(low_mem_tones(), (std::vector<LowMemTone>{{1100, 20}, {700, 200}}));
+        EXPECT_EQ(low_mem_tones(), c.tones);
         sch_w_release();
     }
+}
+
+TEST_F(MnTest, CommandLineFileIsCheckedBeforeTheMenu) {
+    test::write_file(cwd_.file("notes.txt"), cp866_from_utf8("дом дома\r\n"));
+    low_mem_keys({KEY_K, KEY_D});
+    EXPECT_EQ(run("notes.txt"), 0);
+    ASSERT_EQ(low_mem_waits().size(), 2u);
+    // The check ran to its end without a question, and the menu follows with
+    // the fields empty.
+    EXPECT_EQ(low_mem_waits()[0], MENU_SCREEN);
+    EXPECT_EQ(test::read_file(cwd_.file("notes.txt")), cp866_from_utf8("дом дома\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(cwd_.file("notes.bak")));
+}
+
+TEST_F(MnTest, CommandLineFileThatCannotBeOpenedLeadsToThePrompt) {
+    low_mem_keys({key(' '), LOW_KEY_ESC, KEY_K, KEY_D});
+    EXPECT_EQ(run("missing.txt"), 0);
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    EXPECT_EQ(dump_row(low_mem_waits()[0], 14), "│ Не могу открыть этот файл" + blanks(52) + "│");
+    const std::string prompt = "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >";
+    EXPECT_EQ(dump_row(low_mem_waits()[1], 14).substr(0, prompt.size()), prompt);
 }
 
 // A word added for good during the run, as "Добавить" does.
@@ -283,7 +311,7 @@ TEST_F(MnDeathTest, StemFileMissing) {
     EXPECT_EXIT(
         {
             std::atexit(report_screen);
-            run();
+            run("notes.txt");
         },
         testing::ExitedWithCode(1), "screen as expected");
 }

@@ -85,6 +85,8 @@ constexpr auto FL_NO_SPACE = cp866("нет места на диске");
 constexpr auto FL_NO_RIGHTS = cp866("нет прав на запись");
 constexpr auto FL_READ_ERROR = cp866("ошибка чтения проверяемого файла");
 constexpr auto FL_WRITE_ERROR = cp866("ошибка записи на диск");
+constexpr auto FL_NO_TMP = cp866("Не могу создать временный файл рядом с проверяемым (");
+constexpr auto FL_NO_TMP_END = cp866(")");
 
 int fin = -1;
 int fout = -1;
@@ -380,6 +382,26 @@ FlWhy fl_replace(int& err) {
 }
 
 // Tells the user what became of the writing back, when it did not go as asked.
+// The system's reason for a failed write or create, as the user reads it.
+const char* fl_reason(int err) {
+    if (err == ENOSPC || err == EDQUOT) return FL_NO_SPACE.c_str();
+    if (err == EACCES || err == EPERM || err == EROFS) return FL_NO_RIGHTS.c_str();
+    return FL_WRITE_ERROR.c_str();
+}
+
+// Closes the files of a check that is given up: the file under check is
+// left as it is and the temporary file removed.
+void fl_abandon() {
+    if (fin >= 0) ::close(fin);
+    if (fout >= 0) {
+        ::close(fout);
+        ::unlink(tmpname);
+    }
+    fin = fout = -1;
+    fl_out_len = 0;
+    is_written = 0;
+}
+
 void fl_tell_failure(FlWhy why, int err) {
     char text[FL_NAME_SIZE + 256];
     if (why == FL_WHY_STAGED) {
@@ -388,13 +410,7 @@ void fl_tell_failure(FlWhy why, int err) {
         mess_err(text);
         return;
     }
-    const char* reason = FL_WRITE_ERROR.c_str();
-    if (why == FL_WHY_READ)
-        reason = FL_READ_ERROR.c_str();
-    else if (err == ENOSPC || err == EDQUOT)
-        reason = FL_NO_SPACE.c_str();
-    else if (err == EACCES || err == EPERM || err == EROFS)
-        reason = FL_NO_RIGHTS.c_str();
+    const char* reason = why == FL_WHY_READ ? FL_READ_ERROR.c_str() : fl_reason(err);
     const char* tail = why == FL_WHY_LOST_NAME ? FL_KEPT_AS_BAK.c_str() : FL_UNCHANGED.c_str();
     std::snprintf(text, sizeof text, "%s%s%s", FL_NOT_WRITTEN.c_str(), reason, tail);
     mess_err(text);
@@ -413,6 +429,8 @@ std::size_t fl_base_len(const char* name) {
 }
 
 int fl_open(const char* name) {
+    // A file still open from an earlier check is given up, not leaked.
+    fl_abandon();
     std::size_t len = std::strlen(name);
     if (len + FL_NAME_ROOM >= FL_NAME_SIZE) return 0;
     int fd = ::open(name, O_RDONLY | O_CLOEXEC);
@@ -432,7 +450,15 @@ int fl_open(const char* name) {
     if (std::strcmp(bakname, sourcename) == 0 || fl_same_file(bakname, st))
         fl_name_with(bakname, len, ".bak", 0);
     fout = fl_create_tmp(fl_base, st);
-    if (fout < 0) post_mortem("fl1");
+    if (fout < 0) {
+        // Without a temporary file no correction could be kept: the file is
+        // not checked, and nothing has been created.
+        std::string text =
+            std::string(FL_NO_TMP.c_str()) + fl_reason(errno) + FL_NO_TMP_END.c_str();
+        ::close(fd);
+        mess_err(text.c_str());
+        return 0;
+    }
 
     fin = fd;
     fl_in_pos = fl_in_len = 0;

@@ -22,9 +22,11 @@ inline constexpr std::size_t FL_NAME_SIZE = 4096;
 extern int WasModifyed;
 
 // Opens `name` (the file system's bytes) for checking and creates the
-// temporary file. 1 on success; 0 when the file cannot be opened for
-// reading, its name does not fit, or it holds NUL bytes (not a text file;
-// the user is told, and nothing else is done).
+// temporary file; a file still open from an earlier check is given up first.
+// 1 on success; 0 when the file cannot be opened for reading, its name does
+// not fit, it holds NUL bytes (not a text file), or no temporary file can be
+// made beside it (in the last two cases the user is told; nothing is left
+// behind).
 int fl_open(const char* name);
 
 // Line `no` (from 1). 1: *p points to its slot, which the caller may read
