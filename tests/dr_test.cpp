@@ -175,8 +175,8 @@ TEST_F(DrTest, FortyEntriesScroll) {
         return v;
     };
     std::vector<unsigned> keys(6, LOW_KEY_DOWN);  // to entry 30, grid row 6
-    keys.insert(keys.end(), 4, LOW_KEY_RIGHT);     // 34
-    keys.insert(keys.end(), 6, LOW_KEY_UP);        // 4
+    keys.insert(keys.end(), 4, LOW_KEY_RIGHT);    // 34
+    keys.insert(keys.end(), 6, LOW_KEY_UP);       // 4
     keys.push_back(LOW_KEY_ENTER);
     EXPECT_EQ(choose(keys), 1);
     EXPECT_EQ(chosen, "f04");
@@ -234,8 +234,8 @@ TEST_F(DrTest, NamesTheScreenCannotShowWholeAreReturnedWhole) {
     // then the Cyrillic name.
     EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_ENTER}), 1);
     EXPECT_EQ(chosen, long_name);
-    EXPECT_EQ(dump_row(at_wait(0), 5), grid_row({"??.bin", "exactly12.tx", "na?ve?.txt",
-                                              "очень_длинн→", "eleven_char/"}));
+    EXPECT_EQ(dump_row(at_wait(0), 5),
+              grid_row({"??.bin", "exactly12.tx", "na?ve?.txt", "очень_длинн→", "eleven_char/"}));
     EXPECT_EQ(dump_row(at_wait(0), 6), grid_row({"каталог_с_→/", "../"}));
     for (const auto& [keys, want] : std::vector<std::pair<std::vector<unsigned>, std::string>>{
              {{LOW_KEY_ENTER}, bad}, {{LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_ENTER}, foreign}}) {
@@ -394,14 +394,13 @@ TEST(PntstrcmpTest, Order) {
         const char* b;
         int sign;
     } cases[] = {
-        {"a", "b", -1},
-        {"B", "a", -1},          // capitals first
-        {"abc", "abcd", -1},     // a prefix first
-        {"abc/", "abcd/", -1},   // '/' below the letters
-        {"z", "Апрель", -1},     // Latin below Cyrillic
-        {"Яблоко", "арбуз", -1}, // Cyrillic capitals below small letters
-        {"яма", "ёж", -1},       // ё after я, as in CP866
-        {"x€", "x£", 1},         // equal forms: the names' own bytes
+        {"a", "b", -1},          {"B", "a", -1},  // capitals first
+        {"abc", "abcd", -1},                      // a prefix first
+        {"abc/", "abcd/", -1},                    // '/' below the letters
+        {"z", "Апрель", -1},                      // Latin below Cyrillic
+        {"Яблоко", "арбуз", -1},                  // Cyrillic capitals below small letters
+        {"яма", "ёж", -1},                        // ё after я, as in CP866
+        {"x€", "x£", 1},                          // equal forms: the names' own bytes
         {"same", "same", 0},
     };
     for (const auto& c : cases) {
