@@ -8,8 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>

@@ -2,7 +2,6 @@
 #include "ui/dr.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
