@@ -1,13 +1,18 @@
 // Screen frame and menus: the frame and captions as whole screens, the
-// indicators, blanking, the menu key table, the Cyrillic upper case.
+// indicators, blanking, the menu key table, the Cyrillic upper case. Prompts
+// and the line editor: the answer field's keys, the line editor's window and
+// its leftmost changed position, the editing step and the fatal checks.
 #include "ui/me.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "ui/cp866.h"
+#include "ui/data.h"
+#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {
@@ -263,6 +268,570 @@ TEST(RusToupperTest, Cases) {
     }
     for (int c : {0xF1, 0xF0, int{'a'}, int{'z'}, 0xB0, 0xDF, 0, 0xFF})
         EXPECT_EQ(rus_toupper(static_cast<unsigned char>(c)), c);
+}
+
+// --- Prompts ---
+
+using test::keys_text;
+
+std::string U(const std::string& cp) {
+    return cp866_to_utf8(cp);
+}
+std::string C(const char* utf8) {
+    return cp866_from_utf8(utf8);
+}
+
+const std::string BOX_ROW = "│" + repeat(' ', 78) + "│";
+const std::vector<LowMemTone> CLICK = {{1165, 8}};
+
+// The cursor line of the screen kept at the last key wait.
+std::string last_cursor() {
+    return dump_row(low_mem_waits().back(), 25);
+}
+
+class PromptTest : public test::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        me_grid();
+        sd_color(COLOR_TEXT);
+    }
+    // me_inq0 with `label` and `initial`, then me_inqanswer with `keys`.
+    int ask(const std::string& label, const std::string& initial, const std::vector<unsigned>& keys,
+            int ArUsing = 0) {
+        me_inq0(label.c_str(), initial.c_str(), "");
+        for (unsigned k : keys) low_mem_keys({k});
+        int r = me_inqanswer(answer, ArUsing);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        return r;
+    }
+    char answer[80] = {};
+};
+
+TEST_F(PromptTest, PromptScreen) {
+    const std::string label = C("ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >");
+    const std::string help =
+        C("Имя и ENTER  ║  Стрелка вверх/вниз - выбор из списка файлов  ║  ESC - возврат");
+    sd_color(0x1E);
+    me_inq0(label.c_str(), "", help.c_str());
+    EXPECT_EQ(q, &inq0);
+    EXPECT_EQ(inq0.x1, 27);
+    EXPECT_EQ(color, COLOR_TEXT);
+    EXPECT_EQ(low_mem_row(24), repeat(' ', 80));  // the help text is not shown yet
+    keys_text("a.txt");
+    low_mem_keys({LOW_KEY_ENTER});
+    EXPECT_EQ(me_inqanswer(answer, 1), 5);
+    EXPECT_STREQ(answer, "a.txt");
+    EXPECT_EQ(lat, 1);
+
+    const std::string& first = low_mem_waits()[0];
+    EXPECT_EQ(dump_row(first, 14), "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >" + repeat(' ', 53) + "│");
+    EXPECT_EQ(dump_row(first, 24), U(help));
+    EXPECT_EQ(dump_row(first, 25), "cursor 14 27");
+    EXPECT_EQ(last_cursor(), "cursor 14 32");
+    EXPECT_EQ(low_mem_row(14), "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ > a.txt" + repeat(' ', 47) + "│");
+    EXPECT_EQ(low_mem_attr_row(14).substr(0, 35), "5E" + repeat('1', 24) + "E" + repeat('2', 8));
+    EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
+    EXPECT_EQ(low_mem_row(13), BOX_ROW);
+    EXPECT_EQ(low_mem_row(15), BOX_ROW);
+}
+
+TEST_F(PromptTest, EmptyLabel) {
+    sd_show(14, 2, 3, "old");
+    sd_color(0x1E);
+    me_inq0("", "abc", "");
+    EXPECT_EQ(inq0.x1, 3);
+    EXPECT_EQ(low_mem_row(14), "│  abc" + repeat(' ', 73) + "│");
+    EXPECT_EQ(low_mem_attr_row(14, true).substr(0, 12), "05" + std::string("1E1E1E1E1E"));
+    EXPECT_EQ(color, 0x1E);
+    EXPECT_EQ(low_cur_row, 14);
+    EXPECT_EQ(low_cur_col, 3);
+    // Three empty texts: the prompt box and the help line blank.
+    sd_show(24, 0, 3, "old");
+    me_inq0("", "", "");
+    EXPECT_EQ(low_mem_row(14), BOX_ROW);
+    EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
+}
+
+TEST_F(PromptTest, TextsAreKeptCutAndShownWithinTheRow) {
+    const std::string label(60, 'L'), value(40, 'v'), help(90, 'h');
+    me_inq0(label.c_str(), value.c_str(), help.c_str());
+    EXPECT_EQ(low_mem_row(14), "│ " + label + " " + repeat('v', 17));
+    EXPECT_EQ(low_mem_row(15), BOX_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(inq0.Help.data())), repeat('h', 79));
+    const std::string word(90, 'w');
+    me_inq0(word.c_str(), "", "");
+    EXPECT_EQ(low_mem_row(14), "│ " + repeat('w', 78));
+    EXPECT_EQ(low_mem_row(15), BOX_ROW);
+}
+
+TEST_F(PromptTest, RussianPromptShowsAtMost63Characters) {
+    const std::string label = C("НЕ ОПОЗНАНО:");
+    const std::string word(70, 'x');
+    me_inq0rus(label.c_str(), word.c_str(), "");
+    EXPECT_EQ(q, &inq0rus);
+    EXPECT_EQ(low_mem_row(14), "│ НЕ ОПОЗНАНО: " + repeat('x', 63) + " │");
+    me_inq0rus(C("СЛОВО: ").c_str(), "", "");
+    EXPECT_EQ(inq0rus.x1, 10);
+    low_mem_keys({key('q'), key('W'), LOW_KEY_F10, key('q'), LOW_KEY_ENTER});
+    EXPECT_EQ(me_inqanswer(answer, 0), 3);
+    EXPECT_EQ(std::string(answer), C("йЦq"));
+    EXPECT_EQ(lat, 1);  // the layout chosen inside the prompt stays
+}
+
+struct AnswerCase {
+    const char* what;
+    int label;  // length of the label
+    const char* initial;
+    std::vector<unsigned> keys;
+    int ArUsing;
+    int result;
+    const char* answer;
+    int cursor;  // column at the last key wait
+};
+
+TEST_F(PromptTest, AnswerKeys) {
+    // A label of 6 leaves a field of 70 columns from column 9; one of 66 a
+    // field of 10 from column 69.
+    const AnswerCase cases[] = {
+        {"overwrite mode appends at the end",
+         6,
+         "",
+         {key('a'), key('b'), key('c'), LOW_KEY_ENTER},
+         0,
+         3,
+         "abc",
+         12},
+        {"overwrite replaces", 6, "hello", {key('X'), LOW_KEY_ENTER}, 0, 5, "Xello", 10},
+        {"Ins inserts", 6, "hello", {LOW_KEY_INS, key('X'), LOW_KEY_ENTER}, 0, 6, "Xhello", 10},
+        {"End, then type", 6, "hello", {LOW_KEY_END, key('!'), LOW_KEY_ENTER}, 0, 6, "hello!", 15},
+        {"Backspace at the start", 6, "abc", {LOW_KEY_BS, LOW_KEY_ENTER}, 0, 3, "abc", 9},
+        {"Backspace at the end",
+         6,
+         "abc",
+         {LOW_KEY_END, LOW_KEY_BS, LOW_KEY_ENTER},
+         0,
+         2,
+         "ab",
+         11},
+        {"Del at the cursor",
+         6,
+         "abc",
+         {LOW_KEY_RIGHT, LOW_KEY_DEL, LOW_KEY_ENTER},
+         0,
+         2,
+         "ac",
+         10},
+        {"Left stops at 0", 6, "abc", {LOW_KEY_LEFT, key('x'), LOW_KEY_ENTER}, 0, 3, "xbc", 10},
+        {"Right at the end does nothing",
+         6,
+         "ab",
+         {LOW_KEY_END, LOW_KEY_RIGHT, LOW_KEY_ENTER},
+         0,
+         2,
+         "ab",
+         11},
+        {"PgDn, Home",
+         6,
+         "abc",
+         {LOW_KEY_PGDN, LOW_KEY_HOME, key('z'), LOW_KEY_ENTER},
+         0,
+         3,
+         "zbc",
+         10},
+        {"End, PgUp",
+         6,
+         "abc",
+         {LOW_KEY_END, LOW_KEY_PGUP, key('z'), LOW_KEY_ENTER},
+         0,
+         3,
+         "zbc",
+         10},
+        {"Esc: -1, the answer as edited", 6, "abc", {key('x'), LOW_KEY_ESC}, 0, -1, "xbc", 10},
+        {"Down with ArUsing 1", 6, "", {key('a'), key('b'), LOW_KEY_DOWN}, 1, 0, "ab", 11},
+        {"Up with ArUsing 1", 6, "abc", {LOW_KEY_UP}, 1, 0, "abc", 9},
+        {"Up and Down ignored otherwise",
+         6,
+         "abc",
+         {LOW_KEY_UP, LOW_KEY_DOWN, LOW_KEY_ENTER},
+         0,
+         3,
+         "abc",
+         9},
+        {"Tab, F1, F8 and code 255 ignored",
+         6,
+         "abc",
+         {LOW_KEY_TAB, LOW_KEY_F1, 0x4200, 0x00FF, LOW_KEY_ENTER},
+         0,
+         3,
+         "abc",
+         9},
+        {"F9 gives Russian letters",
+         6,
+         "",
+         {LOW_KEY_F9, key('q'), LOW_KEY_ENTER},
+         0,
+         1,
+         "\xA9",
+         10},
+        {"full answer: insert changes nothing",
+         66,
+         "0123456789",
+         {LOW_KEY_INS, LOW_KEY_END, key('x'), LOW_KEY_ENTER},
+         0,
+         10,
+         "0123456789",
+         78},
+        {"full answer: overwrite replaces the last, the cursor stays",
+         66,
+         "0123456789",
+         {LOW_KEY_END, key('x'), key('y'), LOW_KEY_ENTER},
+         0,
+         10,
+         "012345678y",
+         78},
+        {"typing fills the field and stops",
+         66,
+         "",
+         {key('a'), key('b'), key('c'), key('d'), key('e'), key('f'), key('g'), key('h'), key('i'),
+          key('j'), key('k'), key('l'), LOW_KEY_ENTER},
+         0,
+         10,
+         "abcdefghil",
+         78},
+        {"an initial answer longer than the field is cut",
+         66,
+         "0123456789AB",
+         {LOW_KEY_END, LOW_KEY_ENTER},
+         0,
+         10,
+         "0123456789",
+         78},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        sd_color(COLOR_TEXT);
+        EXPECT_EQ(
+            ask(std::string(static_cast<std::size_t>(c.label), 'L'), c.initial, c.keys, c.ArUsing),
+            c.result);
+        EXPECT_STREQ(answer, c.answer);
+        EXPECT_EQ(last_cursor(), "cursor 14 " + std::to_string(c.cursor));
+        EXPECT_TRUE(low_mem_tones().empty());
+        EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
+    }
+}
+
+TEST_F(PromptTest, TheAnswerIsRedrawnAfterEveryKey) {
+    ask("LABEL:", "abcdef", {LOW_KEY_END, LOW_KEY_BS, LOW_KEY_BS, LOW_KEY_ENTER});
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    EXPECT_EQ(dump_row(low_mem_waits()[2], 14), "│ LABEL: abcde" + repeat(' ', 65) + "│");
+    EXPECT_EQ(dump_row(low_mem_waits()[3], 14), "│ LABEL: abcd" + repeat(' ', 66) + "│");
+    EXPECT_EQ(low_mem_attr_row(14).substr(9, 4), "2222");
+}
+
+TEST_F(PromptTest, RightAppendsABlankWhereTheFieldAllowsIt) {
+    inquire spaced = inq0;
+    spaced.Space = 1;
+    me_inq0("LABEL:", "ab", "");
+    spaced.x1 = inq0.x1;
+    std::memcpy(spaced.w1.data(), inq0.w1.data(), inq0.w1.size());
+    q = &spaced;
+    low_mem_keys({LOW_KEY_END, LOW_KEY_RIGHT, LOW_KEY_RIGHT, key('c'), LOW_KEY_ENTER});
+    EXPECT_EQ(me_inqanswer(answer, 0), 5);
+    EXPECT_STREQ(answer, "ab  c");
+}
+
+bool paste_seen = false;
+
+TEST_F(PromptTest, PastedTextIsTakenOnlyWhileThePromptWaits) {
+    EXPECT_FALSE(k_paste_on);
+    for (unsigned last : {LOW_KEY_ENTER, LOW_KEY_ESC, LOW_KEY_DOWN}) {
+        paste_seen = false;
+        low_mem_on_next_wait([] { paste_seen = k_paste_on; });
+        ask("LABEL:", "", {key('a'), last}, 1);
+        EXPECT_TRUE(paste_seen);
+        EXPECT_FALSE(k_paste_on);
+    }
+}
+
+// --- Line editor ---
+
+struct LeditCase {
+    const char* what;
+    const char* line;
+    int icurp;
+    std::vector<unsigned> keys;
+    int result;
+    const char* after;
+    int clicks;
+};
+
+class LeditTest : public PromptTest {
+  protected:
+    int edit(const std::string& text, int icurp, const std::vector<unsigned>& keys) {
+        std::memset(line, 0, sizeof line);
+        std::memcpy(line, text.data(), text.size());
+        for (unsigned k : keys) low_mem_keys({k});
+        int r = me_ledit(line, icurp);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        return r;
+    }
+    char line[256] = {};
+};
+
+std::string letters(int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += static_cast<char>('a' + k % 26);
+    return s;
+}
+
+TEST_F(LeditTest, Keys) {
+    const char* L14 = "abcdefghijklmn";
+    std::vector<unsigned> to10(8, LOW_KEY_RIGHT);
+    std::vector<unsigned> del2_type10 = {LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_DEL};
+    del2_type10.insert(del2_type10.end(), to10.begin(), to10.end());
+    del2_type10.push_back(key('1'));
+    del2_type10.push_back(LOW_KEY_ENTER);
+    const LeditCase cases[] = {
+        {"Del at 2, typing at 10: 2", L14, 5, del2_type10, 2, "abdefghijk1lmn", 0},
+        {"Enter without a change: icurp", L14, 5, {LOW_KEY_ENTER}, 5, L14, 0},
+        {"Esc after changes: -1",
+         L14,
+         5,
+         {LOW_KEY_DEL, key('1'), LOW_KEY_ESC},
+         -1,
+         "abcde1ghijklmn",
+         0},
+        {"Backspace from icurp: the place before it",
+         L14,
+         5,
+         {LOW_KEY_BS, LOW_KEY_ENTER},
+         4,
+         "abcdfghijklmn",
+         0},
+        {"Backspace right of icurp leaves it",
+         L14,
+         5,
+         {LOW_KEY_RIGHT, LOW_KEY_BS, LOW_KEY_ENTER},
+         5,
+         "abcdeghijklmn",
+         0},
+        {"Backspace at the start clicks", L14, 0, {LOW_KEY_BS, LOW_KEY_ENTER}, 0, L14, 1},
+        {"Right at the end clicks", "abc", 3, {LOW_KEY_RIGHT, LOW_KEY_ENTER}, 3, "abc", 1},
+        {"Del at the end lowers the position only",
+         "abc",
+         2,
+         {LOW_KEY_END, LOW_KEY_LEFT, LOW_KEY_DEL, LOW_KEY_DEL, LOW_KEY_ENTER},
+         2,
+         "ab",
+         0},
+        {"insert mode first, Ins overwrites",
+         "abc",
+         1,
+         {key('1'), LOW_KEY_INS, key('2'), LOW_KEY_ENTER},
+         1,
+         "a12c",
+         0},
+        {"overwrite at the end appends",
+         "abc",
+         3,
+         {LOW_KEY_INS, key('4'), LOW_KEY_ENTER},
+         3,
+         "abc4",
+         0},
+        {"the Russian layout", "", 0, {key('q'), key(','), LOW_KEY_ENTER}, 0, "\xA9\xA1", 0},
+        {"Home, PgUp, typing",
+         "abc",
+         3,
+         {LOW_KEY_HOME, key('1'), LOW_KEY_PGUP, key('2'), LOW_KEY_ENTER},
+         0,
+         "21abc",
+         0},
+        {"End, PgDn",
+         "abc",
+         0,
+         {LOW_KEY_PGDN, key('1'), LOW_KEY_HOME, LOW_KEY_END, key('2'), LOW_KEY_ENTER},
+         0,
+         "abc12",
+         0},
+        {"Tab, Up and F1 do nothing",
+         "abc",
+         1,
+         {LOW_KEY_TAB, LOW_KEY_UP, LOW_KEY_F1, LOW_KEY_ENTER},
+         1,
+         "abc",
+         0},
+        {"deleting the whole line",
+         "abc",
+         0,
+         {LOW_KEY_DEL, LOW_KEY_DEL, LOW_KEY_DEL, LOW_KEY_DEL, LOW_KEY_ENTER},
+         0,
+         "",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        sd_color(COLOR_TEXT);
+        EXPECT_EQ(edit(c.line, c.icurp, c.keys), c.result);
+        EXPECT_STREQ(line, c.after);
+        EXPECT_EQ(low_mem_tones().size(), static_cast<std::size_t>(c.clicks));
+        if (c.clicks) {
+            EXPECT_EQ(low_mem_tones()[0], CLICK[0]);
+        }
+    }
+}
+
+TEST_F(LeditTest, StartScreen) {
+    sd_show(24, 0, 3, "old");
+    const std::string text = letters(100);
+    edit(text, 7, {LOW_KEY_ENTER});
+    const std::string& first = low_mem_waits()[0];
+    EXPECT_EQ(dump_row(first, 14), text.substr(0, 80));
+    EXPECT_EQ(dump_row(first, 24),
+              "Исправьте строку (используйте: стрелки, Ins, F9 Рус / F10 Лат, Esc - отмена)");
+    EXPECT_EQ(dump_row(first, 25), "cursor 14 7");
+    EXPECT_EQ(q, &linq);
+    EXPECT_EQ(Le, ME_LEDIT_MAX);
+}
+
+TEST_F(LeditTest, EndAndHomeOnALongLine) {
+    const std::string text = letters(200);
+    edit(text, 0, {LOW_KEY_END, LOW_KEY_HOME, LOW_KEY_ENTER});
+    ASSERT_EQ(low_mem_waits().size(), 3u);
+    EXPECT_EQ(dump_row(low_mem_waits()[1], 14), text.substr(121, 79));
+    EXPECT_EQ(dump_row(low_mem_waits()[1], 25), "cursor 14 79");
+    EXPECT_EQ(dump_row(low_mem_waits()[2], 14), text.substr(0, 80));
+    EXPECT_EQ(dump_row(low_mem_waits()[2], 25), "cursor 14 0");
+}
+
+TEST_F(LeditTest, TheWindowFollowsTheCursor) {
+    const std::string text = letters(200);
+    // The window is moved to the cursor at once; then only as far as needed.
+    edit(text, 150, {LOW_KEY_LEFT, LOW_KEY_HOME, LOW_KEY_END, LOW_KEY_PGUP, LOW_KEY_ENTER});
+    const auto& w = low_mem_waits();
+    ASSERT_EQ(w.size(), 5u);
+    EXPECT_EQ(dump_row(w[0], 14), text.substr(71, 80));
+    EXPECT_EQ(dump_row(w[0], 25), "cursor 14 79");
+    EXPECT_EQ(dump_row(w[1], 14), text.substr(71, 80));
+    EXPECT_EQ(dump_row(w[1], 25), "cursor 14 78");
+    EXPECT_EQ(dump_row(w[2], 14), text.substr(0, 80));
+    EXPECT_EQ(dump_row(w[3], 25), "cursor 14 79");
+    EXPECT_EQ(dump_row(w[4], 14), text.substr(0, 80));
+    EXPECT_EQ(dump_row(w[4], 25), "cursor 14 0");
+}
+
+TEST_F(LeditTest, TheBorderIsRestored) {
+    sd_color(0x1E);
+    edit("some text", 0, {LOW_KEY_ENTER});
+    EXPECT_EQ(low_mem_row(14), BOX_ROW);
+    EXPECT_EQ(low_mem_attr_row(14), "5" + repeat('E', 78) + "5");
+    EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
+    EXPECT_EQ(color, COLOR_TEXT);
+    edit("some text", 0, {LOW_KEY_ESC});
+    EXPECT_EQ(low_mem_row(14), BOX_ROW);
+}
+
+TEST_F(LeditTest, TheLineStopsAtItsLimit) {
+    const std::string text = letters(251);
+    EXPECT_EQ(edit(text, 251, {key('1'), key('2'), key('3'), LOW_KEY_ENTER}), 251);
+    EXPECT_EQ(std::string(line), text + "1");
+    EXPECT_EQ(last_cursor(), "cursor 14 79");
+    EXPECT_EQ(dump_row(low_mem_waits().back(), 14), std::string(line).substr(172, 80));
+}
+
+TEST_F(LeditTest, LongerLinesFromTheFileAreEditedWholeAndNeverGrow) {
+    for (int n : {253, 254}) {
+        SCOPED_TRACE(n);
+        restart();
+        const std::string text = letters(n);
+        EXPECT_EQ(edit(text, n - 1, {LOW_KEY_END, key('1'), LOW_KEY_INS, key('2'), LOW_KEY_ENTER}),
+                  n - 1);
+        EXPECT_EQ(std::string(line), text.substr(0, static_cast<std::size_t>(n - 1)) + "2");
+        EXPECT_EQ(dump_row(low_mem_waits()[1], 25), "cursor 14 79");
+        EXPECT_EQ(dump_row(low_mem_waits()[1], 14), text.substr(static_cast<std::size_t>(n - 80)));
+        restart();
+        edit(text, 3, {LOW_KEY_DEL, key('7'), key('8'), LOW_KEY_ENTER});
+        EXPECT_EQ(std::string(line), text.substr(0, 3) + "7" + text.substr(4));
+    }
+}
+
+TEST_F(LeditTest, APositionBeyondTheLineIsReportedAndCut) {
+    EXPECT_EQ(edit("abc", 7, {LOW_KEY_ENTER, key(' ')}), 3);
+    EXPECT_EQ(low_mem_row(14), "│ me>L" + repeat(' ', 73) + "│");
+    EXPECT_EQ(low_mem_tones(), (std::vector<LowMemTone>{{1100, 20}, {700, 200}}));
+}
+
+TEST_F(LeditTest, PastedTextIsTakenOnlyWhileTheEditorWaits) {
+    for (unsigned last : {LOW_KEY_ENTER, LOW_KEY_ESC}) {
+        paste_seen = false;
+        low_mem_on_next_wait([] { paste_seen = k_paste_on; });
+        edit("abc", 0, {key('a'), last});
+        EXPECT_TRUE(paste_seen);
+        EXPECT_FALSE(k_paste_on);
+    }
+}
+
+TEST(MeEditTest, Steps) {
+    struct Case {
+        const char* what;
+        const char* line;
+        int cur;
+        char op;
+        const char* after;
+        int cur_after;
+    } cases[] = {
+        {"insert", "abc", 1, 'i', "aXbc", 2},
+        {"insert at the end", "abc", 3, 'i', "abcX", 4},
+        {"insert into a full line", "abcde", 2, 'i', "abcde", 2},
+        {"overwrite", "abc", 1, 'r', "aXc", 2},
+        {"overwrite at the end appends", "abc", 3, 'r', "abcX", 4},
+        {"append on the last place keeps the cursor", "abcd", 4, 'r', "abcdX", 4},
+        {"overwrite the last of a full line", "abcde", 4, 'r', "abcdX", 5},
+        {"delete at the cursor", "abc", 1, 'x', "ac", 1},
+        {"delete at the end", "abc", 3, 'x', "abc", 3},
+        {"delete in an empty line", "", 0, 'x', "", 0},
+        {"delete before the cursor", "abc", 1, 'b', "bc", 0},
+        {"delete before the start", "abc", 0, 'b', "abc", 0},
+    };
+    me_editmax(5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        unsigned char buf[8] = {};
+        std::memcpy(buf, c.line, std::strlen(c.line));
+        int cur = c.cur;
+        me_edit(buf, &cur, c.op, 'X');
+        EXPECT_STREQ(reinterpret_cast<char*>(buf), c.after);
+        EXPECT_EQ(cur, c.cur_after);
+    }
+}
+
+using MeEditDeathTest = PromptTest;
+
+TEST_F(MeEditDeathTest, FatalChecks) {
+    unsigned char buf[8] = "abcd";
+    int cur = 0;
+    me_editmax(5);
+    EXPECT_EXIT(me_edit(buf, &cur, 'z', 'X'), testing::ExitedWithCode(1), "\n│ me4 +│\n");
+    cur = 5;
+    EXPECT_EXIT(me_edit(buf, &cur, 'i', 'X'), testing::ExitedWithCode(1), "\n│ me3 +│\n");
+    EXPECT_EXIT(me_edit(buf, &cur, 'r', 'X'), testing::ExitedWithCode(1), "\n│ me3 +│\n");
+    cur = -1;
+    EXPECT_EXIT(me_edit(buf, &cur, 'x', 'X'), testing::ExitedWithCode(1), "\n│ me3 +│\n");
+    cur = 0;
+    me_editmax(3);
+    EXPECT_EXIT(me_edit(buf, &cur, 'x', 'X'), testing::ExitedWithCode(1), "\n│ me2 +│\n");
+}
+
+using LeditDeathTest = LeditTest;
+
+TEST_F(LeditDeathTest, FatalChecks) {
+    EXPECT_EXIT(edit("", 2, {LOW_KEY_ENTER}), testing::ExitedWithCode(1), "\n│ me>0 +│\n");
+    EXPECT_EXIT(edit("abc", -1, {LOW_KEY_ENTER}), testing::ExitedWithCode(1), "\n│ me< +│\n");
+    EXPECT_EXIT(edit("abc", 200, {LOW_KEY_TAB}), testing::ExitedWithCode(1), "\n  le 1\n");
 }
 
 }  // namespace

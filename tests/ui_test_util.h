@@ -45,6 +45,11 @@ constexpr unsigned key(char c) {
     return low_ascii_key(static_cast<unsigned char>(c));
 }
 
+// Scripts the keys of an ASCII text, one after another.
+inline void keys_text(const std::string& ascii) {
+    for (char c : ascii) low_mem_keys({key(c)});
+}
+
 // The BIOS pair the terminal backend makes of a character typed in UTF-8
 // (a Cyrillic letter gives its key in the ЙЦУКЕН arrangement).
 inline unsigned key_utf8(const std::string& utf8) {

@@ -1,12 +1,22 @@
-// Screen frame and menus.
+// Screen frame, menus, prompts and the line editor.
+//
+// The prompts and the line editor share one picture of an edited text: a
+// NUL-terminated line of L characters with a cursor index k, 0 <= k <= L,
+// k < Le, and a limit Le on L. me_edit is the only routine that changes the
+// line, and it keeps L <= Le; its callers keep k in range after every key.
+// The line editor adds a window start s with s <= k <= s + 79 (the 80 visible
+// columns of row 14), and P, the leftmost place where the line may have
+// changed, which only decreases.
 #include "ui/me.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "ui/cp866.h"
+#include "ui/data.h"
 #include "ui/k.h"
 #include "ui/low.h"
+#include "ui/misc.h"
 #include "ui/sd.h"
 
 namespace sver {
@@ -132,6 +142,200 @@ constexpr menu ME_ERROR =
 int me_len(const unsigned char* s) {
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
 }
+
+// Shows n characters of s from (row, col), cut at the end of the row so that
+// nothing spills onto the next one.
+void me_show_in_row(int row, int col, int n, const unsigned char* s) {
+    if (n > LOW_COLS - col) n = LOW_COLS - col;
+    if (n > 0) sd_show(row, col, n, s);
+}
+
+// Copies at most DATA_TEXT_SIZE - 1 characters of s into a prompt text.
+void me_set_text(DataText& to, const char* s) {
+    std::size_t n = strnlen(s, DATA_TEXT_SIZE - 1);
+    std::memcpy(to.data(), s, n);
+    to[n] = 0;
+}
+
+bool me_has_help_row(const inquire* p) {
+    return p->Hy >= 0 && p->Hy < LOW_ROWS;
+}
+
+void me_clear_help(const inquire* p) {
+    if (me_has_help_row(p)) me_clear_rect(p->Hxmin, p->Hxmax, p->Hy, p->Hy);
+}
+
+// Blanks the help row and shows the prompt's help text on it.
+void me_show_help(const inquire* p) {
+    if (!me_has_help_row(p)) return;
+    me_clear_help(p);
+    me_show_in_row(p->Hy, p->Hx, me_len(p->Help.data()), p->Help.data());
+}
+
+void me_layout(const inquire* p) {
+    if (p->Lat == 1)
+        k_lat();
+    else
+        k_rus();
+}
+
+// Pasted text reaches an input loop only while it waits for keys: on at the
+// start of the loop, off on every way out of it.
+struct MePaste {
+    MePaste() { k_paste(true); }
+    ~MePaste() { k_paste(false); }
+    MePaste(const MePaste&) = delete;
+    MePaste& operator=(const MePaste&) = delete;
+};
+
+void me_inq_show(inquire* p, const char* lword, const char* rword, const char* Help_par,
+                 int shown) {
+    me_set_text(p->Help, Help_par);
+    me_set_text(p->w0, lword);
+    me_set_text(p->w1, rword);
+    int label = me_len(p->w0.data());
+    p->x1 = p->x0 + label + 1;
+    q = p;
+    sd_hidecur();
+    me_clear_rect(p->xmin, p->xmax, p->ymin, p->ymax);
+    me_clear_help(p);
+    if (label > 0) {
+        sd_color(COLOR_HEAD);
+        me_show_in_row(p->y, p->x0, label, p->w0.data());
+        sd_color(COLOR_TEXT);
+    }
+    int answer = me_len(p->w1.data());
+    me_show_in_row(p->y, p->x1, answer < shown ? answer : shown, p->w1.data());
+    sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1));
+}
+
+// The key loop of me_inqanswer on the answer `ans` of L characters in a
+// field of W columns; returns the result of the key that ends it.
+int me_inq_keys(inquire* p, unsigned char* ans, int L, int W, int ArUsing) {
+    MePaste paste;
+    bool insert = false;
+    int cur = 0;
+    for (;;) {
+        int c;
+        k_get(&c);
+        switch (c) {
+            case K_RIGHT:
+                if (cur >= W - 1) break;
+                if (cur < L) {
+                    ++cur;
+                } else if (p->Space == 1) {
+                    if (cur > L) post_mortem("me1");
+                    me_edit(ans, &cur, 'r', ' ');
+                }
+                break;
+            case K_LEFT:
+                if (cur > 0) --cur;
+                break;
+            case K_HOME:
+            case K_PGUP: cur = 0; break;
+            case K_END:
+            case K_PGDN: cur = L < W ? L : W - 1; break;
+            case K_INS: insert = !insert; break;
+            case K_BS: me_edit(ans, &cur, 'b', 0); break;
+            case K_DEL: me_edit(ans, &cur, 'x', 0); break;
+            case K_UP:
+            case K_DOWN:
+                if (ArUsing == 1) return 0;
+                break;
+            case K_ENTER: return L;
+            case K_ESC: return -1;
+            default:
+                if (c >= 32 && c <= 254)
+                    me_edit(ans, &cur, insert ? 'i' : 'r', static_cast<unsigned char>(c));
+                break;
+        }
+        L = me_len(ans);
+        if (cur > W - 1) cur = W - 1;
+        me_clear_rect(p->x1, p->xmax, p->y, p->y);
+        if (L > 0) sd_show(p->y, p->x1, L, ans);
+        sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1 + cur));
+    }
+}
+
+// The line editor's window start for the cursor: moved only as far as
+// needed to keep the cursor among the 80 visible columns.
+int me_ledit_window(int s, int cur) {
+    if (s > cur) s = cur;
+    if (s + LOW_COLS - 1 < cur) s = cur - (LOW_COLS - 1);
+    return s;
+}
+
+// Row 14 from the window start s: blanked whole, then the line's characters
+// s to s + 79 as far as they go.
+void me_ledit_draw(const unsigned char* ans, int L, int s, int cur) {
+    me_clear_rect(0, LOW_COLS - 1, ME_PROMPT_ROW, ME_PROMPT_ROW);
+    int n = L - s < LOW_COLS ? L - s : LOW_COLS;
+    if (n > 0) sd_show(ME_PROMPT_ROW, 0, n, ans + s);
+    sd_poscur(ME_PROMPT_ROW, static_cast<unsigned>(cur - s));
+}
+
+// The key loop of me_ledit on `ans` with the limit W; *P is the leftmost
+// changed position. Returns false after Esc.
+bool me_ledit_keys(unsigned char* ans, int W, int icurp, int* P) {
+    MePaste paste;
+    bool insert = true;
+    int L = me_len(ans);
+    int cur = icurp;
+    int s = me_ledit_window(0, cur);
+    me_ledit_draw(ans, L, s, cur);
+    for (;;) {
+        int c;
+        k_get(&c);
+        switch (c) {
+            case K_RIGHT:
+                if (cur >= W - 1) break;
+                if (cur < L)
+                    ++cur;
+                else
+                    beep();
+                break;
+            case K_LEFT:
+                if (cur > 0) --cur;
+                break;
+            case K_HOME:
+                cur = 0;
+                s = 0;
+                break;
+            case K_PGUP: cur = 0; break;
+            case K_END:
+            case K_PGDN: cur = L < W ? L : W - 1; break;
+            case K_INS: insert = !insert; break;
+            case K_BS:
+                if (cur - 1 < *P) {
+                    if (cur > 0)
+                        *P = cur - 1;
+                    else
+                        beep();
+                }
+                me_edit(ans, &cur, 'b', 0);
+                break;
+            case K_DEL:
+                if (cur < *P) *P = cur;
+                me_edit(ans, &cur, 'x', 0);
+                break;
+            case K_ENTER: return true;
+            case K_ESC: return false;
+            default:
+                if (c >= 32 && c <= 254) {
+                    if (cur < *P) *P = cur;
+                    me_edit(ans, &cur, insert ? 'i' : 'r', static_cast<unsigned char>(c));
+                }
+                break;
+        }
+        L = me_len(ans);
+        if (cur > W - 1) cur = W - 1;
+        s = me_ledit_window(s, cur);
+        if (s > L) post_mortem("le 1");
+        me_ledit_draw(ans, L, s, cur);
+    }
+}
+
+constexpr auto ME_LEDIT_BEYOND = cp866("me>L");
 
 }  // namespace
 
@@ -278,6 +482,106 @@ unsigned char rus_toupper(unsigned char c) {
     if (c >= cp866_ch("р") && c <= cp866_ch("я"))
         return static_cast<unsigned char>(c - cp866_ch("р") + cp866_ch("Р"));
     return c;
+}
+
+void me_inq0(const char* lword, const char* rword, const char* Help_par) {
+    me_inq_show(&inq0, lword, rword, Help_par, DATA_TEXT_SIZE);
+}
+
+void me_inq0rus(const char* lword, const char* rword, const char* Help_par) {
+    me_inq_show(&inq0rus, lword, rword, Help_par, ME_INQ0RUS_SHOWN);
+}
+
+int me_inqanswer(unsigned char* ans, int ArUsing) {
+    inquire* p = q;
+    me_layout(p);
+    int W = p->xmax - p->x1 + 1;
+    if (W < 1) {
+        ans[0] = 0;
+        return -1;
+    }
+    int L = me_len(p->w1.data());
+    if (L > W) L = W;
+    std::memcpy(ans, p->w1.data(), static_cast<std::size_t>(L));
+    ans[L] = 0;
+    me_show_help(p);
+    me_editmax(W);
+    sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1));
+    sd_showcur();
+    int result = me_inq_keys(p, ans, L, W, ArUsing);
+    me_clear_help(p);
+    return result;
+}
+
+int me_ledit(unsigned char* ans, int icurp) {
+    q = &linq;
+    const inquire* p = q;
+    me_layout(p);
+    if (icurp < 0) post_mortem("me<");
+    int L = me_len(ans);
+    int W = L > ME_LEDIT_MAX ? L : ME_LEDIT_MAX;
+    me_show_help(p);
+    me_editmax(W);
+    int P = icurp;
+    bool done = me_ledit_keys(ans, W, icurp, &P);
+    me_clear_help(p);
+    me_clear_rect(ME_PROMPT_BOX.xmin, ME_PROMPT_BOX.xmax, ME_PROMPT_ROW, ME_PROMPT_ROW);
+    const unsigned char* border = grid[ME_PROMPT_ROW];
+    sd_color(COLOR_GRID);
+    sd_show(ME_PROMPT_ROW, 0, 1, border);
+    sd_show(ME_PROMPT_ROW, LOW_COLS - 1, 1, border + LOW_COLS - 1);
+    sd_color(COLOR_TEXT);
+    if (!done) return -1;
+    L = me_len(ans);
+    if (P < 0) post_mortem("me<");
+    if (L == 0 && P > 0) post_mortem("me>0");
+    if (L > 0 && P > L) {
+        mess_err(ME_LEDIT_BEYOND.c_str());
+        P = L;
+    }
+    return P;
+}
+
+void me_editmax(int m) {
+    Le = m;
+}
+
+void me_edit(unsigned char* line, int* cur, char op, unsigned char c) {
+    int L = me_len(line);
+    int k = *cur;
+    if (L > Le) post_mortem("me2");
+    // A cursor outside the text would write or move bytes beyond it; only a
+    // delete at or past the end is harmless, and does nothing.
+    if (k < 0 || (k > L && op != 'x')) post_mortem("me3");
+    switch (op) {
+        case 'i':
+            if (L >= Le) return;
+            std::memmove(line + k + 1, line + k, static_cast<std::size_t>(L - k + 1));
+            line[k] = c;
+            *cur = k + 1;
+            return;
+        case 'r':
+            if (k < L) {
+                line[k] = c;
+                *cur = k + 1;
+            } else if (L < Le) {
+                line[k] = c;
+                line[k + 1] = 0;
+                if (k < Le - 1) *cur = k + 1;
+            }
+            return;
+        case 'x':
+            if (L > 0 && k < L)
+                std::memmove(line + k, line + k + 1, static_cast<std::size_t>(L - k));
+            return;
+        case 'b':
+            if (k > 0) {
+                std::memmove(line + k - 1, line + k, static_cast<std::size_t>(L - k + 1));
+                *cur = k - 1;
+            }
+            return;
+        default: post_mortem("me4");
+    }
 }
 
 }  // namespace sver

@@ -1,7 +1,9 @@
-// Screen frame and menus: the frame of 25 rows, the title and status
-// captions, the file and line indicators, the blanking of rectangles, the
-// horizontal bar menu with the main menu and the error menu, and the
-// Cyrillic upper case of CP866.
+// Screen frame, menus, prompts and the line editor: the frame of 25 rows,
+// the title and status captions, the file and line indicators, the blanking
+// of rectangles, the horizontal bar menu with the main menu and the error
+// menu, the Cyrillic upper case of CP866, the prompts of the prompt box and
+// the line editor with their one editing step. The prompt descriptions and
+// the editing limit live in ui/data.h.
 #pragma once
 
 #include <array>
@@ -93,5 +95,71 @@ unsigned char me_me1();
 // Cyrillic upper case: а-п and р-я to А-П and Р-Я; ё and every other code
 // unchanged.
 unsigned char rus_toupper(unsigned char c);
+
+// --- Prompts and the line editor ---
+
+// me_inq0rus shows at most this many characters of the initial answer.
+inline constexpr int ME_INQ0RUS_SHOWN = 63;
+// The line editor's limit: an edited line holds at most 252 characters. A
+// longer line (the text file delivers up to 253, a replacement in place
+// leaves up to 254) is edited whole but never grows: its own length is then
+// the limit.
+inline constexpr int ME_LEDIT_MAX = 252;
+
+// Shows a prompt through inq0 (Latin) or inq0rus (Russian) and makes it the
+// one q designates: blanks the prompt box and the help line, writes the label
+// in COLOR_HEAD (then COLOR_TEXT is current) and the initial answer after it
+// (me_inq0rus: at most ME_INQ0RUS_SHOWN characters), and puts the cursor at
+// the answer. Each text is kept cut to 79 characters; label and answer are
+// shown cut at the end of the row. The help text is stored, not shown. An
+// empty label leaves the colour as it was; the answer then starts at column 3.
+void me_inq0(const char* lword, const char* rword, const char* Help_par);
+void me_inq0rus(const char* lword, const char* rword, const char* Help_par);
+
+// Lets the user edit the answer of the prompt q designates, starting from its
+// initial answer, in the field from x1 to xmax (W columns; an answer holds at
+// most W characters and a longer initial answer is cut to W). Overwrite mode
+// first, Ins switches; Home/PgUp, End/PgDn, Left, Right, Backspace, Del;
+// pasted text is typed. Result: the length of the answer after Enter; 0 after
+// Up or Down when ArUsing is 1; -1 after Esc, and at once when the label
+// leaves no column for the answer. `ans` (at least 80 bytes) holds the answer
+// as last edited in every case. Draws in the colour current at the call.
+// Fatal "me1": Right in a prompt with Space 1 finds the cursor beyond the
+// end of the answer.
+int me_inqanswer(unsigned char* ans, int ArUsing);
+inline int me_inqanswer(char* ans, int ArUsing) {
+    return me_inqanswer(reinterpret_cast<unsigned char*>(ans), ArUsing);
+}
+
+// The line editor: `ans` (NUL-terminated, at least ME_LEDIT_MAX + 1 bytes,
+// edited in place) on row 14 through a window of 80 columns that follows the
+// cursor, which starts at `icurp`. Insert mode first, Ins switches; Right at
+// the end of the line clicks; pasted text is typed. Result: -1 after Esc;
+// after Enter the leftmost position that may have changed: the smallest of
+// `icurp` and every position where a character was typed, deleted with Del,
+// or deleted with Backspace (the place before the cursor). Example: on a line
+// of 14 characters with icurp 5, Del at 2 and a letter typed at 10 give 2;
+// Enter alone gives 5. A position beyond the end of a non-empty line is shown
+// as the error "me>L" and given as the line's end. The window shows the
+// cursor from the start. Leaves row 14 blank between the frame's two borders
+// (redrawn in COLOR_GRID) and COLOR_TEXT current. Fatal: "me<" a negative
+// position, "me>0" a position above 0 in an empty line, "le 1" a window
+// start beyond the end of the line.
+int me_ledit(unsigned char* ans, int icurp);
+inline int me_ledit(char* ans, int icurp) {
+    return me_ledit(reinterpret_cast<unsigned char*>(ans), icurp);
+}
+
+// Le = m.
+void me_editmax(int m);
+// One editing step on `line` at the cursor *cur, within Le characters:
+// 'i' inserts c at the cursor (nothing in a full line); 'r' overwrites the
+// character at the cursor, or at the end appends c (nothing in a full line),
+// the cursor moving on only while it is below Le - 1; 'x' deletes the
+// character at the cursor (nothing at the end); 'b' deletes the one before
+// it. A typed character moves the cursor behind it, 'b' moves it back.
+// Fatal: "me2" a line longer than Le, "me3" a cursor outside the line (only
+// 'x' at or past the end is harmless), "me4" another operation.
+void me_edit(unsigned char* line, int* cur, char op, unsigned char c);
 
 }  // namespace sver

@@ -1,0 +1,41 @@
+// Prompt descriptions: the three prompts of the prompt box (inq0, inq0rus,
+// linq), the prompt that the answer routine works on (q) and the length
+// limit of the editing step (Le). The routines that use them are in ui/me.h.
+#pragma once
+
+#include <array>
+
+namespace sver {
+
+// Help, w0, w1: 79 characters and the NUL.
+inline constexpr int DATA_TEXT_SIZE = 80;
+
+using DataText = std::array<unsigned char, DATA_TEXT_SIZE>;
+
+// One prompt: a label and an answer field on row y, with a help text.
+struct inquire {
+    int xmin, xmax, ymin, ymax;  // the box blanked when the prompt is shown;
+                                 // xmax is also the answer field's last column
+    int x0;                      // column of the label
+    int x1;                      // column of the answer: x0 + length of the label + 1
+    int y;                       // row of the label and the answer
+    int Hxmin, Hxmax;            // the help row, blanked before and after editing
+    int Hx, Hy;                  // where the help text goes; Hy outside 0-24: no help row
+    int Lat;                     // 1: editing starts in the Latin layout, else Russian
+    int Space;                   // 1: Right at the end of the answer appends a blank
+    DataText Help;               // help text shown while the answer is edited
+    DataText w0;                 // the label
+    DataText w1;                 // the initial answer
+};
+
+// The file-name prompt (Latin), the word prompt (Russian), the line editor.
+extern inquire inq0;
+extern inquire inq0rus;
+extern inquire linq;
+
+// The prompt shown last, which me_inqanswer answers.
+extern inquire* q;
+// The length limit of me_edit: a text never grows past Le characters.
+extern int Le;
+
+}  // namespace sver
