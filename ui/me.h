@@ -124,6 +124,8 @@ void me_inq0rus(const char* lword, const char* rword, const char* Help_par);
 // Up or Down when ArUsing is 1; -1 after Esc, and at once when the label
 // leaves no column for the answer. `ans` (at least 80 bytes) holds the answer
 // as last edited in every case. Draws in the colour current at the call.
+// Fatal "me1": Right in a prompt with Space 1 finds the cursor beyond the
+// end of the answer.
 int me_inqanswer(unsigned char* ans, int ArUsing);
 inline int me_inqanswer(char* ans, int ArUsing) {
     return me_inqanswer(reinterpret_cast<unsigned char*>(ans), ArUsing);
@@ -137,8 +139,12 @@ inline int me_inqanswer(char* ans, int ArUsing) {
 // `icurp` and every position where a character was typed, deleted with Del,
 // or deleted with Backspace (the place before the cursor). Example: on a line
 // of 14 characters with icurp 5, Del at 2 and a letter typed at 10 give 2;
-// Enter alone gives 5. Leaves row 14 blank between the frame's two borders
-// (redrawn in COLOR_GRID) and COLOR_TEXT current.
+// Enter alone gives 5. A position beyond the end of a non-empty line is shown
+// as the error "me>L" and given as the line's end. The window shows the
+// cursor from the start. Leaves row 14 blank between the frame's two borders
+// (redrawn in COLOR_GRID) and COLOR_TEXT current. Fatal: "me<" a negative
+// position, "me>0" a position above 0 in an empty line, "le 1" a window
+// start beyond the end of the line.
 int me_ledit(unsigned char* ans, int icurp);
 inline int me_ledit(char* ans, int icurp) {
     return me_ledit(reinterpret_cast<unsigned char*>(ans), icurp);
@@ -147,12 +153,13 @@ inline int me_ledit(char* ans, int icurp) {
 // Le = m.
 void me_editmax(int m);
 // One editing step on `line` at the cursor *cur, within Le characters:
-// 'i' inserts c (nothing when the line is full), 'r' overwrites the
-// character at the cursor or appends c at the end (nothing when the line is
-// full; the cursor then stays on the last place Le - 1), 'x' deletes the
-// character at the cursor, 'b' the one before it. The cursor moves behind a
-// typed character and back over a deleted one. The caller keeps *cur within
-// 0..length and below Le.
+// 'i' inserts c at the cursor (nothing in a full line); 'r' overwrites the
+// character at the cursor, or at the end appends c (nothing in a full line),
+// the cursor moving on only while it is below Le - 1; 'x' deletes the
+// character at the cursor (nothing at the end); 'b' deletes the one before
+// it. A typed character moves the cursor behind it, 'b' moves it back.
+// Fatal: "me2" a line longer than Le, "me3" a cursor outside the line (only
+// 'x' at or past the end is harmless), "me4" another operation.
 void me_edit(unsigned char* line, int* cur, char op, unsigned char c);
 
 }  // namespace sver
