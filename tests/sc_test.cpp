@@ -1,22 +1,33 @@
-// The error cursor: a file walked error by error through the line window
-// and the line scanner, with framed and hyphenated lines.
+// Proofreading: the error cursor (a file walked error by error through the
+// line window and the line scanner, with framed and hyphenated lines), and
+// whole checks on the in-memory console: the error display, every action of
+// the error menu, the file check from naming the file to writing it back,
+// and the single-word check.
 #include "proof/sc.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cen_util.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
 #include "textfile/fl.h"
 #include "textfile/fl_internal.h"
+#include "ui/me.h"
+#include "ui/misc.h"
+#include "ui_test_util.h"
 
 namespace sver {
 namespace {
 
 using test::E;
+using test::key;
+using test::read_file;
 using test::TempDir;
 using test::U;
 using test::W;
@@ -195,6 +206,412 @@ TEST_F(ScDeathTest, CurrentLineThatLeftTheWindow) {
             sc_geterr();
         },
         ::testing::ExitedWithCode(1), " sc1 nl = 1 (.|\n)*sc1");
+}
+
+// ---------------------------------------------------------------------------
+// Whole checks
+
+// Keys of the error menu and of the questions, in the Russian layout.
+const unsigned K_MARK = test::key('v');     // М
+const unsigned K_EDIT = test::key('b');     // И
+const unsigned K_SUGGEST = test::key('g');  // П
+const unsigned K_LEAVE = test::key('j');    // О
+const unsigned K_RIGHT = test::key('d');    // В
+const unsigned K_ADD = test::key('l');      // Д
+const unsigned K_WORD = test::key('c');     // С
+const unsigned K_STOP = test::key('r');     // К
+const unsigned K_YES = test::key('l');      // Д
+const unsigned K_NO = test::key('y');       // Н
+
+const std::vector<LowMemTone> ATTENTION = {{2400, 600}, {4000, 450}};
+const std::vector<LowMemTone> ERROR_TONE = {{1100, 20}, {700, 200}};
+const std::vector<LowMemTone> CLICK = {{1165, 8}};
+
+std::vector<LowMemTone> operator+(std::vector<LowMemTone> a, const std::vector<LowMemTone>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Row 14 of the prompt box holding `text` from column 2.
+std::string boxed(const std::string& text) {
+    const std::size_t glyphs = cp866_from_utf8(text).size();
+    return "│ " + text + std::string(77 - glyphs, ' ') + "│";
+}
+
+const char* const CHECK_WORDS[] = {"слово", "привет", "дом", "кот", "мама"};
+
+class ScCheckTest : public test::ScreenTest {
+  protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        ASSERT_EQ(test::write_cen(res_.path(), {E("стол", {0})}), "");
+        ASSERT_EQ(test::load_words(res_.path(), CHECK_WORDS), 0);
+        me_grid();
+        me_insc();
+        sd_color(COLOR_TEXT);
+    }
+    void TearDown() override {
+        fl_close();
+        sch_w_release();
+        ScreenTest::TearDown();
+    }
+    // Writes T.TXT (UTF-8 lines, each ended by CR LF) and checks it with the
+    // keys given.
+    void check(const std::vector<std::string>& lines, std::initializer_list<unsigned> keys) {
+        write_file("T.TXT", text(lines));
+        low_mem_keys(keys);
+        sc_proof("T.TXT");
+        EXPECT_EQ(low_mem_keys_left(), 0);
+    }
+    static std::string text(const std::vector<std::string>& lines) {
+        std::string t;
+        for (const auto& l : lines) t += W(l) + "\r\n";
+        return t;
+    }
+    // Row r of the screen at the k-th key wait.
+    static std::string at(std::size_t k, int r) {
+        EXPECT_LT(k, low_mem_waits().size());
+        return k < low_mem_waits().size() ? test::dump_row(low_mem_waits()[k], r) : "";
+    }
+    static bool has(std::size_t k, int r, const std::string& what) {
+        return at(k, r).find(what) != std::string::npos;
+    }
+    static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+
+    TempDir res_, work_;
+    test::ScopedChdir cd_{work_.path()};
+};
+
+TEST_F(ScCheckTest, FileWithoutErrorsIsLeftAsItWas) {
+    write_file("T.TXT", text({"Дом, кот и мама.", "", "Слово - привет!"}));
+    struct stat before;
+    ASSERT_EQ(::stat("T.TXT", &before), 0);
+    sc_proof("T.TXT");
+    EXPECT_TRUE(low_mem_waits().empty());  // no question at all
+    EXPECT_EQ(low_mem_tones(), ATTENTION);
+    EXPECT_NE(low_mem_row(14).find("      П Р О В Е Р К А   О К О Н Ч И Л А С Ь"),
+              std::string::npos)
+        << low_mem_row(14);
+    struct stat after;
+    ASSERT_EQ(::stat("T.TXT", &after), 0);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(low_mem_row(1).find("T.TXT"), std::string::npos);  // the field is empty again
+}
+
+// The error in line 2, in the context of its lines, as the error menu waits.
+const char* const ERROR_SCREEN =
+    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+│  Файл: T.TXT                                                Строка: 2        │
+╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+
+дом кот
+мама слово домм привет
+кот
+
+
+
+
+
+╞══════════════════════════════════════════════════════════════════════════════╡
+│                                                                              │
+│ НЕ ОПОЗНАНО: домм                                                            │
+│                                                                              │
+├──────────────────────────────────────────────────────────────────────────────┤
+│                                                                              │
+│ МЕНЮ ═══►   Метка Исправить Подсказка Оставить Верно Добавить Слово Конец    │
+│                                                                              │
+│ В этом месте указанное слово оставить без изменений                          │
+│                                                                              │
+└──────────────────────────────────────────────────────────────────────────────┘
+
+Выбери при помощи стрелок и нажми Enter (или нажми начальную букву выбора)
+cursor 0 38
+)screen";
+
+TEST_F(ScCheckTest, ErrorIsShownInItsContextAndHighlighted) {
+    check({"дом кот", "мама слово домм привет", "кот"}, {K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 1u);
+    EXPECT_EQ(low_mem_waits()[0], ERROR_SCREEN);
+    // Only the word is inverse: black on the text colour.
+    EXPECT_EQ(low_mem_attr_row(5, true).substr(0, 2 * 16), "02020202020202020202022020202002");
+}
+
+TEST_F(ScCheckTest, LongLineIsCutIntoRowsAroundTheWord) {
+    // Line 2 has 190 characters: rows of 80, 80 and 30; the word at 165 is
+    // in its third row, which lands on screen row 7 with three rows before.
+    std::string filler;
+    for (int k = 0; k < 41; ++k) filler += "дом ";  // 164 characters
+    check({"кот", filler + "ошибк " + std::string(20, 'x'), "мама"}, {K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 1u);
+    EXPECT_TRUE(has(0, 1, "Строка: 2"));
+    std::string row80;
+    for (int k = 0; k < 20; ++k) row80 += "дом ";
+    row80.pop_back();  // the dump drops trailing blanks
+    EXPECT_EQ(at(0, 4), "кот");
+    EXPECT_EQ(at(0, 5), row80);
+    EXPECT_EQ(at(0, 6), row80);
+    EXPECT_EQ(at(0, 7), "дом ошибк " + std::string(20, 'x'));
+    EXPECT_EQ(at(0, 8), "мама");
+    EXPECT_EQ(low_mem_attr_row(7, true).substr(0, 2 * 10), "02020202202020202002");
+}
+
+TEST_F(ScCheckTest, WordAcrossColumn80IsHighlightedInTwoPieces) {
+    check({std::string(77, ' ') + "ошибка дом"}, {K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 1u);
+    EXPECT_EQ(low_mem_attr_row(4, true).substr(2 * 77, 2 * 3), "202020");
+    EXPECT_EQ(low_mem_attr_row(5, true).substr(0, 2 * 4), "20202002");
+    EXPECT_EQ(at(0, 5), "бка дом");
+}
+
+TEST_F(ScCheckTest, EscInTheMenuAsksToStopWithTwoClicks) {
+    // No: the same word again; the scan stands at its start, so Оставить
+    // finds it once more.
+    check({"дом домм"}, {LOW_KEY_ESC, K_NO, K_LEAVE, K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    EXPECT_TRUE(has(3, 14, "НЕ ОПОЗНАНО: домм"));
+    EXPECT_TRUE(has(1, 14, "Прекратить проверку файла ?"));
+    EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: домм"));
+    EXPECT_EQ(low_mem_tones(), CLICK + CLICK + ATTENTION);
+    EXPECT_TRUE(has(2, 1, "Строка: 1"));
+    EXPECT_NE(low_mem_row(14).find("П Р О В Е Р К А   О К О Н Ч И Л А С Ь"), std::string::npos);
+
+    // Yes: the check ends at once with the other closing text.
+    restart();
+    me_grid();
+    check({"домм котт"}, {K_STOP, K_YES});
+    EXPECT_EQ(low_mem_waits().size(), 2u);
+    EXPECT_NE(low_mem_row(14).find("П Р О В Е Р К А   Т Е К С Т А   П Р Е К Р А Щ Е Н А"),
+              std::string::npos);
+}
+
+TEST_F(ScCheckTest, EditCancelledShowsTheSameErrorAndChangesNothing) {
+    check({"слово домм"}, {K_EDIT, LOW_KEY_ESC, K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 3u);
+    EXPECT_TRUE(has(1, 24, "Исправьте строку"));
+    EXPECT_EQ(at(1, 14), "слово домм");  // the line over the whole row
+    EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: домм"));
+    EXPECT_EQ(read_file("T.TXT"), text({"слово домм"}));
+    EXPECT_FALSE(exists("T.bak"));
+}
+
+TEST_F(ScCheckTest, EditedLineIsJudgedAgainAndWrittenOnRequest) {
+    struct Case {
+        const char* what;
+        unsigned answer;
+        std::string file, bak;
+    } cases[] = {
+        {"yes", K_YES, text({"слово дом котт"}), text({"слово домм котт"})},
+        {"no", K_NO, text({"слово домм котт"}), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        std::filesystem::remove("T.bak");
+        // The cursor starts on the word: three places right and Del take
+        // one м; the scan starts again at the edited word, which is known
+        // now, and stops at котт.
+        check({"слово домм котт"}, {K_EDIT, LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_RIGHT,
+                                    LOW_KEY_DEL, LOW_KEY_ENTER, K_LEAVE, c.answer});
+        ASSERT_EQ(low_mem_waits().size(), 8u);
+        EXPECT_TRUE(has(6, 14, "НЕ ОПОЗНАНО: котт"));
+        EXPECT_TRUE(has(7, 14, "Записать исправленный файл ?"));
+        EXPECT_EQ(read_file("T.TXT"), c.file);
+        EXPECT_EQ(exists("T.bak") ? read_file("T.bak") : "", c.bak);
+    }
+}
+
+TEST_F(ScCheckTest, MarkPutsTheSignAndGoesOnBehindTheWord) {
+    check({"домм домм кот"}, {K_MARK, K_LEAVE, K_YES});
+    ASSERT_EQ(low_mem_waits().size(), 3u);
+    // The second домм is the next error, at its place in the rebuilt line.
+    EXPECT_TRUE(has(1, 14, "НЕ ОПОЗНАНО: домм"));
+    EXPECT_EQ(at(1, 4), "*домм домм кот");
+    EXPECT_EQ(read_file("T.TXT"), text({"*домм домм кот"}));
+}
+
+TEST_F(ScCheckTest, MarkSaysWhatItDid) {
+    write_file("T.TXT", text({"домм"}));
+    ASSERT_EQ(fl_open("T.TXT"), 1);
+    sc_geterr_init();
+    ASSERT_EQ(sc_geterr(), 1);
+    sc_mark();
+    EXPECT_NE(low_mem_row(14).find("Перед словом поставлен знак *"), std::string::npos)
+        << low_mem_row(14);
+    EXPECT_EQ(sch_pos0inq(), 5);
+    EXPECT_EQ(WasModifyed, 1);
+}
+
+TEST_F(ScCheckTest, LongRunOfLettersIsMarkedWhole) {
+    std::string run;
+    for (int k = 0; k < 100; ++k) run += "ж";  // errword holds only 83 of them
+    check({"дом " + run + " кот"}, {K_MARK, K_YES});
+    EXPECT_EQ(read_file("T.TXT"), text({"дом *" + run + " кот"}));
+}
+
+TEST_F(ScCheckTest, ReplacementThatWouldOverfillTheLineIsRefused) {
+    // A line of 252 characters, the longest the file gives whole: two marks
+    // make 254, which a slot holds; the third would make 255.
+    const std::string line = std::string(239, ' ') + "домм котт жжж";
+    check({line}, {K_MARK, K_MARK, K_MARK, key(' '), K_YES});
+    ASSERT_EQ(low_mem_waits().size(), 5u);
+    EXPECT_TRUE(has(3, 14, "Строка стала бы длиннее 254 символов - исправление не сделано"))
+        << at(3, 14);
+    EXPECT_EQ(read_file("T.TXT"), text({std::string(239, ' ') + "*домм *котт жжж"}));
+}
+
+TEST_F(ScCheckTest, WordCheckFromTheErrorMenuKeepsThePlace) {
+    // кот typed in the Russian layout: r j n.
+    check({"домм слово котт"},
+          {K_WORD, key('r'), key('j'), key('n'), LOW_KEY_ENTER, key(' '), K_LEAVE, K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 8u);
+    EXPECT_TRUE(has(1, 14, "СЛОВО:"));
+    EXPECT_TRUE(has(1, 24, "Введите слово для проверки"));
+    EXPECT_TRUE(has(5, 14, "Верно"));
+    EXPECT_TRUE(has(6, 14, "НЕ ОПОЗНАНО: домм"));  // the same error again
+    EXPECT_TRUE(has(7, 14, "НЕ ОПОЗНАНО: котт"));  // and the walk goes on after it
+}
+
+TEST_F(ScCheckTest, AddAndRightRecogniseTheWordFromThenOn) {
+    struct Case {
+        const char* what;
+        unsigned action;
+        int saved;
+    } cases[] = {{"Добавить", K_ADD, 1}, {"Верно", K_RIGHT, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        sch_w_release();
+        ASSERT_EQ(test::load_words(res_.path(), CHECK_WORDS), 0);
+        // The second домм is not reported again.
+        check({"домм кот", "домм котт"}, {c.action, K_LEAVE});
+        ASSERT_EQ(low_mem_waits().size(), 2u);
+        EXPECT_TRUE(has(1, 14, "НЕ ОПОЗНАНО: котт"));
+        EXPECT_EQ(sch_pdic_isnew(), c.saved);
+    }
+}
+
+TEST_F(ScCheckTest, AddAndRightSayWhatTheyDid) {
+    write_file("T.TXT", text({"домм котт"}));
+    ASSERT_EQ(fl_open("T.TXT"), 1);
+    sc_geterr_init();
+    ASSERT_EQ(sc_geterr(), 1);
+    sc_add();
+    EXPECT_EQ(low_mem_row(14), boxed("домм  - занесено в персональный словарь (в памяти)"));
+    ASSERT_EQ(sc_geterr(), 1);
+    sc_ignore();
+    EXPECT_EQ(low_mem_row(14), boxed("котт  - будет считаться правильным до конца работы"));
+}
+
+TEST_F(ScCheckTest, FullPersonalDictionaryIsReportedOnce) {
+    // Fill the table with words of this run only: аааа, аааб, ...
+    for (int k = 0; k < 65536; ++k) {
+        unsigned char w[5] = {0};
+        for (int d = 0; d < 4; ++d)
+            w[d] = static_cast<unsigned char>(0xA0 + (k >> (4 * (3 - d)) & 15));
+        if (ADD_SCH('i', w) != 1) break;
+    }
+    check({"домм котт"}, {K_ADD, key(' '), K_RIGHT, key(' ')});
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    const std::string full = "НЕ МОГУ: в памяти нет больше места для новых слов (>)";
+    EXPECT_TRUE(has(1, 14, full)) << at(1, 14);
+    EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: котт"));
+    EXPECT_TRUE(has(3, 14, full));
+    EXPECT_EQ(low_mem_tones(), ERROR_TONE + ERROR_TONE + ATTENTION);
+}
+
+TEST_F(ScCheckTest, SuggestionReplacesTheWordAndIsJudgedAgain) {
+    // Up is Подсказка; Enter takes the first suggestion, дом.
+    check({"Домм котт"}, {LOW_KEY_UP, LOW_KEY_ENTER, K_LEAVE, K_YES});
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: котт"));
+    EXPECT_EQ(read_file("T.TXT"), text({"Дом котт"}));
+}
+
+TEST_F(ScCheckTest, RefusedSuggestionShowsTheSameError) {
+    check({"домм"}, {K_SUGGEST, LOW_KEY_ESC, K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 3u);
+    EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: домм"));
+    EXPECT_EQ(read_file("T.TXT"), text({"домм"}));
+}
+
+TEST_F(ScCheckTest, NameTypedOrChosen) {
+    write_file("T.TXT", text({"домм"}));
+    // Typed (Latin layout), then Enter on an empty name opens the chooser,
+    // whose first entry is T.TXT.
+    low_mem_keys({key('T'), key('.'), key('T'), key('X'), key('T'), LOW_KEY_ENTER, K_LEAVE});
+    sc_proof("");
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    EXPECT_TRUE(has(0, 14, "ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >"));
+    EXPECT_TRUE(has(
+        0, 24, "Имя и ENTER  ║  Стрелка вверх/вниз - выбор из списка файлов  ║  ESC - возврат"));
+    EXPECT_TRUE(has(6, 14, "НЕ ОПОЗНАНО: домм"));
+
+    restart();
+    me_grid();
+    low_mem_keys({LOW_KEY_ENTER, LOW_KEY_ENTER, K_LEAVE});
+    sc_proof("");
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    ASSERT_EQ(low_mem_waits().size(), 3u);
+    EXPECT_TRUE(has(1, 5, "T.TXT"));  // the chooser's grid
+    EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: домм"));
+}
+
+TEST_F(ScCheckTest, NamesThatCannotBeOpened) {
+    // The caller's name: the message, then the prompt; Esc leaves it.
+    low_mem_keys({key(' '), LOW_KEY_ESC});
+    sc_proof("missing.txt");
+    ASSERT_EQ(low_mem_waits().size(), 2u);
+    EXPECT_TRUE(has(0, 14, "Не могу открыть этот файл"));
+    EXPECT_TRUE(has(1, 14, "ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >"));
+    EXPECT_EQ(low_mem_tones(), ERROR_TONE + ERROR_TONE);
+
+    // A typed name: the message in light magenta, and the check is over.
+    restart();
+    me_grid();
+    low_mem_keys({key('x'), LOW_KEY_ENTER, key(' ')});
+    sc_proof("");
+    ASSERT_EQ(low_mem_waits().size(), 3u);
+    EXPECT_TRUE(has(2, 14, "Не могу открыть файл"));
+    EXPECT_EQ(low_mem_attr_row(14).substr(2, 4), "DDDD");
+    EXPECT_EQ(color, 2);
+}
+
+TEST_F(ScCheckTest, SingleWordCheck) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned> keys;  // Russian layout
+        const char* answer;
+    } cases[] = {
+        {"known", {key('r'), key('j'), key('n')}, "Верно"},
+        {"capitals", {key('R'), key('J'), key('N')}, "Верно"},
+        {"unknown", {key('r'), key('j'), key('n'), key('n')}, "Слово не опознано"},
+        {"one letter", {key('b')}, "Верно"},
+        {"trailing hyphen", {key('r'), key('j'), key('n'), key('-')}, "Верно"},
+        {"no Cyrillic", {key('1'), key('2')}, "Верно"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        SCH_POS0(7);
+        for (unsigned k : c.keys) low_mem_keys({k});
+        low_mem_keys({LOW_KEY_ENTER, key(' ')});
+        sc_lookup();
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        ASSERT_FALSE(low_mem_waits().empty());
+        EXPECT_TRUE(has(low_mem_waits().size() - 1, 14, c.answer))
+            << at(low_mem_waits().size() - 1, 14);
+        EXPECT_EQ(sch_pos0inq(), 7);  // the scan position is kept
+    }
+    restart();
+    low_mem_keys({key('r'), LOW_KEY_ESC});
+    sc_lookup();
+    EXPECT_EQ(low_mem_waits().size(), 2u);  // Esc: no answer
 }
 
 }  // namespace
