@@ -225,6 +225,18 @@ TEST_F(MnTest, CommandLineFileIsCheckedBeforeTheMenu) {
     EXPECT_FALSE(std::filesystem::exists(cwd_.file("notes.bak")));
 }
 
+TEST_F(MnTest, WordAddedDuringACheckIsSavedOnRequest) {
+    test::write_file(cwd_.file("notes.txt"), cp866_from_utf8("дом котт\r\n"));
+    const unsigned add = key('l');  // Д of the error menu
+    low_mem_keys({add, KEY_K, KEY_D, KEY_D});
+    EXPECT_EQ(run("notes.txt"), 0);
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    EXPECT_NE(dump_row(low_mem_waits()[3], 14).find("персональный словарь?"), std::string::npos);
+    EXPECT_EQ(test::read_file(cwd_.file("pers.dic")), cp866_from_utf8("котт\r\n"));
+    EXPECT_EQ(test::read_file(cwd_.file("notes.txt")), cp866_from_utf8("дом котт\r\n"));
+}
+
 TEST_F(MnTest, CommandLineFileThatCannotBeOpenedLeadsToThePrompt) {
     low_mem_keys({key(' '), LOW_KEY_ESC, KEY_K, KEY_D});
     EXPECT_EQ(run("missing.txt"), 0);
