@@ -58,8 +58,8 @@ constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?2004l";
 constexpr char LOW_BELOW[] = "\x1b[25;1H\r\n";
 static_assert(LOW_ROWS == 25);
 
-bool low_opened = false;
-bool low_tty = false;  // stdin is a terminal whose modes we set
+volatile sig_atomic_t low_opened = 0;  // between low_open and the exit
+bool low_tty = false;                  // stdin is a terminal whose modes we set
 struct termios low_saved;
 struct termios low_raw_modes;
 volatile sig_atomic_t low_raw = 0;        // the terminal is in our modes
@@ -152,7 +152,7 @@ void low_leave(bool below) {
 // Takes the terminal (again) and has the next sync redraw everything; not
 // while the program is in the background, where a fg will continue it.
 void low_take_terminal() {
-    if (!low_foreground()) return;
+    if (!low_opened || !low_foreground()) return;
     if (low_tty) low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_raw_modes) == 0;
     low_send(LOW_ENTER);
     low_suspended = 0;
@@ -163,7 +163,7 @@ void low_take_terminal() {
 // On a signal: give the terminal back, leave the cursor below the screen,
 // and die of the signal as if it had not been caught.
 void low_on_signal(int sig) {
-    low_leave(true);
+    if (low_opened && !low_suspended) low_leave(true);
     low_release_stderr();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -174,7 +174,7 @@ void low_on_signal(int sig) {
 // is not stopped; then the terminal is taken back at once.
 void low_on_tstp(int) {
     int saved = errno;
-    if (low_foreground()) low_leave(true);
+    if (low_opened && !low_suspended && low_foreground()) low_leave(true);
     low_suspended = 1;
     signal(SIGTSTP, SIG_DFL);
     sigset_t set;
@@ -264,9 +264,9 @@ void low_at_exit() {
     // after every other end, and from a cursor parked on the title line, the
     // shell goes on below the screen.
     bool parked = low_cur_row == SD_HIDE_ROW && low_cur_col == SD_HIDE_COL;
-    low_leave(low_end_status != 0 || parked);
+    if (!low_suspended) low_leave(low_end_status != 0 || parked);
     low_release_stderr();
-    low_opened = false;
+    low_opened = 0;
 }
 
 // Reads what is there within timeout_ms (-1: wait); false at the end of input.
@@ -344,7 +344,7 @@ bool low_few_colours() {
 
 void low_open() {
     if (low_opened) return;
-    low_opened = true;
+    low_opened = 1;
     low_colours16 = !low_few_colours();
     if (pipe(low_pipe) == 0) {
         for (int fd : low_pipe) {
