@@ -7,7 +7,13 @@
 # been set up, and ninja runs only when a source, a data file or the build
 # setup is newer than the stamp of the last build made here.
 set -euo pipefail
-here=$(cd "$(dirname "$0")" && pwd)
+# The checkout's directory, found with builtins only (every process started
+# here costs a start of the program).
+case $0 in */*) here=${0%/*} ;; *) here=. ;; esac
+caller=$PWD
+cd "$here"
+here=$PWD
+cd "$caller"
 build=$here/build
 stamp=$build/.start-built
 
@@ -21,12 +27,11 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 
 # True when the program may be out of date.
-changed() (
+changed() {
   [ -f "$stamp" ] && [ -x "$build/sver" ] || return 0
-  cd "$here"
-  [ -n "$(find start dict scan textfile proof suggest ui data CMakeLists.txt \
+  [ -n "$(find "$here"/{start,dict,scan,textfile,proof,suggest,ui,data,CMakeLists.txt} \
     "$build/build.ninja" "$build/CMakeCache.txt" -newer "$stamp" -print -quit 2>/dev/null)" ]
-)
+}
 
 if changed; then
   # The stamp is taken before the build, so that a file changed while it
@@ -41,7 +46,7 @@ if changed; then
 fi
 
 if [ $# -eq 0 ]; then
-  mkdir -p "$build/try"
+  [ -d "$build/try" ] || mkdir -p "$build/try"
   [ -f "$build/try/sample.txt" ] || cp "$here/data/sample.txt" "$build/try/sample.txt"
   cd "$build/try"
   exec "$build/sver" sample.txt
