@@ -93,9 +93,9 @@ constexpr LowSeq LOW_SEQS[] = {
 
 // SS3 keys of the keypad in application mode: complete BIOS pairs, the
 // digits as with Num Lock on (so that they act as cursor keys), Enter and /
-// as the BIOS reports the keys of the enhanced pad to a plain key read. The
-// Linux console's +, rxvt's comma key ('l'), is +; its / * - (SS3 Q R S)
-// are read as F2-F4, as xterm sends them.
+// as the BIOS reports the keys of the enhanced pad to a plain key read.
+// SS3 l (the Linux console's +, a DEC keypad's comma) gives +; the Linux
+// console's / * - (SS3 Q R S) stay F2-F4, as xterm sends those.
 struct LowPad {
     char final;
     unsigned key;

@@ -259,7 +259,10 @@ void low_tty_sync() {
 
 void low_at_exit() {
     if (!low_opened) return;
-    low_tty_sync();
+    // The last screen, unless the terminal is too small for it: the end
+    // does not wait for it to grow.
+    int rows = 0, cols = 0;
+    if (low_big_enough(rows, cols)) low_tty_sync();
     // Only the closing screen places the cursor where the shell is to go on;
     // after every other end, and from a cursor parked on the title line, the
     // shell goes on below the screen.
