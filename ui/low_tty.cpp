@@ -49,11 +49,13 @@ constexpr int LOW_ESC_WAIT_MS = 25;  // an ESC alone this long is the Esc key
 constexpr int LOW_PASTE_IDLE_MS = 500;
 constexpr int LOW_INPUT_SIZE = 256;
 // Taking the terminal: no wrap at the last column, the keypad in
-// application mode, bracketed paste.
-constexpr char LOW_ENTER[] = "\x1b[?7l\x1b=\x1b[?2004h";
+// application mode, and in that mode also while Num Lock is on (xterm's
+// mode 1035, set by default, lets Num Lock win; terminals without it ignore
+// it), bracketed paste.
+constexpr char LOW_ENTER[] = "\x1b[?7l\x1b=\x1b[?1035l\x1b[?2004h";
 // Giving it back: plain colours, wrap, a visible cursor, the keypad in
-// numeric mode, no bracketed paste.
-constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?2004l";
+// numeric mode with xterm's default for Num Lock, no bracketed paste.
+constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?1035h\x1b[?2004l";
 // The start of the line below the screen.
 constexpr char LOW_BELOW[] = "\x1b[25;1H\r\n";
 static_assert(LOW_ROWS == 25);
