@@ -132,6 +132,7 @@ int mn_main(int argc, char** argv) {
 int mn_run(int argc, char** argv) {
     mn_screen_start(argc > 1 ? argv[1] : nullptr);
 
+    sd_flush();  // the start-up screen stands while the dictionaries load
     int r = INIT_SCH();
     if (r >= 10) post_mortem1();
     if (r != 0) post_mortem(MN_CANNOT_OPEN.c_str());

@@ -1,13 +1,19 @@
 // The real program in a terminal: build/sver, copied beside fixture
-// dictionaries into a temporary directory, runs in an 80x25 tmux pane with
-// a tmux server of its own; the test types keys and reads the pane. A small
-// shell script around the program records its exit status and the terminal
-// modes before and after it, then keeps the pane open.
+// dictionaries into a temporary directory, runs in an 80x25 tmux pane (taller
+// where the rows below the screen matter) with a tmux server of its own; the
+// test types keys and reads the pane. A small shell script around the
+// program records its exit status and the terminal modes before and after
+// it, then keeps the pane open; where job control or the shell's prompt
+// matters, an interactive bash runs the program instead.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -61,7 +67,7 @@ class E2eTest : public ::testing::Test {
     }
 
     // Starts the program from work/ (the dictionaries are in bin/).
-    void start(const std::string& args) {
+    void start(const std::string& args, int rows = 25) {
         test::write_file(dir_.file("run.sh"),
                          "cd '" + dir_.file("work") +
                              "' || exit\n"
@@ -73,7 +79,25 @@ class E2eTest : public ::testing::Test {
                              "stty -g > ../after\n"
                              "mv ../status.new ../status\n"
                              "exec sleep 600\n");
-        ASSERT_EQ(tmux("new-session -d -x 80 -y 25 'sh " + dir_.file("run.sh") + "'"), 0);
+        ASSERT_EQ(tmux("new-session -d -x 80 -y " + std::to_string(rows) + " 'sh " +
+                       dir_.file("run.sh") + "'"),
+                  0);
+        rows_ = rows;
+    }
+
+    // An interactive bash with job control in a pane of `rows` rows, in
+    // work/, with the prompt SHELL_PROMPT, at which the program is started
+    // with `args`; its process id is written to pid.
+    void start_in_shell(const std::string& args, int rows) {
+        test::write_file(dir_.file("go.sh"), "echo $$ > ../pid\nexec ../bin/sver \"$@\"\n");
+        ASSERT_EQ(
+            tmux("new-session -d -x 80 -y " + std::to_string(rows) + " -c '" + dir_.file("work") +
+                 "' 'env PS1=\"sh> \" HISTFILE=/dev/null bash --norc --noprofile -i'"),
+            0);
+        rows_ = rows;
+        ASSERT_TRUE(wait_for([&] { return row(0).rfind(SHELL_PROMPT, 0) == 0; })) << row(0);
+        send("-l 'sh ../go.sh " + args + "'");
+        send("Enter");
     }
 
     std::vector<std::string> screen() const {
@@ -85,7 +109,7 @@ class E2eTest : public ::testing::Test {
             rows.push_back(s.substr(at, end - at));
             at = end + 1;
         }
-        rows.resize(25);
+        rows.resize(static_cast<std::size_t>(rows_));
         return rows;
     }
     std::string row(int r) const { return screen()[static_cast<std::size_t>(r)]; }
@@ -114,9 +138,37 @@ class E2eTest : public ::testing::Test {
         std::string before = test::read_file(dir_.file("before"));
         EXPECT_FALSE(before.empty());
         EXPECT_EQ(test::read_file(dir_.file("after")), before);
+        EXPECT_EQ(keypad_wrap(), "0 1");
     }
+    // The pane's keypad mode (1: application) and autowrap (1: on).
+    std::string keypad_wrap() const {
+        std::string s = tmux_output("display-message -p '#{keypad_flag} #{wrap_flag}'");
+        return s.substr(0, s.find('\n'));
+    }
+    std::string cursor() const {
+        return tmux_output("display-message -p '#{cursor_y} #{cursor_x}'");
+    }
+    // The first row that starts with `text`, or -1.
+    int row_starting(const std::string& text) const {
+        std::vector<std::string> s = screen();
+        for (std::size_t r = 0; r < s.size(); ++r)
+            if (s[r].rfind(text, 0) == 0) return static_cast<int>(r);
+        return -1;
+    }
+    pid_t program_pid() const {
+        wait_for([&] { return !test::read_file(dir_.file("pid")).empty(); });
+        return static_cast<pid_t>(std::atol(test::read_file(dir_.file("pid")).c_str()));
+    }
+    void paste(const std::string& text) {
+        ASSERT_EQ(tmux("set-buffer -- '" + text + "'"), 0);
+        ASSERT_EQ(tmux("paste-buffer -p"), 0);
+    }
+    // Lets what was sent reach the program and be answered.
+    static void settle() { std::this_thread::sleep_for(std::chrono::milliseconds(500)); }
 
+    static constexpr const char* SHELL_PROMPT = "sh>";  // the pane drops the blank after it
     TempDir dir_;
+    int rows_ = 25;
 };
 
 const char* const MENU_HELP = "Выбери при помощи стрелок и нажми Enter";
@@ -155,25 +207,150 @@ TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
 
 TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
     fs::remove(dir_.file("bin/sver5.dic"));
-    start("");
+    start("", 30);
     EXPECT_EQ(status(40), "1");
     ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
     EXPECT_EQ(row(13).rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << row(13);
-    EXPECT_EQ(tmux_output("display-message -p '#{cursor_y} #{cursor_x}'"), "19 0\n");
+    EXPECT_EQ(cursor(), "25 0\n");
     expect_modes_restored();
+}
+
+// After a fatal report the shell goes on below the screen, not inside the
+// frame.
+TEST_F(E2eTest, TheShellPromptFollowsAFatalReportBelowTheScreen) {
+    fs::remove(dir_.file("bin/sver5.dic"));
+    start_in_shell("", 30);
+    ASSERT_TRUE(wait_for([&] { return row(25).rfind(SHELL_PROMPT, 0) == 0; }, 40)) << row(25);
+    std::vector<std::string> s = screen();
+    EXPECT_EQ(s[13].rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << s[13];
+    EXPECT_EQ(s[22].rfind("└───", 0), 0u) << s[22];
+    EXPECT_EQ(row_starting(SHELL_PROMPT), 25);
+    EXPECT_EQ(keypad_wrap(), "0 1");
 }
 
 // The loader's diagnostics do not cross the screen: they follow it at the end.
 TEST_F(E2eTest, LoaderDiagnosticsAppearBelowTheFatalReport) {
     std::string dic = test::read_file(dir_.file("bin/sver5.dic"));
     test::write_file(dir_.file("bin/sver5.dic"), dic.substr(0, 345));
-    start("");
+    start("", 30);
     EXPECT_EQ(status(40), "1");
     ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
     std::vector<std::string> s = screen();
     EXPECT_EQ(s[13].rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << s[13];
-    EXPECT_EQ(s[19].rfind("Alldata: ", 0), 0u) << s[19];
+    EXPECT_EQ(s[25].rfind("Alldata: ", 0), 0u) << s[25];
     expect_modes_restored();
+}
+
+// The start-up screen stands while the dictionaries load: here the personal
+// dictionary is a pipe, so the loading waits until the test serves it.
+TEST_F(E2eTest, TheStartUpScreenShowsWhileTheDictionariesLoad) {
+    std::string fifo = dir_.file("work/pers.dic");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    start("");
+    ASSERT_TRUE(row_has(9, "З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь")) << row(9);
+    std::vector<std::string> s = screen();
+    EXPECT_EQ(s[5].find("\" Z  I  D  I  R  U  V  U  V \""), 24u) << s[5];
+    EXPECT_NE(s[7].find("ver. 1.0"), std::string::npos) << s[7];
+    EXPECT_NE(s[20].find("ZIDIRUVUV"), std::string::npos) << s[20];
+
+    // Every opening of the pipe gets an empty dictionary.
+    std::atomic<bool> served{false};
+    std::thread server([&] {
+        while (!served) {
+            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    bool menu = row_has(24, MENU_HELP);
+    served = true;
+    server.join();
+    ASSERT_TRUE(menu) << row(24);
+    EXPECT_EQ(row(9).find("З А Г Р У Ж А Е Т С Я"), std::string::npos) << row(9);
+    send("Escape");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+}
+
+// The numeric pad works as the cursor and editing keys: the program puts it
+// in application mode, whose keys tmux sends as SS3 sequences.
+TEST_F(E2eTest, TheNumericPadWorksTheMenu) {
+    start("");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    EXPECT_EQ(keypad_wrap(), "1 0");
+    send("KP8");  // Up: Файл at once
+    ASSERT_TRUE(row_has(14, "Не реализовано")) << row(14);
+    send("KP5");  // any key ends the message
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    send("KP1 KPEnter");  // End: Конец, then Enter
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("KP. KP0 KP+ KP* KP/ KP-");
+    settle();
+    EXPECT_NE(row(24).find("'Д' (ДА)"), std::string::npos) << row(24);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+    expect_modes_restored();
+}
+
+// Ctrl+Z and an outside SIGTSTP give the terminal back to the shell with
+// the cursor below the screen; fg redraws the screen and the keys work.
+TEST_F(E2eTest, SuspendAndResume) {
+    start_in_shell("", 30);
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    pid_t pid = program_pid();
+    ASSERT_GT(pid, 0);
+    for (const char* how : {"Ctrl+Z", "SIGTSTP"}) {
+        SCOPED_TRACE(how);
+        if (how[0] == 'C')
+            send("C-z");
+        else
+            ASSERT_EQ(kill(pid, SIGTSTP), 0);
+        ASSERT_TRUE(wait_for([&] { return row_starting(SHELL_PROMPT) > 24; })) << row(26);
+        std::vector<std::string> s = screen();
+        EXPECT_NE(std::find_if(
+                      s.begin() + 25, s.end(),
+                      [](const std::string& r) { return r.find("Stopped") != std::string::npos; }),
+                  s.end());
+        EXPECT_EQ(s[24].rfind("Выбери", 0), 0u) << s[24];
+        EXPECT_EQ(keypad_wrap(), "0 1");
+        send("-l fg");
+        send("Enter");
+        ASSERT_TRUE(wait_for([&] { return row_starting(SHELL_PROMPT) < 0; })) << row(26);
+        ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+        s = screen();
+        EXPECT_EQ(s[0].rfind("┌───", 0), 0u) << s[0];
+        EXPECT_EQ(s[18].rfind("│ МЕНЮ ═══►", 0), 0u) << s[18];
+        for (std::size_t r = 25; r < s.size(); ++r) EXPECT_EQ(s[r], "") << r;
+        EXPECT_EQ(keypad_wrap(), "1 0");
+        send("Escape");
+        ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+        send("-l 'н'");
+        ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    }
+    send("-l 'К'");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    ASSERT_TRUE(wait_for([&] { return row(7).rfind(SHELL_PROMPT, 0) == 0; })) << row(7);
+    for (const std::string& r : screen()) EXPECT_EQ(r.find("^["), std::string::npos) << r;
+}
+
+// Pasted text is not typing: pasting the answer neither works the menu nor
+// answers the question.
+TEST_F(E2eTest, APasteNeitherWorksTheMenuNorAnswersAQuestion) {
+    start("");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    paste("конец");
+    settle();
+    EXPECT_NE(row(24).find(MENU_HELP), std::string::npos) << row(24);
+    EXPECT_EQ(row(14).find(END_QUESTION), std::string::npos) << row(14);
+    send("Escape");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    paste("д");
+    settle();
+    EXPECT_NE(row(24).find("'Д' (ДА)"), std::string::npos) << row(24);
+    send("-l 'д'");
+    EXPECT_EQ(status(), "0");
 }
 
 TEST_F(E2eTest, ASignalRestoresTheTerminal) {

@@ -1,5 +1,6 @@
 // Keyboard layer: the two tables, the key events of k_get in both layouts,
-// and the agreement of the terminal's Cyrillic keys with the Russian layout.
+// the agreement of the terminal's Cyrillic keys with the Russian layout, and
+// pasted text, dropped by menus and questions and given to prompts.
 #include "ui/k.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "ui/cp866.h"
+#include "ui/me.h"
+#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {
@@ -171,6 +174,74 @@ TEST_F(KTest, InitSelectsLatinAndDiscardsTypeAhead) {
     k_lat();
     EXPECT_EQ(lat, 1);
     EXPECT_EQ(getkey(), key('c'));
+}
+
+// Pasting the answer must not answer: the main menu and the yes/no question
+// take only typed keys.
+TEST_F(KTest, APasteNeitherWorksTheMenuNorAnswersAQuestion) {
+    low_mem_paste("конец");
+    low_mem_keys({LOW_KEY_ENTER});
+    EXPECT_EQ(me_me0(), cp866_ch("Ф"));
+    EXPECT_EQ(low_mem_keys_left(), 0);
+
+    low_mem_paste("д\r");
+    low_mem_keys({key_utf8("н")});
+    EXPECT_EQ(yes_no(cp866("Закончить работу с программой ?").c_str()), 0);
+    EXPECT_EQ(low_mem_waits().size(), 2u);
+    EXPECT_EQ(test::dump_row(low_mem_dump(), 14), "  Закончить работу с программой ?  Нет");
+}
+
+// Accepted, a paste gives its characters whatever the layout, a blank for
+// the line breaks and tabs between words, and nothing for other control
+// characters; a typed key after it is a key again.
+TEST_F(KTest, APasteReachesKGetWhileAccepted) {
+    struct Case {
+        const char* what;
+        int lat;
+        std::string paste;
+        std::string want;  // CP866
+    } cases[] = {
+        {"Latin text in the Russian layout", 0, "file.txt", "file.txt"},
+        {"Cyrillic in the Latin layout", 1, "Ёлка", cp866("Ёлка").c_str()},
+        {"lines", 0, "дом\r\nкот\r\n", cp866("дом кот").c_str()},
+        {"breaks before and tabs between", 1, "\n\na\t\tb\nc", "a b c"},
+        {"control characters", 1,
+         "a\x01\x1b\x7f\x08"
+         "b",
+         "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        k_paste(true);
+        lat = c.lat;
+        low_mem_paste(c.paste);
+        low_mem_keys({LOW_KEY_ENTER});
+        std::string got;
+        for (int e = 0; k_get(&e), e != K_ENTER;) {
+            ASSERT_LT(e, 256);
+            got += static_cast<char>(e);
+        }
+        EXPECT_EQ(got, c.want);
+        EXPECT_EQ(lat, c.lat);
+    }
+
+    // What is left of a paste when the prompt ends is dropped, the character
+    // held behind a blank included.
+    restart();
+    k_paste(true);
+    low_mem_paste("a\nb");
+    int e = 0;
+    k_get(&e);
+    EXPECT_EQ(e, 'a');
+    k_get(&e);
+    EXPECT_EQ(e, ' ');
+    k_paste(false);
+    EXPECT_FALSE(k_paste_on);
+    low_mem_paste("c");
+    low_mem_keys({key('z')});
+    k_get(&e);
+    EXPECT_EQ(e, 'z');
 }
 
 TEST_F(KTest, BeepIsAShortClick) {

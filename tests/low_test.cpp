@@ -54,16 +54,33 @@ TEST(LowDecodeTest, SequencesGiveBiosPairs) {
         {"\x1b[19;2~", true, 7, 0x5B00}, {"\x1b[20;2~", true, 7, 0x5C00},
         {"\x1b[21;2~", true, 7, 0x5D00}, {"\x1b[33~", true, 5, 0x5C00}, {"\x1b[34~", true, 5, 0x5D00},
         {"\x1b[1;5P", true, 6, 0x5E00}, {"\x1b[20;3~", true, 7, 0x7000},
-        // the keypad in application mode
-        {"\x1bOM", true, 3, 0x1C0D}, {"\x1bOj", true, 3, 0x372A}, {"\x1bOm", true, 3, 0x4A2D},
-        {"\x1bOx", true, 3, 0x4838}, {"\x1bOu", true, 3, 0x4C35},
+        // the keypad in application mode: the digits as cursor and editing
+        // keys with Num Lock on, Enter + - * / . as a PC reports them; with a
+        // modifier (xterm); the Linux console's + and rxvt's comma key
+        {"\x1bOp", true, 3, 0x5230}, {"\x1bOq", true, 3, 0x4F31}, {"\x1bOr", true, 3, 0x5032},
+        {"\x1bOs", true, 3, 0x5133}, {"\x1bOt", true, 3, 0x4B34}, {"\x1bOu", true, 3, 0x4C35},
+        {"\x1bOv", true, 3, 0x4D36}, {"\x1bOw", true, 3, 0x4737}, {"\x1bOx", true, 3, 0x4838},
+        {"\x1bOy", true, 3, 0x4939}, {"\x1bOn", true, 3, 0x532E}, {"\x1bOM", true, 3, 0x1C0D},
+        {"\x1bOk", true, 3, 0x4E2B}, {"\x1bOm", true, 3, 0x4A2D}, {"\x1bOj", true, 3, 0x372A},
+        {"\x1bOo", true, 3, 0x352F}, {"\x1bOX", true, 3, 0x0D3D}, {"\x1bOl", true, 3, 0x4E2B},
+        {"\x1bO2x", true, 4, 0x4838}, {"\x1bO5M", true, 4, 0x1C0D},
+        // the keypad in numeric mode with Num Lock off: the cursor and
+        // editing keys' own forms (pad 5: xterm, the Linux console, SS3)
+        {"\x1b[2~", true, 4, 0x5200}, {"\x1b[4~", true, 4, 0x4F00}, {"\x1b[B", true, 3, 0x5000},
+        {"\x1b[6~", true, 4, 0x5100}, {"\x1b[D", true, 3, 0x4B00}, {"\x1b[E", true, 3, 0x4C00},
+        {"\x1b[G", true, 3, 0x4C00}, {"\x1bOE", true, 3, 0x4C00}, {"\x1b[C", true, 3, 0x4D00},
+        {"\x1b[1~", true, 4, 0x4700}, {"\x1b[A", true, 3, 0x4800}, {"\x1b[5~", true, 4, 0x4900},
+        {"\x1b[3~", true, 4, 0x5300},
+        // the opening mark of a paste; the closing one alone is no key
+        {"\x1b[200~", true, 6, LOW_PASTE_BEGIN}, {"\x1b[201~", true, 6, 0},
+        {"\x1b[200", true, 0, 0}, {"\x1b[200;2~", true, 8, 0},
         // Esc alone, and what may still come
         {"\x1b", true, 0, 0}, {"\x1b", false, 1, 0x011B}, {"\x1b\x1b", true, 1, 0x011B},
         {"\x1bx", true, 1, 0x011B}, {"\x1b[", true, 0, 0}, {"\x1b[", false, 1, 0x011B},
         {"\x1bO", true, 0, 0}, {"\x1b[1;5", true, 0, 0}, {"\x1b[1;5", false, 1, 0x011B},
         {"\x1b[[", true, 0, 0},
         // sequences no key sends are taken whole and give nothing
-        {"\x1b[200~", true, 6, 0}, {"\x1b[?1;2c", true, 7, 0}, {"\x1b[1;2;3A", true, 8, 0},
+        {"\x1b[202~", true, 6, 0}, {"\x1b[?1;2c", true, 7, 0}, {"\x1b[1;2;3A", true, 8, 0},
         {"\x1bOz", true, 3, 0},
         // ASCII: the US key of each character, Ctrl letters, the terminal's Backspace
         {"q", true, 1, 0x1071}, {"Q", true, 1, 0x1051}, {"1", true, 1, 0x0231}, {"!", true, 1, 0x0221},
@@ -88,6 +105,32 @@ TEST(LowDecodeTest, SequencesGiveBiosPairs) {
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)) + (c.more ? " more" : " final"));
         LowDecoded d = decode(c.bytes, c.more);
+        EXPECT_EQ(d.used, c.used);
+        EXPECT_EQ(d.key, c.key) << std::hex << d.key;
+    }
+}
+
+TEST(LowDecodeTest, PastedTextIsCharactersNotKeys) {
+    constexpr unsigned P = LOW_PASTED;
+    // clang-format off
+    const DecodeCase cases[] = {
+        // ASCII with its US key, control characters included (the keyboard
+        // layer decides what they give)
+        {"q", true, 1, P | 0x1071}, {"Q", true, 1, P | 0x1051}, {" ", true, 1, P | 0x3920},
+        {"\r", true, 1, P | 0x1C0D}, {"\n", true, 1, P | 0x1C0A}, {"\t", true, 1, P | 0x0F09},
+        // a letter is the letter: its CP866 code, not the key that carries it
+        {"й", true, 2, P | 0xA9}, {"Ж", true, 2, P | 0x86}, {"ё", true, 2, P | 0xF1},
+        {"№", true, 3, P | 0xFC}, {"€", true, 3, 0}, {"\xd0", true, 0, 0}, {"\xd0", false, 1, 0},
+        // the closing mark, what may still become one, and an ESC of the text
+        {"\x1b[201~", true, 6, LOW_PASTE_END}, {"\x1b[201~q", true, 6, LOW_PASTE_END},
+        {"\x1b", true, 0, 0}, {"\x1b[20", true, 0, 0}, {"\x1b[20", false, 1, 0},
+        {"\x1b[A", true, 1, 0}, {"\x1b[200~", true, 1, 0}, {"\x1bq", true, 1, 0},
+    };
+    // clang-format on
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)) + (c.more ? " more" : " final"));
+        LowDecoded d = low_decode_paste(reinterpret_cast<const unsigned char*>(c.bytes),
+                                        std::strlen(c.bytes), c.more);
         EXPECT_EQ(d.used, c.used);
         EXPECT_EQ(d.key, c.key) << std::hex << d.key;
     }
@@ -224,6 +267,33 @@ TEST_F(LowMemTest, KeysTypedLaterArriveWithTheClock) {
     low_mem_keys_at(800, {LOW_KEY_ENTER});
     EXPECT_EQ(low_getkey(), LOW_KEY_ENTER);  // waiting for it moves the clock on
     EXPECT_EQ(low_mem_clock(), 800);
+}
+
+TEST_F(LowMemTest, ShowRecordsTheScreenWithoutAKeyWait) {
+    low_vmem[LOW_COLS] = {'Z', 7};
+    low_cursor(0, 38);
+    low_show();
+    ASSERT_EQ(low_mem_shows().size(), 1u);
+    EXPECT_EQ(low_mem_shows()[0], "\nZ\n" + std::string(LOW_ROWS - 2, '\n') + "cursor 0 38\n");
+    EXPECT_TRUE(low_mem_waits().empty());
+    low_mem_reset();
+    EXPECT_TRUE(low_mem_shows().empty());
+}
+
+// A paste is dropped until it is accepted; then each character comes as the
+// terminal gives it, the letter's CP866 code and LOW_PASTED.
+TEST_F(LowMemTest, PastedKeysArriveOnlyWhileAccepted) {
+    low_mem_paste("ab");
+    low_mem_keys({0x2E63});
+    low_mem_paste("й");
+    EXPECT_EQ(low_getkey(), 0x2E63u);
+    EXPECT_EQ(low_mem_keys_left(), 1);
+    low_paste(true);
+    EXPECT_EQ(low_getkey(), LOW_PASTED | 0xA9);
+    low_mem_paste("x");
+    low_mem_reset();
+    EXPECT_FALSE(low_paste_on);
+    EXPECT_EQ(low_mem_keys_left(), 0);
 }
 
 TEST_F(LowMemTest, TonesAndTheClock) {

@@ -25,7 +25,7 @@ inline void default_colours() {
 }
 
 // A started screen on the in-memory console: cells blank, default colours,
-// the Latin layout, the colour 0 current.
+// the Latin layout, pastes refused, the colour 0 current.
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override { restart(); }
@@ -36,6 +36,7 @@ class ScreenTest : public ::testing::Test {
         sd_init();
         sd_color(0);
         lat = 1;
+        k_paste(false);
     }
     void TearDown() override { sd_on = false; }
 };

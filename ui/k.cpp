@@ -1,4 +1,6 @@
-// Keyboard layer: the layout tables and the key event loop.
+// Keyboard layer: the layout tables, the key event loop, and what a paste
+// gives: the switch, the blank that stands for a line break inside a paste,
+// and the character held behind that blank.
 #include "ui/k.h"
 
 #include "ui/cp866.h"
@@ -13,6 +15,35 @@ namespace {
 
 constexpr int K_BEEP_HZ = 1165;
 constexpr int K_BEEP_MS = 8;
+
+bool k_pasted_text = false;  // the last event given was a pasted character
+bool k_paste_gap = false;    // line breaks of a paste after it, not yet given
+int k_held = -1;             // a pasted character that comes after the blank of a gap
+
+// What a pasted key gives: true with *c set to a character, false when it
+// gives nothing (yet).
+bool k_pasted(unsigned key, int* c) {
+    if (!k_paste_on) return false;
+    int a = static_cast<int>(key & 0xFF);
+    if (a == '\r' || a == '\n' || a == '\t') {
+        k_paste_gap = k_pasted_text;
+        return false;
+    }
+    if (a < 0x20 || a == 0x7F) return false;
+    k_pasted_text = true;
+    if (k_paste_gap) {
+        k_paste_gap = false;
+        k_held = a;
+        a = ' ';
+    }
+    *c = a;
+    return true;
+}
+
+void k_paste_forget() {
+    k_pasted_text = k_paste_gap = false;
+    k_held = -1;
+}
 
 constexpr std::array<int, 128> k_make_comtab() {
     std::array<int, 128> t{};
@@ -86,16 +117,29 @@ void k_rus() {
 
 void k_paste(bool accept) {
     k_paste_on = accept;
+    low_paste(accept);
+    k_paste_forget();
 }
 
 void k_flush() {
     low_flush();
+    k_paste_forget();
 }
 
 void k_get(int* c) {
     *c = K_NONE;
+    if (k_held >= 0) {
+        *c = k_held;
+        k_held = -1;
+        return;
+    }
     for (;;) {
         unsigned key = getkey();
+        if (key & LOW_PASTED) {
+            if (k_pasted(key, c)) return;
+            continue;
+        }
+        k_pasted_text = k_paste_gap = false;
         unsigned s = key >> 8 & 0xFF, a = key & 0xFF;
         int e = s < comtab.size() ? comtab[s] : K_NONE;
         if (e == K_CHAR) {

@@ -48,12 +48,19 @@ void k_flush();
 // Example: F9 then q gives й (A9h) from one call.
 void k_get(int* c);
 // Pasted text: whether the characters of a paste reach the caller of k_get.
-// A prompt or the line editor accepts them (as typed characters) while it
-// waits; everywhere else they are dropped, so that a paste never works a
-// menu or answers a question. Off at start.
+// A prompt or the line editor accepts them while it waits; everywhere else
+// they are dropped (and low_kbhit does not see them), so that a paste never
+// works a menu or answers a question. Off at start. Accepted, each pasted
+// character comes as its CP866 code whatever the layout, never as a command:
+// line breaks and tabs become one blank between the words they separate
+// (none before the first word or after the last), other control characters
+// are dropped; so a paste cannot end a prompt. Example: with k_paste(true),
+// the paste "дом\r\nкот\r\n" gives д о м, a blank, к о т.
 void k_paste(bool accept);
+// The state k_paste set; read only.
 extern bool k_paste_on;
-// Waits for one key: scan code x 256 + character code.
+// Waits for one key: scan code x 256 + character code, with LOW_PASTED added
+// for a pasted character.
 unsigned getkey();
 // A short click of about 1165 Hz.
 void beep();

@@ -22,7 +22,7 @@ struct LowCell {
 };
 
 // The text video memory, row-major. A stored cell shows on the next key wait,
-// key test, tone or pause.
+// key test, tone or pause, or at low_show.
 extern std::array<LowCell, LOW_CELLS> low_vmem;
 // Where the cursor shows (row, column from 0).
 extern int low_cur_row;
@@ -36,10 +36,22 @@ void low_cursor(int row, int col);
 // Starts the console (the terminal backend: raw mode, the restore on every
 // exit path, the size check). Further calls do nothing.
 void low_open();
-// Waits for one key: scan code x 256 + character code, as a PC BIOS reports it.
+// Shows the screen now. Every key wait, key test, tone and pause does it by
+// itself; a routine calls it (through sd_flush) before slow work that does
+// none of those for a while, such as loading the dictionaries, a search or
+// writing a file, so that the user sees what the program is doing.
+void low_show();
+// Waits for one key: scan code x 256 + character code, as a PC BIOS reports it,
+// plus LOW_PASTED for a character that came in a paste.
 unsigned low_getkey();
 // True when a key is waiting; never waits.
 bool low_kbhit();
+// Pasted text: while `accept` is false (at start) the characters of a paste
+// are dropped by low_getkey and low_kbhit; while true they are delivered,
+// each as the pair of its character with LOW_PASTED added. The keyboard layer
+// sets it (k_paste).
+void low_paste(bool accept);
+extern bool low_paste_on;
 // Discards the keys typed ahead.
 void low_flush();
 // Starts a tone of `hz`; low_notone stops it.
@@ -47,8 +59,15 @@ void low_tone(int hz);
 void low_notone();
 // Waits `ms` milliseconds.
 void low_delay(int ms);
-// Ends the process with `status` through the standard exit.
+// Ends the process with `status` through the standard exit. The terminal
+// keeps the last screen; the shell goes on at the program's cursor after
+// status 0 (the closing screen places it), below the 25 rows after any other
+// status, a signal or a suspension.
 [[noreturn]] void low_exit(int status);
+
+// Added to the pair of a key that came in a paste (the pair: the character's
+// US key for ASCII, else its CP866 code with scan code 0).
+inline constexpr unsigned LOW_PASTED = 0x10000;
 
 // BIOS pairs of the keys the program names.
 inline constexpr unsigned LOW_KEY_ESC = 0x011B;

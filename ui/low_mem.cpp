@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "ui/cp866.h"
+#include "ui/low_term.h"
 
 namespace sver {
 
@@ -28,6 +29,7 @@ std::vector<LowMemTone> low_mem_tone_log;
 int low_mem_tone_hz = 0;
 long low_mem_tone_start = 0;
 std::vector<std::string> low_mem_wait_log;
+std::vector<std::string> low_mem_show_log;
 void (*low_mem_wait_hook)() = nullptr;
 
 bool low_mem_typed(const LowMemKey& k) {
@@ -49,7 +51,9 @@ void low_mem_reset() {
     low_mem_tone_log.clear();
     low_mem_tone_hz = 0;
     low_mem_wait_log.clear();
+    low_mem_show_log.clear();
     low_mem_wait_hook = nullptr;
+    low_paste_on = false;
 }
 
 void low_mem_keys(std::initializer_list<unsigned> keys) {
@@ -58,6 +62,15 @@ void low_mem_keys(std::initializer_list<unsigned> keys) {
 
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys) {
     for (unsigned k : keys) low_mem_script.push_back({ms, k});
+}
+
+void low_mem_paste(const std::string& utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        LowDecoded d = low_decode_paste(s + at, utf8.size() - at, false);
+        at += static_cast<std::size_t>(d.used);
+        if (d.key) low_mem_script.push_back({LOW_MEM_WHEN_ASKED, d.key});
+    }
 }
 
 int low_mem_keys_left() {
@@ -110,7 +123,15 @@ const std::vector<std::string>& low_mem_waits() {
     return low_mem_wait_log;
 }
 
+const std::vector<std::string>& low_mem_shows() {
+    return low_mem_show_log;
+}
+
 void low_open() {}
+
+void low_show() {
+    low_mem_show_log.push_back(low_mem_dump_cursor());
+}
 
 unsigned low_getkey() {
     if (void (*f)() = low_mem_wait_hook) {
@@ -118,6 +139,8 @@ unsigned low_getkey() {
         f();
     }
     low_mem_wait_log.push_back(low_mem_dump_cursor());
+    while (!low_paste_on && !low_mem_script.empty() && (low_mem_script.front().key & LOW_PASTED))
+        low_mem_script.pop_front();
     if (low_mem_script.empty()) {
         std::string msg =
             "low_mem: the key script ran out while the program waits for a key;"

@@ -12,7 +12,7 @@
 namespace sver {
 
 // Forgets the screen (all cells 0), the cursor, the script, the clock, the
-// tones and the snapshots.
+// tones and the snapshots, and refuses pastes again.
 void low_mem_reset();
 
 // Keys the user types when the program next waits for one, in order.
@@ -20,6 +20,10 @@ void low_mem_keys(std::initializer_list<unsigned> keys);
 // Keys already typed at clock time `ms` (now, if it has passed): they are
 // seen by low_kbhit and discarded by low_flush once that time has come.
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys);
+// Text the user pastes when the program next waits for a key: each
+// character as the terminal backend delivers a pasted one (low_decode_paste),
+// with LOW_PASTED. Dropped unless low_paste_on, as in the terminal.
+void low_mem_paste(const std::string& utf8);
 // Keys of the script not yet read.
 int low_mem_keys_left();
 // Runs `f` once, when the program next waits for a key, before the key is
@@ -48,5 +52,7 @@ std::string low_mem_dump();
 // The screen as it stood at each key wait, in order (dumps of 25 rows with
 // the cursor as a last line "cursor R C").
 const std::vector<std::string>& low_mem_waits();
+// The screen as it stood at each low_show, in the same form.
+const std::vector<std::string>& low_mem_shows();
 
 }  // namespace sver

@@ -7,6 +7,7 @@
 namespace sver {
 
 void low_open() {}
+void low_show() {}
 unsigned low_getkey() {
     return LOW_KEY_ESC;
 }

@@ -92,14 +92,18 @@ constexpr LowSeq LOW_SEQS[] = {
 // clang-format on
 
 // SS3 keys of the keypad in application mode: complete BIOS pairs, the
-// digits as with Num Lock on (so that they act as cursor keys).
+// digits as with Num Lock on (so that they act as cursor keys), Enter and /
+// as the BIOS reports the keys of the enhanced pad to a plain key read.
+// SS3 l (the Linux console's +, a DEC keypad's comma) gives +; the Linux
+// console's / * - (SS3 Q R S) stay F2-F4, as xterm sends those.
 struct LowPad {
     char final;
     unsigned key;
 };
 // clang-format off
 constexpr LowPad LOW_PAD[] = {
-    {'M', 0x1C0D}, {'j', 0x372A}, {'k', 0x4E2B}, {'m', 0x4A2D}, {'o', 0x352F}, {'n', 0x532E},
+    {'M', 0x1C0D}, {'j', 0x372A}, {'k', 0x4E2B}, {'l', 0x4E2B}, {'m', 0x4A2D}, {'o', 0x352F},
+    {'n', 0x532E},
     {'X', 0x0D3D}, {'p', 0x5230}, {'q', 0x4F31}, {'r', 0x5032}, {'s', 0x5133}, {'t', 0x4B34},
     {'u', 0x4C35}, {'v', 0x4D36}, {'w', 0x4737}, {'x', 0x4838}, {'y', 0x4939},
 };
@@ -149,6 +153,35 @@ unsigned low_lookup(char kind, int num, int mod_param, char final) {
     return 0;
 }
 
+// The numbers of the paste marks, ESC [ 200 ~ and ESC [ 201 ~.
+constexpr int LOW_PASTE_BEGIN_NUM = 200;
+constexpr char LOW_PASTE_END_MARK[] = "\x1b[201~";
+
+// The character of the UTF-8 sequence at s[0..n): its length, and in `u`
+// the character, or 0 for a broken sequence. Length 0: the sequence is cut
+// and more bytes may come.
+int low_utf8(const unsigned char* s, std::size_t n, bool more, char32_t& u) {
+    u = 0;
+    unsigned char b = s[0];
+    if (b < 0x80) {
+        u = b;
+        return 1;
+    }
+    int len = b >= 0xC2 && b <= 0xDF   ? 2
+              : b >= 0xE0 && b <= 0xEF ? 3
+              : b >= 0xF0 && b <= 0xF4 ? 4
+                                       : 0;
+    if (len == 0) return 1;
+    for (int k = 1; k < len; ++k) {
+        if (static_cast<std::size_t>(k) >= n) return more ? 0 : static_cast<int>(n);
+        if ((s[k] & 0xC0) != 0x80) return k;
+    }
+    std::size_t at = 0;
+    u = cp866_utf8_next(
+        std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)), at);
+    return len;
+}
+
 // Decodes what follows an ESC at s[0].
 LowDecoded low_decode_esc(const unsigned char* s, std::size_t n, bool more) {
     constexpr LowDecoded esc{1, LOW_KEY_ESC};
@@ -185,6 +218,10 @@ LowDecoded low_decode_esc(const unsigned char* s, std::size_t n, bool more) {
     if ((final < 0x40 || final > 0x7E) && !rxvt_shift) return esc;
     LowDecoded d{static_cast<int>(i + 1), 0};
     if (odd) return d;
+    if (kind == '[' && np == 0 && param[0] == LOW_PASTE_BEGIN_NUM && final == '~') {
+        d.key = LOW_PASTE_BEGIN;
+        return d;
+    }
     // SS3 puts a modifier digit straight after the O ("ESC O 5 P").
     if (kind == 'O') {
         d.key = low_lookup('O', 0, param[0], static_cast<char>(final));
@@ -234,22 +271,30 @@ LowDecoded low_decode(const unsigned char* s, std::size_t n, bool more) {
     unsigned char b = s[0];
     if (b == 0x1B) return low_decode_esc(s, n, more);
     if (b < 0x80) return {1, low_ascii_key(b)};
-    int len = b >= 0xC2 && b <= 0xDF   ? 2
-              : b >= 0xE0 && b <= 0xEF ? 3
-              : b >= 0xF0 && b <= 0xF4 ? 4
-                                       : 0;
-    if (len == 0) return {1, 0};
-    for (int k = 1; k < len; ++k) {
-        if (static_cast<std::size_t>(k) >= n)
-            return more ? LowDecoded{0, 0} : LowDecoded{static_cast<int>(n), 0};
-        if ((s[k] & 0xC0) != 0x80) return {k, 0};
-    }
-    std::size_t at = 0;
-    char32_t u = cp866_utf8_next(
-        std::string_view(reinterpret_cast<const char*>(s), static_cast<std::size_t>(len)), at);
+    char32_t u;
+    int len = low_utf8(s, n, more, u);
+    if (len == 0 || u == 0) return {len, 0};
     if (unsigned key = low_cyrillic_key(u)) return {len, key};
     int c = cp866_from_unicode(u);
     return {len, c >= 0x80 ? static_cast<unsigned>(c) : 0u};
+}
+
+LowDecoded low_decode_paste(const unsigned char* s, std::size_t n, bool more) {
+    if (n == 0) return {0, 0};
+    if (s[0] == 0x1B) {
+        constexpr std::size_t mark = sizeof LOW_PASTE_END_MARK - 1;
+        std::size_t k = 1;
+        while (k < n && k < mark && s[k] == static_cast<unsigned char>(LOW_PASTE_END_MARK[k])) ++k;
+        if (k == mark) return {static_cast<int>(mark), LOW_PASTE_END};
+        if (k == n && more) return {0, 0};
+        return {1, 0};
+    }
+    if (s[0] < 0x80) return {1, LOW_PASTED | low_ascii_key(s[0])};
+    char32_t u;
+    int len = low_utf8(s, n, more, u);
+    if (len == 0 || u == 0) return {len, 0};
+    int c = cp866_from_unicode(u);
+    return {len, c >= 0x80 ? LOW_PASTED | static_cast<unsigned>(c) : 0u};
 }
 
 std::size_t low_sgr(unsigned char attr, bool colours16, char* out) {

@@ -30,6 +30,22 @@ struct LowDecoded {
 // {0, 0} and without {1, 011Bh}.
 LowDecoded low_decode(const unsigned char* s, std::size_t n, bool more);
 
+// The marks a terminal puts around pasted text once it is asked to (ESC [ ?
+// 2004 h): low_decode gives LOW_PASTE_BEGIN for "ESC [ 200 ~", and
+// low_decode_paste LOW_PASTE_END for "ESC [ 201 ~". Neither is a BIOS pair.
+inline constexpr unsigned LOW_PASTE_BEGIN = 0x20000;
+inline constexpr unsigned LOW_PASTE_END = 0x20001;
+
+// Decodes one character of pasted text, between the two marks. Pasted text
+// is characters, not keys: ASCII gives the pair of its US key and any other
+// character with a CP866 form that code with scan code 0 (a Cyrillic letter
+// is the letter, not the key that carries it), each with LOW_PASTED added;
+// a character without a CP866 form gives nothing, and so does an ESC that
+// does not begin the closing mark. `more` as for low_decode.
+// Examples: "q" gives 11071h, "й" 100A9h, "\x1b[201~" {6, LOW_PASTE_END},
+// "\x1b[20" with more {0, 0}.
+LowDecoded low_decode_paste(const unsigned char* s, std::size_t n, bool more);
+
 // What the terminal shows, as far as the backend knows it.
 struct LowShown {
     std::array<LowCell, LOW_CELLS> cells;

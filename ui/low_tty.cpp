@@ -2,17 +2,26 @@
 // xterm sequences, no library beyond the system's.
 //
 // State: the saved terminal modes, what the terminal shows (LowShown), the
-// bytes read but not yet decoded, and two signal flags. Transitions:
-// low_open enters raw mode and registers the restore (atexit, and a handler
-// for SIGINT, SIGTERM, SIGHUP, SIGQUIT that restores and re-raises);
-// low_tty_sync sends the changed cells before every key wait, key test, tone
-// and pause, and after SIGWINCH redraws everything, or, while the terminal
-// is smaller than 80x25, shows a message and waits for it to grow; the exit
-// restores the modes and leaves the last screen standing (no alternate
-// screen), the shell continuing at the program's cursor. While the screen is
-// up, what the program writes on a terminal stderr (the dictionary loader's
-// diagnostics) is held in a temporary file and shown below the screen at
-// the exit, so that it neither garbles the screen nor gets lost.
+// bytes read but not yet decoded, whether they are inside a paste, and the
+// signal flags. Transitions:
+// - low_open takes the terminal: raw mode (Ctrl+Z still suspends), no wrap,
+//   the keypad in application mode (its keys arrive as SS3 sequences, so
+//   the pad works as cursor keys), bracketed paste; it registers the
+//   restore (atexit, and handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+//   SIGABRT that restore and re-raise).
+// - low_tty_sync sends the changed cells before every key wait, key test,
+//   tone and pause and at low_show; after SIGWINCH or a resume it redraws
+//   everything, or, while the terminal is smaller than 80x25, shows a
+//   message and waits for it to grow.
+// - SIGTSTP (Ctrl+Z or from outside) gives the terminal back as at the exit
+//   and stops; SIGCONT in the foreground takes it again and redraws.
+// - The exit gives the terminal back and leaves the last screen standing
+//   (no alternate screen): the shell continues at the program's cursor after
+//   low_exit(0), the closing screen, and below the 25 rows otherwise.
+// While the screen is up, what the program writes on a terminal stderr (the
+// dictionary loader's diagnostics) is held in a temporary file and shown
+// below the screen at the exit, so that it neither garbles the screen nor
+// gets lost.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -28,27 +37,46 @@
 
 #include "ui/low.h"
 #include "ui/low_term.h"
+#include "ui/sd.h"
 
 namespace sver {
 
 namespace {
 
 constexpr int LOW_ESC_WAIT_MS = 25;  // an ESC alone this long is the Esc key
+// A paste that falls silent this long has ended, even if its closing mark
+// was lost (say, to a flush of the typed-ahead keys).
+constexpr int LOW_PASTE_IDLE_MS = 500;
 constexpr int LOW_INPUT_SIZE = 256;
-constexpr char LOW_RESTORE[] = "\x1b[0m\x1b[?7h\x1b[?25h";
+// Taking the terminal: no wrap at the last column, the keypad in
+// application mode, and in that mode also while Num Lock is on (xterm's
+// mode 1035, set by default, lets Num Lock win; terminals without it ignore
+// it), bracketed paste.
+constexpr char LOW_ENTER[] = "\x1b[?7l\x1b=\x1b[?1035l\x1b[?2004h";
+// Giving it back: plain colours, wrap, a visible cursor, the keypad in
+// numeric mode with xterm's default for Num Lock, no bracketed paste.
+constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?1035h\x1b[?2004l";
+// The start of the line below the screen.
+constexpr char LOW_BELOW[] = "\x1b[25;1H\r\n";
+static_assert(LOW_ROWS == 25);
 
-bool low_opened = false;
-bool low_raw = false;
+volatile sig_atomic_t low_opened = 0;  // between low_open and the exit
+bool low_tty = false;                  // stdin is a terminal whose modes we set
 struct termios low_saved;
+struct termios low_raw_modes;
+volatile sig_atomic_t low_raw = 0;        // the terminal is in our modes
+volatile sig_atomic_t low_suspended = 0;  // given back for a stop, not yet taken again
+int low_end_status = -1;                  // what low_exit was given; -1: another way out
 bool low_colours16 = true;
 LowShown low_shown;
 char low_out[LOW_RENDER_MAX];
 
 unsigned char low_in[LOW_INPUT_SIZE];
 std::size_t low_in_n = 0;
+bool low_pasting = false;  // the bytes in low_in are inside a paste
 
-int low_pipe[2] = {-1, -1};  // the signal handlers wake the key wait through it
-volatile sig_atomic_t low_winch = 0;
+int low_pipe[2] = {-1, -1};            // the signal handlers wake the key wait through it
+volatile sig_atomic_t low_redraw = 0;  // after SIGWINCH or a resume
 
 int low_stderr_tty = -1;  // the terminal's stderr while fd 2 is held
 
@@ -102,29 +130,79 @@ void low_send(const char (&seq)[N]) {
     low_write(seq, N - 1);
 }
 
-void low_restore_modes() {
-    if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
-    low_raw = false;
+bool low_foreground() {
+    return !low_tty || tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
-// On a signal: restore the modes, leave the cursor below the screen, and die
-// of the signal as if it had not been caught. Only async-signal-safe calls.
-void low_on_signal(int sig) {
-    static const char tail[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[25;1H\r\n";
-    if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
-    ssize_t ignored = write(STDOUT_FILENO, tail, sizeof tail - 1);
+// Only async-signal-safe calls in the four below: they also run from the
+// signal handlers.
+void low_wake() {
+    char b = 1;
+    ssize_t ignored = write(low_pipe[1], &b, 1);
     (void)ignored;
+}
+
+// Gives the terminal back as it was found, the cursor below the screen when
+// `below`.
+void low_leave(bool below) {
+    if (below) low_send(LOW_BELOW);
+    low_send(LOW_LEAVE);
+    if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
+    low_raw = 0;
+}
+
+// Takes the terminal (again) and has the next sync redraw everything; not
+// while the program is in the background, where a fg will continue it.
+void low_take_terminal() {
+    if (!low_opened || !low_foreground()) return;
+    if (low_tty) low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_raw_modes) == 0;
+    low_send(LOW_ENTER);
+    low_suspended = 0;
+    low_redraw = 1;
+    low_wake();
+}
+
+// On a signal: give the terminal back, leave the cursor below the screen,
+// and die of the signal as if it had not been caught.
+void low_on_signal(int sig) {
+    if (low_opened && !low_suspended) low_leave(true);
     low_release_stderr();
     signal(sig, SIG_DFL);
     raise(sig);
 }
 
+// Ctrl+Z or an outside SIGTSTP: the terminal as at the exit, then stop as
+// the default action would. A process group without a shell to resume it
+// is not stopped; then the terminal is taken back at once.
+void low_on_tstp(int) {
+    int saved = errno;
+    if (low_opened && !low_suspended && low_foreground()) low_leave(true);
+    low_suspended = 1;
+    signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = low_on_tstp;
+    sigaction(SIGTSTP, &sa, nullptr);
+    if (low_suspended) low_take_terminal();
+    errno = saved;
+}
+
+void low_on_cont(int) {
+    int saved = errno;
+    low_take_terminal();
+    errno = saved;
+}
+
 void low_on_winch(int) {
     int saved = errno;
-    low_winch = 1;
-    char b = 1;
-    ssize_t ignored = write(low_pipe[1], &b, 1);
-    (void)ignored;
+    low_redraw = 1;
+    low_wake();
     errno = saved;
 }
 
@@ -162,14 +240,16 @@ void low_wait_for_size() {
                 if (read(STDIN_FILENO, junk, sizeof junk) == 0) return;
             }
         }
-        low_winch = 0;
+        low_redraw = 0;
     }
 }
 
-// Sends what changed since the terminal was last drawn.
+// Sends what changed since the terminal was last drawn; nothing while the
+// terminal is given back for a stop.
 void low_tty_sync() {
-    if (low_winch) {
-        low_winch = 0;
+    if (low_suspended) return;
+    if (low_redraw) {
+        low_redraw = 0;
         low_drain_pipe();
         low_shown.valid = false;
         low_wait_for_size();
@@ -181,14 +261,17 @@ void low_tty_sync() {
 
 void low_at_exit() {
     if (!low_opened) return;
-    low_tty_sync();
-    // A cursor parked on the title line was placed nowhere: the shell goes
-    // on below the screen then.
-    if (low_cur_row == 0 && low_cur_col == 38) low_send("\x1b[25;1H\r\n");
-    low_send(LOW_RESTORE);
-    low_restore_modes();
+    // The last screen, unless the terminal is too small for it: the end
+    // does not wait for it to grow.
+    int rows = 0, cols = 0;
+    if (low_big_enough(rows, cols)) low_tty_sync();
+    // Only the closing screen places the cursor where the shell is to go on;
+    // after every other end, and from a cursor parked on the title line, the
+    // shell goes on below the screen.
+    bool parked = low_cur_row == SD_HIDE_ROW && low_cur_col == SD_HIDE_COL;
+    if (!low_suspended) low_leave(low_end_status != 0 || parked);
     low_release_stderr();
-    low_opened = false;
+    low_opened = 0;
 }
 
 // Reads what is there within timeout_ms (-1: wait); false at the end of input.
@@ -197,13 +280,13 @@ bool low_fill(int timeout_ms) {
         struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {low_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, timeout_ms);
         if (r < 0 && errno == EINTR) {
-            if (low_winch) low_tty_sync();
+            if (low_redraw) low_tty_sync();
             continue;
         }
         if (r <= 0) return true;
         if (fds[1].revents & POLLIN) {
-            low_winch = 1;  // so that the sync empties the pipe
-            low_tty_sync();
+            low_drain_pipe();
+            low_tty_sync();  // the redraw a signal asked for
             if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
         }
         if (low_in_n == sizeof low_in) return true;
@@ -220,16 +303,38 @@ void low_take(std::size_t n) {
     low_in_n -= n;
 }
 
-// The first key of the buffer, dropping bytes that give none; 0 when the
-// buffer is empty or holds only the start of a sequence.
-unsigned low_next(bool more) {
+LowDecoded low_peek(bool more) {
+    return low_pasting ? low_decode_paste(low_in, low_in_n, more)
+                       : low_decode(low_in, low_in_n, more);
+}
+
+bool low_gives_key(unsigned key) {
+    return key != 0 && key != LOW_PASTE_BEGIN && key != LOW_PASTE_END &&
+           (low_paste_on || !(key & LOW_PASTED));
+}
+
+// Takes from the start of the buffer what gives the program no key: the
+// paste marks (noting them), refused pasted characters, bytes of no key.
+// The buffer is then empty or starts with a key or a cut sequence.
+void low_drop(bool more) {
     while (low_in_n > 0) {
-        LowDecoded d = low_decode(low_in, low_in_n, more);
-        if (d.used == 0) return 0;
+        LowDecoded d = low_peek(more);
+        if (d.used == 0 || low_gives_key(d.key)) return;
+        if (d.key == LOW_PASTE_BEGIN) low_pasting = true;
+        if (d.key == LOW_PASTE_END) low_pasting = false;
         low_take(static_cast<std::size_t>(d.used));
-        if (d.key) return d.key;
     }
-    return 0;
+}
+
+// The first key of the buffer; 0 when the buffer is empty or holds only the
+// start of a sequence.
+unsigned low_next(bool more) {
+    low_drop(more);
+    if (low_in_n == 0) return 0;
+    LowDecoded d = low_peek(more);
+    if (d.used == 0) return 0;
+    low_take(static_cast<std::size_t>(d.used));
+    return d.key;
 }
 
 bool low_few_colours() {
@@ -244,7 +349,7 @@ bool low_few_colours() {
 
 void low_open() {
     if (low_opened) return;
-    low_opened = true;
+    low_opened = 1;
     low_colours16 = !low_few_colours();
     if (pipe(low_pipe) == 0) {
         for (int fd : low_pipe) {
@@ -253,13 +358,20 @@ void low_open() {
         }
     }
     if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &low_saved) == 0) {
+        low_tty = true;
         struct termios raw = low_saved;
         raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
         raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         raw.c_cflag |= CS8;
-        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+        // Of the keyboard's signals only the suspend key stays; Ctrl+C and
+        // the quit key are keys like any other.
+        raw.c_lflag |= ISIG;
+        raw.c_cc[VINTR] = _POSIX_VDISABLE;
+        raw.c_cc[VQUIT] = _POSIX_VDISABLE;
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
+        low_raw_modes = raw;
         low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
     }
     low_hold_stderr();
@@ -268,28 +380,40 @@ void low_open() {
     std::memset(&sa, 0, sizeof sa);
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = low_on_signal;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = low_on_tstp;
+    sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = low_on_cont;
+    sigaction(SIGCONT, &sa, nullptr);
     sa.sa_handler = low_on_winch;
     sigaction(SIGWINCH, &sa, nullptr);
-    low_send("\x1b[?7l");  // no wrap at the last column
+    low_send(LOW_ENTER);
     low_shown.valid = false;
     low_wait_for_size();
+}
+
+void low_show() {
+    low_tty_sync();
 }
 
 unsigned low_getkey() {
     low_tty_sync();
     for (;;) {
         if (unsigned key = low_next(true)) return key;
-        // An incomplete sequence waits only briefly for the rest of it.
-        bool partial = low_in_n > 0;
+        // An incomplete sequence waits only briefly for the rest of it, a
+        // paste a little longer.
+        int wait = low_pasting ? LOW_PASTE_IDLE_MS : low_in_n > 0 ? LOW_ESC_WAIT_MS : -1;
         std::size_t before = low_in_n;
-        if (!low_fill(partial ? LOW_ESC_WAIT_MS : -1)) {
+        if (!low_fill(wait)) {
+            low_pasting = false;
             if (unsigned key = low_next(false)) return key;
             std::fputs("sver: the keyboard input has ended\n", stderr);
-            std::exit(1);
+            low_exit(1);
         }
-        if (partial && low_in_n == before)
+        if (wait >= 0 && low_in_n == before) {
+            low_pasting = false;
             if (unsigned key = low_next(false)) return key;
+        }
     }
 }
 
@@ -300,13 +424,8 @@ bool low_kbhit() {
         ssize_t k = read(STDIN_FILENO, low_in + low_in_n, sizeof low_in - low_in_n);
         if (k > 0) low_in_n += static_cast<std::size_t>(k);
     }
-    // Drop leading bytes that give no key, without taking a real one.
-    while (low_in_n > 0) {
-        LowDecoded d = low_decode(low_in, low_in_n, true);
-        if (d.used == 0 || d.key) return true;
-        low_take(static_cast<std::size_t>(d.used));
-    }
-    return false;
+    low_drop(true);
+    return low_in_n > 0;
 }
 
 void low_flush() {
@@ -325,11 +444,12 @@ void low_delay(int ms) {
     low_tty_sync();
     if (ms <= 0) return;
     struct timespec t = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&t, &t) != 0 && errno == EINTR) {
-    }
+    while (nanosleep(&t, &t) != 0 && errno == EINTR)
+        if (low_redraw) low_tty_sync();
 }
 
 void low_exit(int status) {
+    low_end_status = status;
     std::exit(status);
 }
 

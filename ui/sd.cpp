@@ -87,6 +87,10 @@ void sd_color(int cpar) {
     color = cpar;
 }
 
+void sd_flush() {
+    low_show();
+}
+
 void sd_poscur(unsigned line, unsigned col) {
     low_cursor(static_cast<int>(line), static_cast<int>(col));
 }

@@ -46,6 +46,11 @@ inline void sd_show_inv(int iline, int icol, int l, const char* word) {
     sd_show_inv(iline, icol, l, reinterpret_cast<const unsigned char*>(word));
 }
 void sd_color(int cpar);
+// Shows the screen now. What is written shows by itself at the next key
+// wait, key test, tone or pause; call this before slow work that does none
+// of those for a while (loading the dictionaries, a suggestion search,
+// writing a file), so that the user sees what the program is doing.
+void sd_flush();
 void sd_poscur(unsigned line, unsigned col);
 // Where sd_hidecur parks the cursor: the hyphen of the title line.
 inline constexpr int SD_HIDE_ROW = 0;
