@@ -167,6 +167,7 @@ void sc_showproof() {
     sd_hidecur();
     sd_show(ME_HELP_LINE.ymin, 0, static_cast<int>(SC_PROOF.size()), SC_PROOF.data());
     sd_showcur();
+    sd_flush();  // the search for the next error may take a while in a long file
 }
 
 void sc_text_clr0() {
@@ -438,7 +439,10 @@ void sc_proof(const char* fname) {
 
     me_inq0(was_breaked ? SC_BROKEN.c_str() : SC_FINISHED.c_str(), "", "");
     sound_att();
-    if (fl_f_wasmodifyed() && yes_no(SC_WRITE_QUESTION.c_str())) fl_write();
+    if (fl_f_wasmodifyed() && yes_no(SC_WRITE_QUESTION.c_str())) {
+        sd_flush();
+        fl_write();
+    }
     fl_close();
     me_indfile("");
     me_indline(0);

@@ -205,6 +205,54 @@ TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
     expect_modes_restored();
 }
 
+// A whole check from the command line: a suggestion taken, a word marked,
+// the corrected file written with the old one kept as ".bak".
+TEST_F(E2eTest, ACheckFromTheCommandLineWritesTheCorrectedFile) {
+    test::write_file(dir_.file("work/notes.txt"), test::W("Домаа и ошибкаа\r\n"));
+    start("notes.txt");
+    ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: Домаа")) << row(14);
+    EXPECT_TRUE(row_has(4, "Домаа и ошибкаа")) << row(4);
+    EXPECT_TRUE(row_has(1, "Файл: notes.txt")) << row(1);
+    send("Up");  // Подсказка
+    ASSERT_TRUE(row_has(24, "Выберите при помощи стрелок или ESC для отказа")) << row(24);
+    ASSERT_TRUE(row_has(18, "Дома")) << row(18);
+    send("Enter");
+    ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: ошибкаа")) << row(14);
+    EXPECT_TRUE(row_has(4, "Дома и ошибкаа")) << row(4);
+    send("-l 'М'");  // Метка
+    ASSERT_TRUE(row_has(14, "Записать исправленный файл ?")) << row(14);
+    send("-l 'Д'");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    EXPECT_EQ(test::read_file(dir_.file("work/notes.txt")), test::W("Дома и *ошибкаа\r\n"));
+    EXPECT_EQ(test::read_file(dir_.file("work/notes.bak")), test::W("Домаа и ошибкаа\r\n"));
+    send("-l 'К'");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+    expect_modes_restored();
+}
+
+// Файл, an empty name, and the file picked in the chooser.
+TEST_F(E2eTest, AFileChosenFromTheListIsChecked) {
+    test::write_file(dir_.file("work/a.txt"), test::W("дома\r\n"));
+    fs::create_directory(dir_.file("work/sub"));
+    start("");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    send("Enter");  // Файл
+    ASSERT_TRUE(row_has(14, "ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >")) << row(14);
+    send("Enter");  // an empty name: the list
+    ASSERT_TRUE(row_has(5, "a.txt")) << row(5);
+    EXPECT_TRUE(row_has(5, "sub/")) << row(5);
+    send("Enter");
+    ASSERT_TRUE(row_has(14, "П Р О В Е Р К А   О К О Н Ч И Л А С Ь")) << row(14);
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    EXPECT_FALSE(fs::exists(dir_.file("work/a.bak")));
+    send("Escape");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+}
+
 TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
     fs::remove(dir_.file("bin/sver5.dic"));
     start("", 30);
@@ -280,8 +328,8 @@ TEST_F(E2eTest, TheNumericPadWorksTheMenu) {
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     EXPECT_EQ(keypad_wrap(), "1 0");
     send("KP8");  // Up: Файл at once
-    ASSERT_TRUE(row_has(14, "Не реализовано")) << row(14);
-    send("KP5");  // any key ends the message
+    ASSERT_TRUE(row_has(14, "ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >")) << row(14);
+    send("Escape");  // back to the menu
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     send("KP1 KPEnter");  // End: Конец, then Enter
     ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
