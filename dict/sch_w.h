@@ -29,6 +29,14 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
 // Closes the large dictionary; always 1.
 int CLOSE_SCH();
 
+// The last start-up failure: the file that could not be used and why, as
+// one line "NAME: reason" (the name as the file system has it), or "" when
+// start-up has not failed. Recorded by the loaders when they refuse a file.
+const std::string& sch_w_failure();
+void sch_w_fail(const std::string& name, const char* why);
+// Writes the failure line, when there is one, to stderr.
+void sch_w_tell_failure();
+
 // Gives back the memory INIT_SCH reserved and closes the large dictionary,
 // so that a process can load again.
 void sch_w_release();

@@ -295,13 +295,17 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
 // A dictionary that cannot be positioned in (here a pipe) fails at the
 // first cluster it needs.
 TEST_F(CenDeathTest, APositioningFailure) {
-    std::filesystem::remove(dic());
-    ASSERT_EQ(mkfifo(dic().c_str(), 0600), 0);
-    int writer = ::open(dic().c_str(), O_RDWR | O_NONBLOCK);  // so that opening it does not wait
-    ASSERT_GE(writer, 0);
+    // A FIFO is refused at start-up; one that takes the open file's place
+    // later cannot be positioned.
     ASSERT_EQ(cen_init(), 1);
+    std::string fifo = dir_.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int end = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it does not wait
+    ASSERT_GE(end, 0);
+    std::fclose(fdcen);
+    fdcen = ::fdopen(end, "rb");
+    ASSERT_NE(fdcen, nullptr);
     EXPECT_EXIT(give(fx_.stems[0].text), testing::ExitedWithCode(1), "cen:gc1");
-    ::close(writer);
 }
 
 TEST_F(CenDeathTest, NoMemoryForTheClusterBuffer) {
@@ -378,16 +382,26 @@ TEST_F(CenDeathTest, DamagedClusters) {
              return d + good_dic_.substr(2048);
          },
          fx_.stems[0].text, "cen:gc6"},
-        {"last cluster missing", [&] { return good_dic_.substr(0, good_dic_.size() - 2048); },
-         fx_.stems.back().text, "cen:gc2"},
-        {"last cluster short", [&] { return good_dic_.substr(0, good_dic_.size() - 1); },
-         fx_.stems.back().text, "cen_gc3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::write_file(dic(), c.dic());
         ASSERT_EQ(cen_init(), 1);
         EXPECT_EXIT(give(c.word), testing::ExitedWithCode(1), c.tag);
+        cen_release();
+    }
+    // A file cut short after start-up: the lookup past its end is fatal.
+    struct Shrunk {
+        std::size_t cut;
+        const char* tag;
+    } shrunk[] = {{2048, "cen:gc2"}, {1, "cen_gc3"}};
+    for (const auto& c : shrunk) {
+        SCOPED_TRACE(c.tag);
+        test::write_file(dic(), good_dic_);
+        ASSERT_EQ(cen_init(), 1);
+        test::write_file(dic(), good_dic_.substr(0, good_dic_.size() - c.cut));
+        if (c.cut == 2048) Flength = static_cast<long>(good_dic_.size() - c.cut);
+        EXPECT_EXIT(give(fx_.stems.back().text), testing::ExitedWithCode(1), c.tag);
         cen_release();
     }
     // 59 classes are stored and given back whole.
