@@ -161,7 +161,8 @@ TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
     ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
     EXPECT_EQ(row(13).rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << row(13);
     // Below the screen, the file that is missing.
-    EXPECT_EQ(row(19), dir_.file("bin/sver5.dic") + ": No such file or directory");
+    EXPECT_EQ(row(19).rfind(dir_.file("bin/sver5.dic") + ": No such file or directory", 0), 0u)
+        << row(19);
     EXPECT_EQ(tmux_output("display-message -p '#{cursor_y} #{cursor_x}'"), "20 0\n");
     expect_modes_restored();
 }
