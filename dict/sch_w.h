@@ -15,7 +15,9 @@ extern std::string prs_in_name;
 
 // Loads every dictionary. Results: 0 success; 2 the stem file cannot be
 // opened or is refused; 3 the same for the ending file; 4 no personal
-// dictionary; 10 memory cannot be reserved.
+// dictionary, or a "pers.dic" in the current directory that cannot be read
+// (it is never passed over for the one beside the program); 10 memory
+// cannot be reserved. On 2 to 4 sch_w_failure names the file and why.
 int INIT_SCH();
 
 // Reads one stem or ending file into a table of at most `capacity` entries,

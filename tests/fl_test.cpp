@@ -494,6 +494,21 @@ TEST_F(FlTest, CorrectedFileKeepsThePermissions) {
     }
 }
 
+// The owner and group stay too, where the system lets the new file have
+// them (a user cannot give a file away; root can).
+TEST_F(FlTest, CorrectedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    write_file("O.TXT", "theirs\r\n");
+    ASSERT_EQ(::chown("O.TXT", 1234, 5678), 0);
+    ASSERT_EQ(ck::fl_open("O.TXT"), 1);
+    ck::fl_write();
+    ASSERT_EQ(ck::fl_close(), 1);
+    struct stat st;
+    ASSERT_EQ(::stat("O.TXT", &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+}
+
 TEST_F(FlTest, FileWithNulBytesIsRefused) {
     std::string bytes = "text\r\nwith a " + std::string(1, '\0') + " byte\r\n";
     write_file("N.TXT", bytes);
