@@ -26,6 +26,7 @@
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
+#include "textfile/fio.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
 
@@ -58,6 +59,13 @@ constexpr auto CEN_TAG_REPEATS = cp866("cen: много повторов");
     post_mortem(tag);
 }
 
+// A file that exists but cannot be used (not a regular file, unreadable)
+// gets a line on stderr, since the message on the screen only says that the
+// dictionary is not found; a missing file is the usual case and gets none.
+void cen_refused(const char* name, const FioRead& r) {
+    if (fio_exists(name)) std::fprintf(stderr, "%s: %s\n", name, r.why);
+}
+
 bool cen_read16(std::FILE* f, int& v) {
     unsigned char two[2];
     if (std::fread(two, 1, 2, f) != 2) return false;
@@ -68,8 +76,12 @@ bool cen_read16(std::FILE* f, int& v) {
 }  // namespace
 
 int cen_TblBinIn(const char* tblname) {
-    std::FILE* f = std::fopen(tblname, "rb");
-    if (!f) return 0;
+    FioRead r;
+    std::FILE* f = fio_fopen_read(tblname, &r);
+    if (!f) {
+        cen_refused(tblname, r);
+        return 0;
+    }
     unsigned char header[CEN_TBL_HEADER];
     if (std::fread(header, 1, sizeof header, f) != sizeof header) cen_tbl_damaged(f, "H1");
     int k_count = 0;
@@ -104,12 +116,23 @@ int cen_TblBinIn(const char* tblname) {
 
 int cen_init() {
     std::string dicname = std::string(RESDIR) + "main3.dic";
-    fdcen = std::fopen(dicname.c_str(), "rb");
-    if (!fdcen) return 0;
+    FioRead r;
+    fdcen = fio_fopen_read(dicname.c_str(), &r);
+    if (!fdcen) {
+        cen_refused(dicname.c_str(), r);
+        return 0;
+    }
     Flength = 0;
     if (std::fseek(fdcen, 0, SEEK_END) == 0) Flength = std::ftell(fdcen);
     std::string tblname = std::string(RESDIR) + "main3.tbl";
     if (!cen_TblBinIn(tblname.c_str())) return 0;
+    // A file cut short would pass until the first lookup past its end, in
+    // the middle of a check: it is refused now, as if it were missing.
+    if (Flength < static_cast<long>(Nclust) * CEN_CLUSTER_SIZE) {
+        std::fprintf(stderr, "%s: shorter than its key table says (%ld of %ld bytes)\n",
+                     dicname.c_str(), Flength, static_cast<long>(Nclust) * CEN_CLUSTER_SIZE);
+        return 0;
+    }
     oldclust = -1;
     if (!b) b = static_cast<unsigned char*>(misc_alloc(CEN_BUF_SIZE));
     if (!b) post_mortem(CEN_TAG_NO_MEMORY.c_str());

@@ -129,7 +129,12 @@ int mn_run(int argc, char** argv) {
     sd_flush();  // the start-up screen stands while the dictionaries load
     int r = INIT_SCH();
     if (r >= 10) post_mortem1();
-    if (r != 0) post_mortem(MN_CANNOT_OPEN.c_str());
+    if (r != 0) {
+        // Which file and why: held on stderr with the screen up, it shows
+        // below the screen once the terminal is restored.
+        sch_w_tell_failure();
+        post_mortem(MN_CANNOT_OPEN.c_str());
+    }
     me_clear_rect(ME_TEXT_WINDOW);
 
     mn_menu_loop();
