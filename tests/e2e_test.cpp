@@ -224,11 +224,13 @@ TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
 TEST_F(E2eTest, TheShellPromptFollowsAFatalReportBelowTheScreen) {
     fs::remove(dir_.file("bin/sver5.dic"));
     start_in_shell("", 30);
-    ASSERT_TRUE(wait_for([&] { return row(25).rfind(SHELL_PROMPT, 0) == 0; }, 40)) << row(25);
+    // The line naming the missing file, then the shell.
+    ASSERT_TRUE(wait_for([&] { return row(26).rfind(SHELL_PROMPT, 0) == 0; }, 40)) << row(26);
     std::vector<std::string> s = screen();
     EXPECT_EQ(s[13].rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << s[13];
     EXPECT_EQ(s[22].rfind("└───", 0), 0u) << s[22];
-    EXPECT_EQ(row_starting(SHELL_PROMPT), 25);
+    EXPECT_NE(s[25].find("sver5.dic: No such file or directory"), std::string::npos) << s[25];
+    EXPECT_EQ(row_starting(SHELL_PROMPT), 26);
     EXPECT_EQ(keypad_wrap(), "0 1");
 }
 
@@ -236,7 +238,7 @@ TEST_F(E2eTest, TheShellPromptFollowsAFatalReportBelowTheScreen) {
 TEST_F(E2eTest, LoaderDiagnosticsAppearBelowTheFatalReport) {
     std::string dic = test::read_file(dir_.file("bin/sver5.dic"));
     test::write_file(dir_.file("bin/sver5.dic"), dic.substr(0, 345));
-    start("", 30);
+    start("", 40);  // room below the screen for every line
     EXPECT_EQ(status(40), "1");
     ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
     std::vector<std::string> s = screen();
