@@ -39,6 +39,10 @@ constexpr std::array<unsigned char, 10> BLD_ZERO_FREE = {1, 2, 27, 63, 90, 96, 1
 constexpr std::size_t BLD_DERIVE_BACK = 6;
 // A set carried by fewer entries than this is also offered split in groups.
 constexpr long BLD_RARE_SET = 100;
+// Price of a byte on disk against a byte of the memory pool.
+constexpr long BLD_DISK_BYTE = 4;
+// Pool bytes the ending texts and their class lists are expected to take.
+constexpr long BLD_END_ROOM = 8000;
 // Greedy rounds of the selection at most (each after the first only adds
 // what is left room for).
 constexpr int BLD_SELECT_ROUNDS = 6;
@@ -492,12 +496,15 @@ BldLayout bld_layout(const BldPlan& plan, std::size_t n, bool want_cen_stats) {
 }
 
 // What an entry that neither source has is taken to be worth. The general
-// list stops at 10^-8 a word; in the technical counts the entries it lacks
-// turn up about a quarter as often as those it has at its floor (10^-8 to
-// 3*10^-8 an entry), so an unseen entry is valued at 2*10^-9, or half that
-// when nothing on its stems is seen either: a participle of a common verb
-// goes in before one of a rare verb, and a cheap unseen entry on a stem that
-// is in anyway before a rare seen one that needs a stem of its own.
+// list stops at 10^-8 a word. In the technical counts the entries it lacks
+// turn up a quarter as often as those it has at its floor (10^-8 to
+// 3*10^-8 an entry, 1.6*10^-8 on average), and there the counts grow as
+// about the 0.57th power of the list's frequency, so an entry the list
+// lacks is worth about a twelfth of the floor: 1.3*10^-9. It is valued at
+// 10^-9, and up to 2*10^-9 as the entries on its stems are common: a
+// participle of a common verb goes in before one of a rare verb, and a
+// cheap unseen entry on a stem that is in anyway before a rare seen one that
+// needs a stem of its own.
 long long bld_unseen_value(long long borrowed) {
     constexpr long long most = 2 * BLD_FREQ_SCALE / 1000000000;
     constexpr long long enough = 1000 * most;  // borrowed frequency that earns the most
@@ -533,7 +540,8 @@ std::unordered_map<std::string, long> bld_stem_room(const BldPlan& plan) {
 
 // The order in which units go in, chosen greedily by value for the room
 // they take, each step priced against what is already in: a code on a stem
-// that is in costs one byte, a new stem its room and a byte a code. The
+// that is in costs one byte, a new stem its room and a byte a code; bytes
+// of the memory pool are cheaper than bytes on disk. The
 // value of an entry seen in the evidence is the frequency of its forms that
 // no earlier unit covers; an unseen one has the value bld_unseen_value
 // gives. Units [from, end) of plan.units are ordered;
@@ -544,6 +552,15 @@ struct BldGreedy {
     const std::unordered_map<std::string, long>& room;
     std::unordered_map<std::string, std::vector<unsigned char>> stems;  // stems in, their codes
     std::unordered_set<std::string> covered;                            // forms of units in
+    // The stems that will be in memory (the layout gives the slots to the
+    // first stems that come in, while the pool lasts) and the pool bytes
+    // they take.
+    std::unordered_set<std::string> mem;
+    long pool = 0;
+
+    // A code on a memory stem costs a byte of the pool, which is not the
+    // tighter limit while it lasts; a byte on disk is dearer.
+    bool pool_left() const { return pool < SCH_POOL_SIZE - BLD_END_ROOM; }
 
     struct Key {
         long long value;
@@ -566,11 +583,11 @@ struct BldGreedy {
         for (const auto& pr : pairs) {
             auto it = stems.find(pr.stem);
             if (it == stems.end()) {
-                if (fresh.insert(pr.stem).second) cost += room.at(pr.stem);
-                ++cost;
+                if (fresh.insert(pr.stem).second) cost += BLD_DISK_BYTE * room.at(pr.stem);
+                cost += BLD_DISK_BYTE;
             } else if (std::find(it->second.begin(), it->second.end(), pr.code) ==
                        it->second.end()) {
-                ++cost;
+                cost += mem.count(pr.stem) && pool_left() ? 1 : BLD_DISK_BYTE;
             }
         }
         return std::max(cost, 1L);
@@ -608,8 +625,16 @@ struct BldGreedy {
         for (int i : u.entries)
             for (const auto& f : lex.entries[i].forms) covered.insert(f);
         for (const auto& pr : u.pairs) {
-            auto& c = stems[pr.stem];
-            if (std::find(c.begin(), c.end(), pr.code) == c.end()) c.push_back(pr.code);
+            auto [it, fresh] = stems.try_emplace(pr.stem);
+            if (fresh && static_cast<int>(mem.size()) < SCH_MAX_STEMS - 1 && pool_left()) {
+                mem.insert(pr.stem);
+                pool += static_cast<long>(pr.stem.size()) + 1;
+            }
+            auto& c = it->second;
+            if (std::find(c.begin(), c.end(), pr.code) == c.end()) {
+                c.push_back(pr.code);
+                if (mem.count(pr.stem)) ++pool;
+            }
         }
     }
 
@@ -672,10 +697,10 @@ std::size_t bld_fit(const BldPlan& plan, std::size_t from) {
 // the longest run that still fits, until a round adds nothing.
 std::size_t bld_select(const BldLexicon& lex, BldPlan& plan) {
     auto room = bld_stem_room(plan);
-    BldGreedy g{lex, plan, room, {}, {}};
+    BldGreedy g{lex, plan, room, {}, {}, {}, 0};
     std::size_t in = 0;
     for (int round = 0; round < BLD_SELECT_ROUNDS; ++round) {
-        BldGreedy step{lex, plan, room, g.stems, g.covered};
+        BldGreedy step = g;
         step.order(in);
         std::size_t fit = bld_fit(plan, in);
         if (fit == in) break;

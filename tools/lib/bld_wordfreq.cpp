@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdint>
 
-
 namespace sver {
 
 long long bld_wf_value(int bucket) {
@@ -130,7 +129,8 @@ std::string bld_wf_decode(const std::string& msgpack,
         auto& b = buckets[static_cast<std::size_t>(i)];
         b.resize(static_cast<std::size_t>(w));
         for (auto& word : b)
-            if (!m.str(word)) return m.fail("a word of bucket " + std::to_string(i) + " is not a string");
+            if (!m.str(word))
+                return m.fail("a word of bucket " + std::to_string(i) + " is not a string");
     }
     if (m.at != msgpack.size()) return m.fail("bytes after the list");
     return "";
@@ -143,7 +143,8 @@ std::string bld_read_wordfreq(const std::string& path,
     std::string bytes;
     char buf[1 << 16];
     int got;
-    while ((got = gzread(gz, buf, sizeof buf)) > 0) bytes.append(buf, static_cast<std::size_t>(got));
+    while ((got = gzread(gz, buf, sizeof buf)) > 0)
+        bytes.append(buf, static_cast<std::size_t>(got));
     int err = 0;
     std::string zfault = got < 0 ? gzerror(gz, &err) : "";
     gzclose(gz);

@@ -20,7 +20,8 @@ long long bld_wf_value(int bucket);
 // Decodes the msgpack text of a "cB" list: buckets[i] are the words of
 // bucket i (buckets[0] stays empty). Only the forms the lists use are read
 // (arrays, maps, strings, small integers). "" or what is wrong.
-std::string bld_wf_decode(const std::string& msgpack, std::vector<std::vector<std::string>>& buckets);
+std::string bld_wf_decode(const std::string& msgpack,
+                          std::vector<std::vector<std::string>>& buckets);
 
 // Reads a gzip-compressed list into a map from word normal form (CP866) to
 // frequency. Words that have no normal form (Latin letters, digits,
