@@ -1,5 +1,5 @@
 // The dictionary builder's plan: decomposition, class choice, не folding,
-// ranking and placement.
+// the choice of entries by value for the room they take, and placement.
 //
 // Every choice is made in a fixed order over sorted data (ties broken by
 // text or index, no floating point), so the same input gives the same
@@ -79,7 +79,6 @@ struct BldWork {
     // pair on each shared stem that carries its whole set.
     std::vector<std::vector<std::vector<BldPair>>> alts;
     std::vector<int> folded_into;  // -1 or the entry a не- entry folds into
-    std::vector<char> derived;
 
     BldWork(const BldLexicon& l, BldPlan& p) : lex(l), plan(p) { twin.fill(-1); }
 
@@ -309,7 +308,6 @@ void BldWork::cover() {
     std::size_t n = lex.entries.size();
     pairs.assign(n, {});
     alts.assign(n, {});
-    derived.assign(n, 0);
     std::unordered_map<std::string, int> residents;
     std::vector<std::vector<BldPair>> options(n);
     std::vector<std::size_t> movable;
@@ -345,10 +343,7 @@ void BldWork::cover() {
             }
         }
         if (best < 0 && own == 0 && pairs[i].size() > 1) best = 0;
-        if (best >= 0) {
-            pairs[i] = {options[i][best]};
-            derived[i] = 1;
-        }
+        if (best >= 0) pairs[i] = {options[i][best]};
         for (const auto& pr : pairs[i]) ++residents[pr.stem];
     }
 }
@@ -541,11 +536,12 @@ std::unordered_map<std::string, long> bld_stem_room(const BldPlan& plan) {
 // The order in which units go in, chosen greedily by value for the room
 // they take, each step priced against what is already in: a code on a stem
 // that is in costs one byte, a new stem its room and a byte a code; bytes
-// of the memory pool are cheaper than bytes on disk. The
-// value of an entry seen in the evidence is the frequency of its forms that
-// no earlier unit covers; an unseen one has the value bld_unseen_value
-// gives. Units [from, end) of plan.units are ordered;
-// `stems` and `covered` describe the units before `from` and are updated.
+// of the memory pool are cheaper than bytes on disk, and a unit takes the
+// cheapest of its covers. The value of an entry seen in the evidence is the
+// frequency of its forms that no earlier unit covers; an unseen one has the
+// value bld_unseen_value gives. order(from) orders units [from, end) of
+// plan.units; the state describes the units before `from` and follows each
+// unit taken.
 struct BldGreedy {
     const BldLexicon& lex;
     BldPlan& plan;
@@ -628,7 +624,7 @@ struct BldGreedy {
             auto [it, fresh] = stems.try_emplace(pr.stem);
             if (fresh && static_cast<int>(mem.size()) < SCH_MAX_STEMS - 1 && pool_left()) {
                 mem.insert(pr.stem);
-                pool += static_cast<long>(pr.stem.size()) + 1;
+                pool += static_cast<long>(pr.stem.size()) + 2;
             }
             auto& c = it->second;
             if (std::find(c.begin(), c.end(), pr.code) == c.end()) {
@@ -649,8 +645,10 @@ struct BldGreedy {
         for (std::size_t k = from; k < end; ++k) heap.push(key(k));
         std::vector<std::size_t> out;
         // A key is stale when the unit's price has changed since it was
-        // pushed: values only fall, costs fall when a stem comes in (then
-        // the units on it are pushed again at once).
+        // pushed; it is priced again when it comes to the top. Values only
+        // fall; costs fall when a stem comes in (the units on it are then
+        // pushed again at once, so that none waits behind a stale key) and
+        // rise when the pool is spent.
         while (!heap.empty()) {
             Key top = heap.top();
             heap.pop();
