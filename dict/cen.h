@@ -55,6 +55,8 @@ extern int oldclust;
 extern long offset;
 // Clusters read from the file since start-up: the measure of the cache.
 extern long cen_cluster_reads;
+// Lookups (CEN_GIVE_WORD) since start-up.
+extern long cen_lookups;
 
 // Opens the large dictionary: 1 on success, 0 when "main3.dic" or
 // "main3.tbl" cannot be opened. A damaged key table is fatal.
