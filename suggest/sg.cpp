@@ -443,7 +443,8 @@ int sg_main(unsigned char* pword) {
     sg_list_open();
     sg_display();
     sg_work(pword);
-    std::memcpy(pword, sg_word[cur_choise], static_cast<std::size_t>(sg_len(sg_word[cur_choise]) + 1));
+    std::memcpy(pword, sg_word[cur_choise],
+                static_cast<std::size_t>(sg_len(sg_word[cur_choise]) + 1));
     int chosen = cur_choise;
     sg_list_close();
     DIC_MODE = 7;

@@ -20,6 +20,11 @@ void low_mem_keys(std::initializer_list<unsigned> keys);
 // Keys already typed at clock time `ms` (now, if it has passed): they are
 // seen by low_kbhit and discarded by low_flush once that time has come.
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys);
+// Keys typed while the program polls: low_kbhit answers false `polls` more
+// times, then sees them.
+void low_mem_keys_after_polls(long polls, std::initializer_list<unsigned> keys);
+// Key tests (low_kbhit) made since the reset.
+long low_mem_polls();
 // Keys of the script not yet read.
 int low_mem_keys_left();
 // Runs `f` once, when the program next waits for a key, before the key is
