@@ -61,6 +61,13 @@ inline int cen_cmp(const unsigned char* p1, const unsigned char* p2) {
     return static_cast<int>(*p1) - static_cast<int>(*p2);
 }
 
+// The same from position `at`, where the two are known to agree up to; `at`
+// is left at their first difference.
+inline int cen_cmp_from(const unsigned char* p1, const unsigned char* p2, int& at) {
+    while (p1[at] && p1[at] == p2[at]) ++at;
+    return static_cast<int>(p1[at]) - static_cast<int>(p2[at]);
+}
+
 bool cen_read16(std::FILE* f, int& v) {
     unsigned char two[2];
     if (std::fread(two, 1, 2, f) != 2) return false;
@@ -74,33 +81,60 @@ bool cen_read16(std::FILE* f, int& v) {
 bool cen_keys_ascending = false;
 
 // The cluster in b, decoded as far as lookups have walked it: the rebuilt
-// words of its first cen_decoded entries (NUL-terminated, in stored form)
-// and where each entry's class list begins. A lookup answers from these
-// entries when the word's place lies among them and walks on from the last
-// one otherwise, so every entry is checked once, in file order, exactly when
-// the walk from the cluster's start would first reach it.
+// words of its first `decoded` entries (NUL-terminated, in stored form) and
+// where each entry's class list begins. A lookup answers from these entries
+// when the word's place lies among them and walks on from the last one
+// otherwise, so every entry is checked once, in file order, exactly when the
+// walk from the cluster's start would first reach it. The walk of the
+// cluster read before is kept aside with the bytes it was made from: when
+// that cluster is read again and its bytes are the same, its walk goes on
+// where it stopped (lookups often go back and forth between two clusters,
+// as for a word with не and the rest after не).
 constexpr int CEN_MAX_ENTRIES = CEN_CLUSTER_SIZE / 3 + 1;  // an entry takes 3 bytes or more
 struct CenEntry {
-    int word;     // offset in cen_words
+    int word;     // offset in words
     int len;      // its length
     int classes;  // offset of its class list in b
 };
-std::array<CenEntry, CEN_MAX_ENTRIES> cen_entry;
-std::array<unsigned char, CEN_MAX_ENTRIES * CEN_WORD_BUF> cen_words;
-int cen_decoded = 0;
-int cen_words_used = 0;
-bool cen_at_end = false;            // the end-of-cluster byte has been met
-bool cen_entries_ascending = true;  // the decoded words are in ascending order
+struct CenWalk {
+    int cluster = -1;  // the cluster walked; -1 none
+    std::array<unsigned char, CEN_CLUSTER_SIZE> bytes;
+    std::array<CenEntry, CEN_MAX_ENTRIES> entry;
+    std::array<unsigned char, CEN_MAX_ENTRIES * CEN_WORD_BUF> words;
+    int decoded = 0;
+    int words_used = 0;
+    bool at_end = false;    // the end-of-cluster byte has been met
+    bool ascending = true;  // the decoded words are in ascending order
+};
+CenWalk cen_walks[2];
+CenWalk* cw = &cen_walks[0];  // the walk of the cluster in b
 
 void cen_forget_walk() {
-    cen_decoded = 0;
-    cen_words_used = 0;
-    cen_at_end = false;
-    cen_entries_ascending = true;
+    for (CenWalk& w : cen_walks) {
+        w.cluster = -1;
+        w.decoded = 0;
+        w.words_used = 0;
+        w.at_end = false;
+        w.ascending = true;
+    }
+    cw = &cen_walks[0];
+}
+
+// Cluster k has just been read into b.
+void cen_take_walk(int k) {
+    CenWalk* aside = cw == &cen_walks[0] ? &cen_walks[1] : &cen_walks[0];
+    cw = aside;
+    if (aside->cluster == k && std::memcmp(aside->bytes.data(), b, CEN_CLUSTER_SIZE) == 0) return;
+    aside->cluster = k;
+    std::memcpy(aside->bytes.data(), b, CEN_CLUSTER_SIZE);
+    aside->decoded = 0;
+    aside->words_used = 0;
+    aside->at_end = false;
+    aside->ascending = true;
 }
 
 const unsigned char* cen_word_of(int k) {
-    return cen_words.data() + cen_entry[static_cast<std::size_t>(k)].word;
+    return cw->words.data() + cw->entry[static_cast<std::size_t>(k)].word;
 }
 
 // Decodes the entry after the last decoded one; false at the end of the
@@ -110,9 +144,9 @@ bool cen_decode_next() {
     const unsigned char* p = b;
     int have = 0;
     const unsigned char* prev = nullptr;
-    if (cen_decoded > 0) {
-        const CenEntry& last = cen_entry[static_cast<std::size_t>(cen_decoded - 1)];
-        prev = cen_words.data() + last.word;
+    if (cw->decoded > 0) {
+        const CenEntry& last = cw->entry[static_cast<std::size_t>(cw->decoded - 1)];
+        prev = cw->words.data() + last.word;
         p = b + last.classes;
         p = static_cast<const unsigned char*>(
             std::memchr(p, SCH_CLASS_END, static_cast<std::size_t>(end - p)));
@@ -120,7 +154,7 @@ bool cen_decode_next() {
         unsigned char c = *p++;
         if (c > CEN_MAX_SHARED) {
             if (c == CEN_END_OF_CLUSTER) {
-                cen_at_end = true;
+                cw->at_end = true;
                 return false;
             }
             post_mortem(CEN_TAG_REPEATS.c_str());
@@ -128,8 +162,8 @@ bool cen_decode_next() {
         if (c > last.len) post_mortem("cen:gc5");
         have = c;
     }
-    if (cen_decoded == CEN_MAX_ENTRIES) post_mortem("cen:gc4");
-    unsigned char* w = cen_words.data() + cen_words_used;
+    if (cw->decoded == CEN_MAX_ENTRIES) post_mortem("cen:gc4");
+    unsigned char* w = cw->words.data() + cw->words_used;
     if (have) std::memcpy(w, prev, static_cast<std::size_t>(have));
     const int shared = have;
     const unsigned char* nul =
@@ -143,30 +177,37 @@ bool cen_decode_next() {
     p = nul + 1;
     w[have] = 0;
     // The two words agree up to `shared`; the order is decided after it.
-    if (prev && cen_cmp(prev + shared, w + shared) >= 0) cen_entries_ascending = false;
-    cen_entry[static_cast<std::size_t>(cen_decoded)] = {cen_words_used, have,
+    if (prev && cen_cmp(prev + shared, w + shared) >= 0) cw->ascending = false;
+    cw->entry[static_cast<std::size_t>(cw->decoded)] = {cw->words_used, have,
                                                         static_cast<int>(p - b)};
-    cen_words_used += have + 1;
-    ++cen_decoded;
+    cw->words_used += have + 1;
+    ++cw->decoded;
     return true;
 }
 
 // The first decoded entry that the word does not sort after, or -1.
 int cen_first_not_before(const unsigned char* coword) {
-    if (cen_decoded == 0) return -1;
-    if (!cen_entries_ascending) {
-        for (int k = 0; k < cen_decoded; ++k)
+    if (cw->decoded == 0) return -1;
+    if (!cw->ascending) {
+        for (int k = 0; k < cw->decoded; ++k)
             if (cen_cmp(coword, cen_word_of(k)) <= 0) return k;
         return -1;
     }
-    if (cen_cmp(coword, cen_word_of(cen_decoded - 1)) > 0) return -1;
-    int lo = 0, hi = cen_decoded - 1;  // the answer lies in [lo, hi]
+    int lo = 0, hi = cw->decoded - 1;  // the answer lies in [lo, hi]
+    // Every word between two others shares with the sought word at least
+    // what both of them share with it, so each comparison starts there.
+    int share_lo = 0, share_hi = 0;
+    if (cen_cmp_from(coword, cen_word_of(hi), share_hi) > 0) return -1;
     while (lo < hi) {
         int mid = (lo + hi) / 2;
-        if (cen_cmp(coword, cen_word_of(mid)) > 0)
+        int at = share_lo < share_hi ? share_lo : share_hi;
+        if (cen_cmp_from(coword, cen_word_of(mid), at) > 0) {
             lo = mid + 1;
-        else
+            share_lo = at;
+        } else {
             hi = mid;
+            share_hi = at;
+        }
     }
     return lo;
 }
@@ -251,13 +292,13 @@ int get_cluster(const unsigned char* coword) {
     if (k < 0) return -1;
     if (k == oldclust) return k;
     oldclust = k;
-    cen_forget_walk();
     offset = static_cast<long>(k) * CEN_CLUSTER_SIZE;
     if (std::fseek(fdcen, offset, SEEK_SET) != 0) post_mortem("cen:gc1");
     if (offset >= Flength) post_mortem("cen:gc2");
     ++cen_cluster_reads;
     if (std::fread(b, 1, CEN_CLUSTER_SIZE, fdcen) != static_cast<std::size_t>(CEN_CLUSTER_SIZE))
         post_mortem("cen_gc3");
+    cen_take_walk(k);
     return k;
 }
 
@@ -280,12 +321,12 @@ int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm) {
 
     int k = cen_first_not_before(coword);
     while (k < 0) {
-        if (cen_at_end || !cen_decode_next()) return 0;
-        if (cen_cmp(coword, cen_word_of(cen_decoded - 1)) <= 0) k = cen_decoded - 1;
+        if (cw->at_end || !cen_decode_next()) return 0;
+        if (cen_cmp(coword, cen_word_of(cw->decoded - 1)) <= 0) k = cw->decoded - 1;
     }
     if (cen_cmp(coword, cen_word_of(k)) != 0) return 0;
     const unsigned char* const end = b + CEN_CLUSTER_SIZE;
-    const unsigned char* p = b + cen_entry[static_cast<std::size_t>(k)].classes;
+    const unsigned char* p = b + cw->entry[static_cast<std::size_t>(k)].classes;
     for (int n = 0;; ++n) {
         if (n == CEN_CLASS_BUF) post_mortem("cen:gc6");
         if (p >= end) post_mortem("cen:gc4");
