@@ -84,8 +84,7 @@ bool sg_is_capital(unsigned char c) {
     return c >= 0x80 && c <= 0x9F;
 }
 
-// The next string of a table of strings, and whether it is the empty one
-// that closes the table.
+// The string after `s` in a table of strings; the table ends at an empty one.
 const unsigned char* sg_next(const unsigned char* s) {
     return s + sg_len(s) + 1;
 }

@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         std::string w = cp866_from_utf8(b.word);
         BenchRun first, whole;
         double fbest = 1e18, wbest = 1e18;
-        for (int k = 0; k < 20; ++k) {
+        for (int k = 0; k < 30; ++k) {
             first = bench_search(w, 1);
             whole = bench_search(w, SG_MAX_SUGGESTIONS);
             if (first.us < fbest) fbest = first.us;
