@@ -167,9 +167,9 @@ TEST_F(SgTest, ChosenSuggestionTakesTheWordsCapitalisation) {
         const char* word;
         const char* want;
     } cases[] = {
-        {"котт", "кот"},    {"Котт", "Кот"},       {"КОТТ", "КОТ"},       {"кОТТ", "кот"},
-        {"Ёлкка", "Ёлка"},  // Ё is no capital: lower case, and Ё stays
-        {"ЁЛККА", "Ёлка"},   {"КОТЁЛЛ", "КОТЁЛ"}, {"КОТёЛЛ", "КОТёЛ"},
+        {"котт", "кот"},   {"Котт", "Кот"},     {"КОТТ", "КОТ"},
+        {"кОТТ", "кот"},   {"Ёлкка", "Ёлка"},  // Ё is no capital: lower case, and Ё stays
+        {"ЁЛККА", "Ёлка"}, {"КОТЁЛЛ", "КОТЁЛ"}, {"КОТёЛЛ", "КОТёЛ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -344,9 +344,9 @@ TEST_F(SgTest, EscBeforeAnySuggestionRefusesAtOnce) {
 // ъот gives хот and эот (operation 4), then the other 29 (operation 9).
 Words sg_ot_words() {
     Words out;
-    for (const char* c : {"а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к",
-                          "л", "м", "н", "о", "п", "р", "с", "т", "у", "ф", "х",
-                          "ц", "ч", "ш", "щ", "ы", "ь", "э", "ю", "я"})
+    for (const char* c :
+         {"а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к", "л", "м", "н", "о", "п",
+          "р", "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ", "ы", "ь", "э", "ю", "я"})
         out.push_back(std::string(c) + "от");
     return out;
 }
@@ -379,9 +379,9 @@ TEST_F(SgTest, ListFullEndsTheSearch) {
     // 53 suggestions of ъот's 62: the words with the changed letter first
     // and those with it in the middle.
     Words words = sg_ot_words();
-    for (const char* c : {"а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к",
-                          "л", "м", "н", "п", "р", "с", "т", "у", "ф", "х", "ц",
-                          "ч", "ш", "щ", "ъ", "ы", "ь", "э", "ю", "я"})
+    for (const char* c :
+         {"а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к", "л", "м", "н", "п", "р",
+          "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ", "ъ", "ы", "ь", "э", "ю", "я"})
         words.push_back("ъ" + std::string(c) + "т");
     load(words, {});
     EXPECT_EQ(list("ъот").size(), 53u);
@@ -481,8 +481,8 @@ TEST(SgCaseTest, LettersAndWords) {
         int mode;
         const char* want;
     } caps[] = {
-        {"котёл", 0, "КОТёЛ"}, {"котёл", 2, "Котёл"}, {"кОтЁл", 1, "котЁл"},
-        {"ёлка", 2, "ёлка"},   {"Ёлка", 1, "Ёлка"},   {"в доме", 2, "В доме"},
+        {"котёл", 0, "КОТёЛ"},   {"котёл", 2, "Котёл"}, {"кОтЁл", 1, "котЁл"},
+        {"ёлка", 2, "ёлка"},     {"Ёлка", 1, "Ёлка"},   {"в доме", 2, "В доме"},
         {"в доме", 0, "В ДОМЕ"},
     };
     for (const auto& c : caps) {
@@ -553,8 +553,7 @@ TEST_F(SgDeathTest, NoMemoryForTheList) {
 
 TEST_F(SgDeathTest, EmptyWordToCapitalize) {
     unsigned char empty[1] = {0};
-    EXPECT_EXIT(rs_capitalize(empty, 0), testing::ExitedWithCode(1),
-                "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
+    EXPECT_EXIT(rs_capitalize(empty, 0), testing::ExitedWithCode(1), "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
 }
 
 TEST_F(SgTest, WordTestOfCandidates) {
