@@ -129,6 +129,8 @@ TEST_F(SgTest, OneListPerKindOfEdit) {
         {"found only on disk", "сабака", {}, {"собака"}, {"собака"}},
         {"ё kept in the candidate, tested as е", "ёлкка", {"елка"}, {}, {"ёлка"}},
         {"ё replaced by an edit", "ёлка", {"елка"}, {"олка"}, {"елка", "олка"}},
+        // A letter for itself (operation 9) would give the word back.
+        {"the word itself is no suggestion", "кот", {"кот"}, {"кот"}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
