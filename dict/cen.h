@@ -41,6 +41,8 @@ static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 &&
 
 // Clusters read from the file since start-up: the measure of the cache.
 extern long cen_cluster_reads;
+// Lookups (CEN_GIVE_WORD) since start-up.
+extern long cen_lookups;
 
 // Opens the large dictionary: 1 on success, 0 when "main3.dic" or
 // "main3.tbl" cannot be opened or is not a regular file, or when

@@ -105,6 +105,34 @@ TEST_F(CenTest, OneClusterIsCached) {
     EXPECT_EQ(cen_cluster_reads, reads + 3);
 }
 
+TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
+    open(several_clusters());
+    const auto& s = fx_.stems;
+    // Clusters 1 and the last, far enough apart that each read goes to the
+    // file.
+    std::size_t last = fx_.firsts.size() - 1;
+    ASSERT_GE(last, 3u);
+    std::size_t a = fx_.firsts[1], z = fx_.firsts[last];
+    long reads = cen_cluster_reads;
+    // Back and forth between them: every change reads, and the words of
+    // each, found or not, are answered as before.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(give(s[a + 5].text), 1);
+        EXPECT_EQ(give(s[a + 5].text + "\xA0"), 0);
+        EXPECT_EQ(give(s[z + 3].text), 1);
+        EXPECT_EQ(give(s[z].text), 1);
+        EXPECT_EQ(give(s[a].text), 1);
+    }
+    EXPECT_EQ(cen_cluster_reads, reads + 7);
+    // Cluster 1 changed on disk meanwhile: its next read is walked anew.
+    // The last letter of its first word goes one up, so that word is gone.
+    std::string d = test::read_file(dic());
+    ++d[2048 + s[a].text.size() - 1];
+    test::write_file(dic(), d);
+    EXPECT_EQ(give(s[z].text), 1);
+    EXPECT_EQ(give(s[a].text), 0);
+}
+
 TEST_F(CenTest, ChoosesTheClusterByItsKey) {
     open(several_clusters());
     const auto& s = fx_.stems;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "test_util.h"
@@ -114,6 +115,7 @@ TEST(HunAffTest, RefusesWhatItCannotExpand) {
         {"PFX A Y 1\nPFX A 0 не .\n", "prefix rules"},
         {"SFX A Y 1\nSFX A 0 ы/B .\n", "continuation classes"},
         {"SFX A Y 2\nSFX A 0 ы .\n", "fewer rules"},
+        {"SFX A Y 1\nSFX A 0 \xEB .\n", ":2: malformed UTF-8"},  // CP1251 in place of UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.aff);
@@ -121,6 +123,9 @@ TEST(HunAffTest, RefusesWhatItCannotExpand) {
         HunAffix aff;
         EXPECT_NE(hun_read_aff(dir.file("x.aff"), aff).find(c.fault), std::string::npos);
     }
+    test::write_file(dir.file("x.dic"), "2\nстол/A\n\xF1\xF2\xEE\xEB\n");
+    std::vector<HunWord> words;
+    EXPECT_EQ(hun_read_dic(dir.file("x.dic"), words), dir.file("x.dic") + ":3: malformed UTF-8");
 }
 
 TEST(BldLexTest, FoldsToTheNormalForm) {
@@ -181,6 +186,7 @@ TEST(BldWordfreqTest, RefusesWhatItCannotRead) {
          "format\xA2"
          "cB\x91\x05",
          "not a string"},
+        {"a word in CP1251", wf_list({{"\xE4\xE0"}}), "malformed UTF-8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +303,8 @@ TEST_F(BldPipelineTest, EstimateWeighsWhatTheFilesReject) {
     // Files built without писать, judged against the whole lexicon.
     Fixture part;
     std::string dic = FIXTURE_DIC;
-    dic.replace(dic.find("писать/C\n"), 9, "");
+    const std::string gone = "писать/C\n";
+    dic.replace(dic.find(gone), gone.size(), "");
     test::write_file(part.dic, dic);
     BldLexicon small;
     BldPlan plan;
@@ -329,12 +336,7 @@ struct SchSections {
     std::size_t lens, links;
 };
 SchSections sch_sections(const std::string& s) {
-    auto get = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
-        return static_cast<std::size_t>(v);
-    };
+    auto get = [&](std::size_t at) { return static_cast<std::size_t>(le_i32(s, at)); };
     std::size_t n = get(320), d = get(324);
     return {340 + d + 4 * n, 340 + d + 5 * n};
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ui/cp866.h"
+
 namespace sver {
 
 long long bld_wf_value(int bucket) {
@@ -128,9 +130,12 @@ std::string bld_wf_decode(const std::string& msgpack,
         if (w < 0) return m.fail("bucket " + std::to_string(i) + " is not an array");
         auto& b = buckets[static_cast<std::size_t>(i)];
         b.resize(static_cast<std::size_t>(w));
-        for (auto& word : b)
+        for (auto& word : b) {
             if (!m.str(word))
                 return m.fail("a word of bucket " + std::to_string(i) + " is not a string");
+            if (!cp866_utf8_valid(word))
+                return m.fail("a word of bucket " + std::to_string(i) + " is malformed UTF-8");
+        }
     }
     if (m.at != msgpack.size()) return m.fail("bytes after the list");
     return "";
