@@ -26,6 +26,7 @@
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
+#include "textfile/fio.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
 
@@ -39,6 +40,7 @@ unsigned char* b = nullptr;
 int oldclust = -1;
 long offset = 0;
 long cen_cluster_reads = 0;
+long cen_lookups = 0;
 
 namespace {
 
@@ -58,6 +60,26 @@ constexpr auto CEN_TAG_REPEATS = cp866("cen: много повторов");
     post_mortem(tag);
 }
 
+// A file that exists but cannot be used (not a regular file, unreadable)
+// gets a line on stderr, since the message on the screen only says that the
+// dictionary is not found; a missing file is the usual case and gets none.
+void cen_refused(const char* name, const FioRead& r) {
+    if (fio_exists(name)) std::fprintf(stderr, "%s: %s\n", name, r.why);
+}
+
+// The order of MYSTRCMP, by its sign only: below 0 when p1 sorts first.
+inline int cen_cmp(const unsigned char* p1, const unsigned char* p2) {
+    while (*p1 && *p1 == *p2) ++p1, ++p2;
+    return static_cast<int>(*p1) - static_cast<int>(*p2);
+}
+
+// The same from position `at`, where the two are known to agree up to; `at`
+// is left at their first difference.
+inline int cen_cmp_from(const unsigned char* p1, const unsigned char* p2, int& at) {
+    while (p1[at] && p1[at] == p2[at]) ++at;
+    return static_cast<int>(p1[at]) - static_cast<int>(p2[at]);
+}
+
 bool cen_read16(std::FILE* f, int& v) {
     unsigned char two[2];
     if (std::fread(two, 1, 2, f) != 2) return false;
@@ -65,11 +87,152 @@ bool cen_read16(std::FILE* f, int& v) {
     return true;
 }
 
+// Keys in strictly ascending order (as the writer makes them) let the
+// cluster be found by bisection; a table out of order is scanned from the
+// first key, which is what the bisection's answer stands for.
+bool cen_keys_ascending = false;
+
+// The cluster in b, decoded as far as lookups have walked it: the rebuilt
+// words of its first `decoded` entries (NUL-terminated, in stored form) and
+// where each entry's class list begins. A lookup answers from these entries
+// when the word's place lies among them and walks on from the last one
+// otherwise, so every entry is checked once, in file order, exactly when the
+// walk from the cluster's start would first reach it. The walk of the
+// cluster read before is kept aside with the bytes it was made from: when
+// that cluster is read again and its bytes are the same, its walk goes on
+// where it stopped (lookups often go back and forth between two clusters,
+// as for a word with не and the rest after не).
+constexpr int CEN_MAX_ENTRIES = CEN_CLUSTER_SIZE / 3 + 1;  // an entry takes 3 bytes or more
+struct CenEntry {
+    int word;     // offset in words
+    int len;      // its length
+    int classes;  // offset of its class list in b
+};
+struct CenWalk {
+    int cluster = -1;  // the cluster walked; -1 none
+    std::array<unsigned char, CEN_CLUSTER_SIZE> bytes;
+    std::array<CenEntry, CEN_MAX_ENTRIES> entry;
+    std::array<unsigned char, CEN_MAX_ENTRIES * CEN_WORD_BUF> words;
+    int decoded = 0;
+    int words_used = 0;
+    bool at_end = false;    // the end-of-cluster byte has been met
+    bool ascending = true;  // the decoded words are in ascending order
+};
+CenWalk cen_walks[2];
+CenWalk* cw = &cen_walks[0];  // the walk of the cluster in b
+
+void cen_forget_walk() {
+    for (CenWalk& w : cen_walks) {
+        w.cluster = -1;
+        w.decoded = 0;
+        w.words_used = 0;
+        w.at_end = false;
+        w.ascending = true;
+    }
+    cw = &cen_walks[0];
+}
+
+// Cluster k has just been read into b.
+void cen_take_walk(int k) {
+    CenWalk* aside = cw == &cen_walks[0] ? &cen_walks[1] : &cen_walks[0];
+    cw = aside;
+    if (aside->cluster == k && std::memcmp(aside->bytes.data(), b, CEN_CLUSTER_SIZE) == 0) return;
+    aside->cluster = k;
+    std::memcpy(aside->bytes.data(), b, CEN_CLUSTER_SIZE);
+    aside->decoded = 0;
+    aside->words_used = 0;
+    aside->at_end = false;
+    aside->ascending = true;
+}
+
+const unsigned char* cen_word_of(int k) {
+    return cw->words.data() + cw->entry[static_cast<std::size_t>(k)].word;
+}
+
+// Decodes the entry after the last decoded one; false at the end of the
+// cluster. The checks are those of a walk from the start, in its order.
+bool cen_decode_next() {
+    const unsigned char* const end = b + CEN_CLUSTER_SIZE;
+    const unsigned char* p = b;
+    int have = 0;
+    const unsigned char* prev = nullptr;
+    if (cw->decoded > 0) {
+        const CenEntry& last = cw->entry[static_cast<std::size_t>(cw->decoded - 1)];
+        prev = cw->words.data() + last.word;
+        p = b + last.classes;
+        p = static_cast<const unsigned char*>(
+            std::memchr(p, SCH_CLASS_END, static_cast<std::size_t>(end - p)));
+        if (!p || ++p >= end) post_mortem("cen:gc4");
+        unsigned char c = *p++;
+        if (c > CEN_MAX_SHARED) {
+            if (c == CEN_END_OF_CLUSTER) {
+                cw->at_end = true;
+                return false;
+            }
+            post_mortem(CEN_TAG_REPEATS.c_str());
+        }
+        if (c > last.len) post_mortem("cen:gc5");
+        have = c;
+    }
+    if (cw->decoded == CEN_MAX_ENTRIES) post_mortem("cen:gc4");
+    unsigned char* w = cw->words.data() + cw->words_used;
+    if (have) std::memcpy(w, prev, static_cast<std::size_t>(have));
+    const int shared = have;
+    const unsigned char* nul =
+        static_cast<const unsigned char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
+    const long chars = (nul ? nul : end) - p;
+    // A walk would stop at the 100th character, or at the cluster's end.
+    if (have + chars > CEN_MAX_WORD) post_mortem("cen:gc5");
+    if (!nul) post_mortem("cen:gc4");
+    std::memcpy(w + have, p, static_cast<std::size_t>(chars));
+    have += static_cast<int>(chars);
+    p = nul + 1;
+    w[have] = 0;
+    // The two words agree up to `shared`; the order is decided after it.
+    if (prev && cen_cmp(prev + shared, w + shared) >= 0) cw->ascending = false;
+    cw->entry[static_cast<std::size_t>(cw->decoded)] = {cw->words_used, have,
+                                                        static_cast<int>(p - b)};
+    cw->words_used += have + 1;
+    ++cw->decoded;
+    return true;
+}
+
+// The first decoded entry that the word does not sort after, or -1.
+int cen_first_not_before(const unsigned char* coword) {
+    if (cw->decoded == 0) return -1;
+    if (!cw->ascending) {
+        for (int k = 0; k < cw->decoded; ++k)
+            if (cen_cmp(coword, cen_word_of(k)) <= 0) return k;
+        return -1;
+    }
+    int lo = 0, hi = cw->decoded - 1;  // the answer lies in [lo, hi]
+    // Every word between two others shares with the sought word at least
+    // what both of them share with it, so each comparison starts there.
+    int share_lo = 0, share_hi = 0;
+    if (cen_cmp_from(coword, cen_word_of(hi), share_hi) > 0) return -1;
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        int at = share_lo < share_hi ? share_lo : share_hi;
+        if (cen_cmp_from(coword, cen_word_of(mid), at) > 0) {
+            lo = mid + 1;
+            share_lo = at;
+        } else {
+            hi = mid;
+            share_hi = at;
+        }
+    }
+    return lo;
+}
+
 }  // namespace
 
 int cen_TblBinIn(const char* tblname) {
-    std::FILE* f = std::fopen(tblname, "rb");
-    if (!f) return 0;
+    FioRead r;
+    std::FILE* f = fio_fopen_read(tblname, &r);
+    if (!f) {
+        cen_refused(tblname, r);
+        return 0;
+    }
     unsigned char header[CEN_TBL_HEADER];
     if (std::fread(header, 1, sizeof header, f) != sizeof header) cen_tbl_damaged(f, "H1");
     int k_count = 0;
@@ -98,29 +261,60 @@ int cen_TblBinIn(const char* tblname) {
     }
     Nclust = k_count;
     Nckstore = size;
+    cen_keys_ascending = true;
+    for (int k = 1; k < k_count; ++k)
+        if (MYSTRCMP(ClustKey[k - 1], ClustKey[k]) >= 0) cen_keys_ascending = false;
     std::fclose(f);
     return 1;
 }
 
 int cen_init() {
     std::string dicname = std::string(RESDIR) + "main3.dic";
-    fdcen = std::fopen(dicname.c_str(), "rb");
-    if (!fdcen) return 0;
+    FioRead r;
+    fdcen = fio_fopen_read(dicname.c_str(), &r);
+    if (!fdcen) {
+        cen_refused(dicname.c_str(), r);
+        return 0;
+    }
     Flength = 0;
     if (std::fseek(fdcen, 0, SEEK_END) == 0) Flength = std::ftell(fdcen);
     std::string tblname = std::string(RESDIR) + "main3.tbl";
     if (!cen_TblBinIn(tblname.c_str())) return 0;
+    // A file cut short would pass until the first lookup past its end, in
+    // the middle of a check: it is refused now, as if it were missing.
+    if (Flength < static_cast<long>(Nclust) * CEN_CLUSTER_SIZE) {
+        std::fprintf(stderr, "%s: shorter than its key table says (%ld of %ld bytes)\n",
+                     dicname.c_str(), Flength, static_cast<long>(Nclust) * CEN_CLUSTER_SIZE);
+        return 0;
+    }
     oldclust = -1;
+    cen_forget_walk();
     if (!b) b = static_cast<unsigned char*>(misc_alloc(CEN_BUF_SIZE));
     if (!b) post_mortem(CEN_TAG_NO_MEMORY.c_str());
     return 1;
 }
 
-// The keys are scanned from the first: a word equal to a key belongs to
-// that key's cluster, a word between two keys to the earlier one.
+// The cluster of a word is the last whose key sorts at or before it: a word
+// equal to a key belongs to that key's cluster, a word between two keys to
+// the earlier one.
 int get_cluster(const unsigned char* coword) {
     int k = 0;
-    while (k < Nclust && MYSTRCMP(ClustKey[k], coword) < 0) ++k;
+    if (cen_keys_ascending) {
+        // Most lookups stay in the cluster in b: its two keys settle that.
+        if (oldclust >= 0 && oldclust < Nclust && cen_cmp(ClustKey[oldclust], coword) <= 0 &&
+            (oldclust + 1 == Nclust || cen_cmp(ClustKey[oldclust + 1], coword) > 0))
+            return oldclust;
+        int hi = Nclust;  // the first key not before the word lies in [k, hi]
+        while (k < hi) {
+            int mid = (k + hi) / 2;
+            if (cen_cmp(ClustKey[mid], coword) < 0)
+                k = mid + 1;
+            else
+                hi = mid;
+        }
+    } else {
+        while (k < Nclust && MYSTRCMP(ClustKey[k], coword) < 0) ++k;
+    }
     if (k == Nclust || MYSTRCMP(ClustKey[k], coword) != 0) --k;
     if (k < 0) return -1;
     if (k == oldclust) return k;
@@ -131,6 +325,7 @@ int get_cluster(const unsigned char* coword) {
     ++cen_cluster_reads;
     if (std::fread(b, 1, CEN_CLUSTER_SIZE, fdcen) != static_cast<std::size_t>(CEN_CLUSTER_SIZE))
         post_mortem("cen_gc3");
+    cen_take_walk(k);
     return k;
 }
 
@@ -139,6 +334,7 @@ int get_cluster(const unsigned char* coword) {
 // rebuild дом, дома, домик (characters in stored form); the word домик is
 // found at the third, дон stops the walk at the 246.
 int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm) {
+    ++cen_lookups;
     unsigned char coword[CEN_WORD_BUF];
     int len = 0;
     for (; word[len] != 0; ++len) {
@@ -150,41 +346,19 @@ int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm) {
     coword[len] = 0;
     if (get_cluster(coword) < 0) return 0;
 
-    unsigned char lastword[CEN_WORD_BUF];
-    int have = 0;  // characters in lastword
-    const unsigned char* p = b;
+    int k = cen_first_not_before(coword);
+    while (k < 0) {
+        if (cw->at_end || !cen_decode_next()) return 0;
+        if (cen_cmp(coword, cen_word_of(cw->decoded - 1)) <= 0) k = cw->decoded - 1;
+    }
+    if (cen_cmp(coword, cen_word_of(k)) != 0) return 0;
     const unsigned char* const end = b + CEN_CLUSTER_SIZE;
-    for (bool first = true;; first = false) {
+    const unsigned char* p = b + cw->entry[static_cast<std::size_t>(k)].classes;
+    for (int n = 0;; ++n) {
+        if (n == CEN_CLASS_BUF) post_mortem("cen:gc6");
         if (p >= end) post_mortem("cen:gc4");
-        if (!first) {
-            unsigned char c = *p++;
-            if (c > CEN_MAX_SHARED) {
-                if (c == CEN_END_OF_CLUSTER) return 0;
-                post_mortem(CEN_TAG_REPEATS.c_str());
-            }
-            if (c > have) post_mortem("cen:gc5");
-            have = c;
-        }
-        for (; p < end && *p != 0; ++p) {
-            if (have == CEN_MAX_WORD) post_mortem("cen:gc5");
-            lastword[have++] = *p;
-        }
-        if (p >= end) post_mortem("cen:gc4");
-        ++p;
-        lastword[have] = 0;
-        int r = MYSTRCMP(coword, lastword);
-        if (r < 0) return 0;
-        if (r == 0) {
-            for (int n = 0;; ++n) {
-                if (n == CEN_CLASS_BUF) post_mortem("cen:gc6");
-                if (p >= end) post_mortem("cen:gc4");
-                ustm[n] = *p;
-                if (*p++ == SCH_CLASS_END) return 1;
-            }
-        }
-        while (p < end && *p != SCH_CLASS_END) ++p;
-        if (p >= end) post_mortem("cen:gc4");
-        ++p;
+        ustm[n] = *p;
+        if (*p++ == SCH_CLASS_END) return 1;
     }
 }
 
@@ -198,6 +372,7 @@ void cen_release() {
     misc_free(b, CEN_BUF_SIZE);
     b = nullptr;
     oldclust = -1;
+    cen_forget_walk();
     Nclust = 0;
     Nckstore = 0;
     Flength = 0;

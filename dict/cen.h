@@ -41,11 +41,17 @@ static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 &&
 
 // Clusters read from the file since start-up: the measure of the cache.
 extern long cen_cluster_reads;
+// Lookups (CEN_GIVE_WORD) since start-up.
+extern long cen_lookups;
 
 // Opens the large dictionary: 1 on success, 0 when "main3.dic" or
-// "main3.tbl" cannot be opened. A damaged key table is fatal.
+// "main3.tbl" cannot be opened or is not a regular file, or when
+// "main3.dic" is shorter than the clusters its key table counts (a file
+// that exists but is refused gets a line on stderr). A damaged key table
+// is fatal.
 int cen_init();
-// Reads the key table `tblname`: 1 on success, 0 when it cannot be opened.
+// Reads the key table `tblname`: 1 on success, 0 when it cannot be opened
+// or is not a regular file.
 // Fatal tags: "H1" short header, "Nclust" no count, "смщ" a key offset
 // missing, "увц" a key offset not above the one before, "Ns" no block size
 // or a short block; "cen:tbl1" a count outside 0..188, "cen:tbl2" a block

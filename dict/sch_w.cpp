@@ -8,6 +8,8 @@
 // bounds; a table that was loaded satisfies: every pointer lies in the pool,
 // every text is NUL-terminated at its length, every class list ends with 255
 // inside the file's block, every prefix link is 32000 or a smaller index.
+// Every file is opened through the file services: only a regular file is
+// read, and a refused one is recorded, with why, for the fatal report.
 #include "dict/sch_w.h"
 
 #include <cerrno>
@@ -21,6 +23,7 @@
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
+#include "textfile/fio.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
 
@@ -43,6 +46,7 @@ struct SchReservation {
     std::size_t size;
 };
 SchReservation sch_res[4] = {};
+std::string sch_failure;
 
 void* sch_reserve(int slot, std::size_t size) {
     sch_res[slot] = {misc_alloc(size), size};
@@ -67,6 +71,18 @@ bool sch_read_i32(std::FILE* f, int32_t& v, const char* tag) {
     unsigned char four[4];
     if (!sch_read(f, four, 4, tag)) return false;
     v = le_i32(four);
+    return true;
+}
+
+// True when `name` opens as a regular file; else the failure is recorded.
+bool sch_usable(const std::string& name) {
+    FioRead r;
+    std::FILE* f = fio_fopen_read(name.c_str(), &r);
+    if (!f) {
+        sch_w_fail(name, r.why);
+        return false;
+    }
+    std::fclose(f);
     return true;
 }
 
@@ -201,7 +217,7 @@ int WORD_SCH(const unsigned char* word) {
 
 int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, int16_t* pre,
           int capacity) {
-    std::FILE* f = std::fopen(stmname, "rb");
+    std::FILE* f = fio_fopen_read(stmname);
     if (!f) std::exit(1);  // it was there a moment ago (INIT_SCH step 6)
     N = 0;
     bool whole = true;
@@ -279,30 +295,36 @@ int INIT_SCH() {
     preend = static_cast<int16_t*>(sch_reserve(3, SCH_MAX_ENDS * sizeof(int16_t)));
     if (!prestm || !preend) return 10;
 
+    sch_failure.clear();
     std::string stmname = std::string(RESDIR) + "sver5.dic";
     std::string endname = std::string(RESDIR) + "sver5.eee";
-    std::FILE* f = std::fopen(stmname.c_str(), "rb");
-    if (!f) return 2;
-    std::fclose(f);
-    f = std::fopen(endname.c_str(), "rb");
-    if (!f) return 3;
-    std::fclose(f);
+    if (!sch_usable(stmname)) return 2;
+    if (!sch_usable(endname)) return 3;
 
+    // A "pers.dic" here that cannot be read is never passed over for the
+    // one beside the program: the save at the end would replace it.
     prs_in_name = "pers.dic";
-    f = std::fopen(prs_in_name.c_str(), "r");
-    if (!f) {
+    if (fio_exists(prs_in_name.c_str())) {
+        if (!sch_usable(prs_in_name)) return 4;
+    } else {
         prs_in_name = std::string(RESDIR) + "pers.dic";
-        f = std::fopen(prs_in_name.c_str(), "r");
+        if (!sch_usable(prs_in_name)) return 4;
     }
-    if (!f) return 4;
-    std::fclose(f);
 
-    if (!BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), prestm, SCH_MAX_STEMS)) return 2;
-    if (!BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS)) return 3;
+    constexpr const char* damaged = "damaged or cut short";
+    if (!BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), prestm, SCH_MAX_STEMS)) {
+        sch_w_fail(stmname, damaged);
+        return 2;
+    }
+    if (!BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS)) {
+        sch_w_fail(endname, damaged);
+        return 3;
+    }
 
     Nprs = PERSON_IN(prs_in_name.c_str(), pptr.data(), prsadd.data());
     if (Nprs < 2) {
         Nprs = 2;
+        if (sch_failure.empty()) sch_w_fail(prs_in_name, "no memory to hold it");
         return 4;
     }
 
@@ -314,6 +336,18 @@ int INIT_SCH() {
         CEN_ACTIVE = 0;
     }
     return 0;
+}
+
+const std::string& sch_w_failure() {
+    return sch_failure;
+}
+
+void sch_w_fail(const std::string& name, const char* why) {
+    sch_failure = name + ": " + why;
+}
+
+void sch_w_tell_failure() {
+    if (!sch_failure.empty()) std::fprintf(stderr, "%s\n", sch_failure.c_str());
 }
 
 int CLOSE_SCH() {
@@ -334,6 +368,7 @@ void sch_w_release() {
     preend = nullptr;
     alldata = pfree = nullptr;
     Nstm = Nend = 0;
+    sch_failure.clear();
 }
 
 }  // namespace sver

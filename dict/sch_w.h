@@ -15,7 +15,9 @@ extern std::string prs_in_name;
 
 // Loads every dictionary. Results: 0 success; 2 the stem file cannot be
 // opened or is refused; 3 the same for the ending file; 4 no personal
-// dictionary; 10 memory cannot be reserved.
+// dictionary, or a "pers.dic" in the current directory that cannot be read
+// (it is never passed over for the one beside the program); 10 memory
+// cannot be reserved. On 2 to 4 sch_w_failure names the file and why.
 int INIT_SCH();
 
 // Reads one stem or ending file into a table of at most `capacity` entries,
@@ -28,6 +30,14 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
 
 // Closes the large dictionary; always 1.
 int CLOSE_SCH();
+
+// The last start-up failure: the file that could not be used and why, as
+// one line "NAME: reason" (the name as the file system has it), or "" when
+// start-up has not failed. Recorded by the loaders when they refuse a file.
+const std::string& sch_w_failure();
+void sch_w_fail(const std::string& name, const char* why);
+// Writes the failure line, when there is one, to stderr.
+void sch_w_tell_failure();
 
 // Gives back the memory INIT_SCH reserved and closes the large dictionary,
 // so that a process can load again.

@@ -9,16 +9,20 @@
 // the whole would get.
 #include "scan/sch_s.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s_internal.h"
+#include "textfile/fio.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
 
@@ -254,8 +258,19 @@ int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]
 //
 // States: empty (the two sentinels; at start and after sch_s_release) ->
 // loaded (PERSON_IN, in full or in part) -> grown (ADD_SCH). A load in part
-// (more than 5000 words, or no memory for one of them) makes SCH_PWRITE
-// refuse, since the file holds words that the table does not.
+// (more than 5000 words, no memory for one of them, a word with letters
+// that CP866 lacks, a read error) makes SCH_PWRITE refuse, since the file
+// holds words that the table does not.
+//
+// The file. It is read only when it is a regular file (or a link to one).
+// A file that is valid UTF-8 with Cyrillic in it is what a Linux editor
+// writes: it is read as UTF-8 and converted to CP866; every other file is
+// CP866. A line ends at LF, CR LF, a lone CR or a NUL, so that no two words
+// are glued and none is cut. The file written is always CP866 with CR LF,
+// made as a new file beside the old one (created exclusively, never through
+// a link) that takes the old one's name, owner, group and permissions; a
+// symbolic link stays and its target is replaced; a file with several hard
+// links is not replaced, the new one being kept beside it.
 
 namespace {
 
@@ -267,9 +282,16 @@ constexpr auto SCH_S_PARTIAL =
     cp866("Персональный словарь прочитан не весь - не записан, чтобы не потерять слова");
 static_assert(SCH_S_PARTIAL.size() <= 77);  // one row of the prompt box
 constexpr auto SCH_S_ADD_LONG = cp866("add_sch:1");
+constexpr auto SCH_S_NOT_CP866 =
+    cp866("В персональном словаре есть слова с буквами не из CP866 - они пропущены");
+static_assert(SCH_S_NOT_CP866.size() <= 77);
 constexpr auto SCH_S_NOT_SAVED =
     cp866("Персональный словарь не записан - прежний файл оставлен без изменений");
 static_assert(SCH_S_NOT_SAVED.size() <= 77);
+constexpr auto SCH_S_SAVED_BESIDE =
+    cp866("У словаря несколько имен (жестких ссылок), он не изменен; новый записан в ");
+// Further names tried beside "NAME.new" when a file of that name exists.
+constexpr int SCH_S_NEW_TRIES = 99;
 
 // Room for every block the heap budget can give.
 constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
@@ -294,15 +316,99 @@ void sch_s_drop_block() {
     sch_s_blocks[sch_s_nblocks] = nullptr;
 }
 
+// Is the file valid UTF-8 with a Cyrillic letter in it? Read in pieces; a
+// sequence cut by the end of a piece waits for the next one. Leaves the
+// file at its start, behind a UTF-8 byte order mark when it is UTF-8.
+bool sch_s_is_utf8(std::FILE* f) {
+    unsigned char buf[4096];
+    std::size_t have = 0;
+    bool cyrillic = false, valid = true, end = false;
+    while (valid && !end) {
+        std::size_t got = std::fread(buf + have, 1, sizeof buf - have, f);
+        end = got == 0;
+        have += got;
+        std::string_view s(reinterpret_cast<const char*>(buf), have);
+        std::size_t i = 0;
+        while (i < have && (end || have - i >= 4)) {
+            char32_t u = cp866_utf8_next(s, i);
+            if (u == CP866_BAD_UTF8) {
+                valid = false;
+                break;
+            }
+            if (u >= 0x0400 && u <= 0x04FF) cyrillic = true;
+        }
+        std::memmove(buf, buf + i, have - i);
+        have -= i;
+    }
+    std::rewind(f);
+    if (!valid || !cyrillic) return false;
+    unsigned char bom[3];
+    if (std::fread(bom, 1, 3, f) != 3 || bom[0] != 0xEF || bom[1] != 0xBB || bom[2] != 0xBF)
+        std::rewind(f);
+    return true;
+}
+
+// The CP866 byte of the UTF-8 character whose lead byte is c; -1 when it has
+// none (or the sequence is malformed: the file changed since it was looked at).
+int sch_s_utf8_char(std::FILE* f, int c) {
+    char seq[4] = {static_cast<char>(c)};
+    std::size_t n = 1;
+    std::size_t more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    for (; more > 0; --more) {
+        int d = std::getc(f);
+        if (d == EOF) break;
+        if ((d & 0xC0) != 0x80) {
+            std::ungetc(d, f);
+            break;
+        }
+        seq[n++] = static_cast<char>(d);
+    }
+    std::size_t i = 0;
+    char32_t u = cp866_utf8_next(std::string_view(seq, n), i);
+    return u == CP866_BAD_UTF8 || i != n ? -1 : cp866_from_unicode(u);
+}
+
 // Reads the next piece of a line: at most SCH_S_PERS_LINE characters, up to
-// and without the line feed. False at the end of the file.
-bool sch_s_read_piece(std::FILE* f, unsigned char* buf) {
+// and without its end (LF, CR LF, a lone CR, a NUL). From a UTF-8 file the
+// characters are converted; `lost` is set when one has no CP866 form, and
+// `ended` when the piece is the last of its line. False at the end of the
+// file, nothing read.
+bool sch_s_read_piece(std::FILE* f, bool utf8, unsigned char* buf, bool& lost, bool& ended) {
     int n = 0;
-    int c = 0;
-    while (n < SCH_S_PERS_LINE && (c = std::getc(f)) != EOF && c != '\n')
+    lost = false;
+    ended = true;
+    bool any = false;
+    for (;;) {
+        if (n == SCH_S_PERS_LINE) {
+            ended = false;
+            break;
+        }
+        int c = std::getc(f);
+        if (c == EOF) break;
+        any = true;
+        if (c == '\n' || c == 0) break;
+        if (c == '\r') {
+            int d = std::getc(f);
+            if (d != '\n' && d != EOF) std::ungetc(d, f);
+            break;
+        }
+        if (utf8 && c >= 0x80) c = sch_s_utf8_char(f, c);
+        if (c < 0) {
+            lost = true;
+            continue;
+        }
         buf[n++] = static_cast<unsigned char>(c);
+    }
     buf[n] = 0;
-    return n > 0 || c == '\n';
+    return any;
+}
+
+// Says what went wrong while reading `name` on stderr and on the screen.
+void sch_s_tell_unheld(const char* name, long lost, long first_line) {
+    std::fprintf(stderr,
+                 "%s: %ld word(s) with letters outside CP866 left out (first on line %ld)\n", name,
+                 lost, first_line);
+    mess_err(SCH_S_NOT_CP866.c_str());
 }
 
 // The word of a piece: blanks and carriage returns around it removed,
@@ -379,9 +485,19 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
     pnt[0] = SCH_S_LOW;
     pnt[1] = SCH_S_HIGH;
     prsadd_par[0] = prsadd_par[1] = 1;
-    std::FILE* f = std::fopen(name, "rb");
-    if (!f) f = std::fopen(sch_pdic_fixed.c_str(), "rb");
-    if (!f) return -1;
+    // A file that stands there but cannot be read is not passed over for
+    // the fixed place: its words would be lost at the next save.
+    FioRead in;
+    std::FILE* f = fio_fopen_read(name, &in);
+    if (!f && fio_exists(name)) {
+        sch_w_fail(name, in.why);
+        return -1;
+    }
+    if (!f) f = fio_fopen_read(sch_pdic_fixed.c_str());
+    if (!f) {
+        sch_w_fail(name, in.why);
+        return -1;
+    }
     PersIsNew = 0;
     int r = sch_walloc_init(SCH_S_RESERVE);
     if (r == -1) post_mortem(SCH_S_NO_ROOM.c_str());
@@ -391,9 +507,17 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
         return 0;
     }
 
+    const bool utf8 = sch_s_is_utf8(f);
     int count = 1;
+    long line = 1, lost_words = 0, first_lost = 0;
     unsigned char piece[SCH_S_PERS_LINE + 1];
-    while (sch_s_read_piece(f, piece)) {
+    bool lost = false, ended = false;
+    for (; sch_s_read_piece(f, utf8, piece, lost, ended); line += ended ? 1 : 0) {
+        if (lost) {
+            if (lost_words++ == 0) first_lost = line;
+            sch_s_partial = true;
+            continue;
+        }
         if (EMPTY_LINE(piece)) continue;
         unsigned char* w = sch_s_clean(piece);
         if (!*w) continue;
@@ -408,7 +532,12 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
         }
         prsadd_par[count++] = 1;
     }
+    if (std::ferror(f)) {
+        std::fprintf(stderr, "%s: %s\n", name, std::strerror(errno));
+        sch_s_partial = true;
+    }
     std::fclose(f);
+    if (lost_words > 0) sch_s_tell_unheld(name, lost_words, first_lost);
 
     // A file edited by hand may be in any order and repeat itself.
     std::sort(pnt + 1, pnt + count,
@@ -492,26 +621,56 @@ int SCH_PWRITE(const char* pname) {
         mess_err(SCH_S_PARTIAL.c_str());
         return 0;
     }
-    if (PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1) return 1;
-    mess_err(SCH_S_NOT_SAVED.c_str());
-    return 0;
+    return PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
 }
 
 int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
                int N) {
     if (!name || !*name) return -1;
-    std::string fresh = std::string(name) + ".new";
-    std::FILE* f = std::fopen(fresh.c_str(), "wb");
-    if (!f) return -1;
-    bool ok = true;
+    // The file that is replaced: the name itself, or the file its link
+    // leads to. Anything but a regular file that can be read is left alone.
+    std::string target;
+    struct stat st;
+    int there = fio_target(name, target, st);
+    if (there == 0) target = name;
+    if (there < 0 ||
+        (there == 1 && (!S_ISREG(st.st_mode) || ::access(target.c_str(), R_OK) != 0))) {
+        mess_err(SCH_S_NOT_SAVED.c_str());
+        return -1;
+    }
+    std::string fresh;
+    int fd = -1;
+    for (int k = 0; k <= SCH_S_NEW_TRIES && fd < 0; ++k) {
+        fresh = target + ".new" + (k == 0 ? std::string() : std::to_string(k));
+        fd = fio_create(fresh.c_str(), there == 1 ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        mess_err(SCH_S_NOT_SAVED.c_str());
+        return -1;
+    }
+    if (there == 1) fio_take_owner_mode(fd, st);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    bool ok = f != nullptr;
     for (int i = 1; i < N - 1 && ok; ++i)
         if (flags[i] != 0)
             ok = std::fputs(reinterpret_cast<const char*>(pnt[i]), f) >= 0 &&
                  std::fputs("\r\n", f) >= 0;
     ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok && std::rename(fresh.c_str(), name) == 0) return 1;
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (ok && there == 1 && st.st_nlink > 1) {
+        // Replacing it would split its names, the others keeping the old words.
+        std::string text = SCH_S_SAVED_BESIDE.c_str() + cp866_from_utf8(fresh);
+        mess_err(text.c_str());
+        return -1;
+    }
+    if (ok && std::rename(fresh.c_str(), target.c_str()) == 0) {
+        (void)fio_sync_dir(target.c_str());
+        return 1;
+    }
     std::remove(fresh.c_str());
+    mess_err(SCH_S_NOT_SAVED.c_str());
     return -1;
 }
 

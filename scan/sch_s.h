@@ -110,12 +110,16 @@ extern std::array<const unsigned char*, SCH_S_PERS_CAP> pptr;
 // Per entry: 1 it belongs in the file, 0 accepted for this run only.
 extern std::array<unsigned char, SCH_S_PERS_CAP> prsadd;
 
-// Reads the personal dictionary file `name` (else sch_pdic_fixed) into the
-// tables `pnt` and `prsadd_par` of SCH_S_PERS_CAP entries. Each line is one
-// word (CR LF or LF, blanks around it ignored, blank lines skipped), folded
-// to the normal form; the words are sorted and duplicates dropped. At most
-// 5000 words are taken. Returns the number of entries (sentinels included),
-// 0 when the memory reserve is broken at once, -1 when no file opens.
+// Reads the personal dictionary file `name` (else sch_pdic_fixed, but only
+// when nothing stands at `name`) into the tables `pnt` and `prsadd_par` of
+// SCH_S_PERS_CAP entries. Only a regular file is read. Each line is one
+// word (ended by LF, CR LF, a lone CR or a NUL; blanks around it ignored,
+// blank lines skipped), folded to the normal form; the words are sorted and
+// duplicates dropped. A file that is valid UTF-8 with Cyrillic in it is
+// converted to CP866; a word with a letter CP866 lacks is left out and
+// told. At most 5000 words are taken. Returns the number of entries
+// (sentinels included), 0 when the memory reserve is broken at once, -1
+// when no file can be read (sch_w_failure then says which and why).
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par);
 // 1 when the folded word is an entry of the table, else 0; sets `middle`
 // (scan/sch_s_internal.h).
@@ -134,8 +138,13 @@ int sch_pdic_isnew();
 // that no word of it is lost).
 int SCH_PWRITE(const char* pname);
 // Writes the entries 1..N-2 whose flag is not 0, one per line with CR LF,
-// to `name`: into a new file that replaces `name` only when it is complete.
-// 1 written, -1 not (the old file is then untouched).
+// to `name`: into a new file beside it (created exclusively: "NAME.new", or
+// "NAME.new1" ... when taken) that replaces it only when complete, with its
+// owner, group and permissions. Through a symbolic link the file it leads
+// to is replaced and the link stays. 1 written; -1 not, and the old file is
+// untouched: it cannot be written, or what stands at `name` is not a
+// regular file that can be read, or it has several hard links (the new
+// file then stays beside it, and the user is told its name).
 int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
                int N);
 // 1 when s holds nothing but spaces, tabs and line feeds (or nothing).

@@ -135,7 +135,12 @@ int mn_run(int argc, char** argv) {
     sd_flush();  // the start-up screen stands while the dictionaries load
     int r = INIT_SCH();
     if (r >= 10) post_mortem1();
-    if (r != 0) post_mortem(MN_CANNOT_OPEN.c_str());
+    if (r != 0) {
+        // Which file and why: held on stderr with the screen up, it shows
+        // below the screen once the terminal is restored.
+        sch_w_tell_failure();
+        post_mortem(MN_CANNOT_OPEN.c_str());
+    }
     sc_text_clr0();
 
     // A file named on the command line is checked before the menu shows.

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "cen_util.h"
+#include "damage_util.h"
 #include "dict/cen_internal.h"
 #include "dict/le.h"
 #include "dict/sch_data.h"
@@ -102,6 +103,34 @@ TEST_F(CenTest, OneClusterIsCached) {
     EXPECT_EQ(offset, 4096);
     EXPECT_EQ(give(s[c1].text), 1);
     EXPECT_EQ(cen_cluster_reads, reads + 3);
+}
+
+TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
+    open(several_clusters());
+    const auto& s = fx_.stems;
+    // Clusters 1 and the last, far enough apart that each read goes to the
+    // file.
+    std::size_t last = fx_.firsts.size() - 1;
+    ASSERT_GE(last, 3u);
+    std::size_t a = fx_.firsts[1], z = fx_.firsts[last];
+    long reads = cen_cluster_reads;
+    // Back and forth between them: every change reads, and the words of
+    // each, found or not, are answered as before.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(give(s[a + 5].text), 1);
+        EXPECT_EQ(give(s[a + 5].text + "\xA0"), 0);
+        EXPECT_EQ(give(s[z + 3].text), 1);
+        EXPECT_EQ(give(s[z].text), 1);
+        EXPECT_EQ(give(s[a].text), 1);
+    }
+    EXPECT_EQ(cen_cluster_reads, reads + 7);
+    // Cluster 1 changed on disk meanwhile: its next read is walked anew.
+    // The last letter of its first word goes one up, so that word is gone.
+    std::string d = test::read_file(dic());
+    ++d[2048 + s[a].text.size() - 1];
+    test::write_file(dic(), d);
+    EXPECT_EQ(give(s[z].text), 1);
+    EXPECT_EQ(give(s[a].text), 0);
 }
 
 TEST_F(CenTest, ChoosesTheClusterByItsKey) {
@@ -226,6 +255,61 @@ TEST_F(CenStartTest, StepTenSetsCenActive) {
     }
 }
 
+// Each file of the large dictionary, damaged or special in one way. A
+// "main3.dic" that cannot be used, or is shorter than its key table says,
+// is reported like a missing one, with a line on stderr naming it and why;
+// so is a "main3.tbl" that is not a regular file, while a damaged key table
+// is the fatal report. A FIFO is never waited for.
+void expect_large_damage(const std::string& dir, test::Damage d) {
+    using test::Damage;
+    ASSERT_EQ(test::write_cen(dir, several_clusters()), "");
+    const char* why = "";
+    switch (d) {
+        case Damage::missing: break;
+        case Damage::empty:
+        case Damage::truncated: why = "shorter than its key table says"; break;
+        case Damage::directory: why = "a directory, not a regular file"; break;
+        case Damage::fifo: why = "a FIFO, not a regular file"; break;
+        case Damage::link_loop: why = "Too many levels of symbolic links"; break;
+        case Damage::unreadable: why = "Permission denied"; break;
+    }
+    ::alarm(30);
+    for (const char* file : {"main3.dic", "main3.tbl"}) {
+        SCOPED_TRACE(std::string(file) + ": " + test::damage_name(d));
+        const std::string path = dir + "/" + file;
+        const std::string good = test::read_file(path);
+        test::damage_file(path, good, d);
+        const bool table = file[6] == 't';
+        if (table && (d == Damage::empty || d == Damage::truncated)) {
+            EXPECT_EXIT(INIT_SCH(), testing::ExitedWithCode(1),
+                        d == Damage::empty ? "\nH1\n" : "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
+        } else {
+            testing::internal::CaptureStderr();
+            EXPECT_EQ(INIT_SCH(), 0);
+            std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(CEN_ACTIVE, 0);
+            std::string line = d == Damage::missing ? "" : path + ": " + why;
+            EXPECT_EQ(err.rfind(line, 0), 0u) << err;
+            EXPECT_NE(err.find("'Большой' словарь не найден\n"), std::string::npos) << err;
+            EXPECT_EQ(WORD_SCH(U(W("дом"))), 0);
+            sch_w_release();
+        }
+        test::repair_file(path, good);
+    }
+    ::alarm(0);
+}
+
+TEST_F(CenStartTest, DamagedAndSpecialFilesAreReported) {
+    for (test::Damage d : test::ALL_DAMAGE)
+        if (d != test::Damage::unreadable) expect_large_damage(dir_.path(), d);
+}
+
+TEST_F(CenStartTest, UnreadableFilesAreReported) {
+    if (!test::damage_bites(test::Damage::unreadable))
+        GTEST_SKIP() << "run as root: permissions do not keep it from reading";
+    expect_large_damage(dir_.path(), test::Damage::unreadable);
+}
+
 // Damaged files end in the fatal report with their tag.
 class CenDeathTest : public CenTest {
   protected:
@@ -292,16 +376,20 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(ClustKey[2])), stored(W("кв")));
 }
 
-// A dictionary that cannot be positioned in (here a pipe) fails at the
-// first cluster it needs.
+// A dictionary that cannot be positioned in (here a pipe put in the open
+// file's place after start-up) fails at the first cluster it needs.
 TEST_F(CenDeathTest, APositioningFailure) {
-    std::filesystem::remove(dic());
-    ASSERT_EQ(mkfifo(dic().c_str(), 0600), 0);
-    int writer = ::open(dic().c_str(), O_RDWR | O_NONBLOCK);  // so that opening it does not wait
-    ASSERT_GE(writer, 0);
+    // A FIFO is refused at start-up; one that takes the open file's place
+    // later cannot be positioned.
     ASSERT_EQ(cen_init(), 1);
+    std::string fifo = dir_.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int end = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it does not wait
+    ASSERT_GE(end, 0);
+    std::fclose(fdcen);
+    fdcen = ::fdopen(end, "rb");
+    ASSERT_NE(fdcen, nullptr);
     EXPECT_EXIT(give(fx_.stems[0].text), testing::ExitedWithCode(1), "cen:gc1");
-    ::close(writer);
 }
 
 TEST_F(CenDeathTest, NoMemoryForTheClusterBuffer) {
@@ -378,16 +466,26 @@ TEST_F(CenDeathTest, DamagedClusters) {
              return d + good_dic_.substr(2048);
          },
          fx_.stems[0].text, "cen:gc6"},
-        {"last cluster missing", [&] { return good_dic_.substr(0, good_dic_.size() - 2048); },
-         fx_.stems.back().text, "cen:gc2"},
-        {"last cluster short", [&] { return good_dic_.substr(0, good_dic_.size() - 1); },
-         fx_.stems.back().text, "cen_gc3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::write_file(dic(), c.dic());
         ASSERT_EQ(cen_init(), 1);
         EXPECT_EXIT(give(c.word), testing::ExitedWithCode(1), c.tag);
+        cen_release();
+    }
+    // A file cut short after start-up: the lookup past its end is fatal.
+    struct Shrunk {
+        std::size_t cut;
+        const char* tag;
+    } shrunk[] = {{2048, "cen:gc2"}, {1, "cen_gc3"}};
+    for (const auto& c : shrunk) {
+        SCOPED_TRACE(c.tag);
+        test::write_file(dic(), good_dic_);
+        ASSERT_EQ(cen_init(), 1);
+        test::write_file(dic(), good_dic_.substr(0, good_dic_.size() - c.cut));
+        if (c.cut == 2048) Flength = static_cast<long>(good_dic_.size() - c.cut);
+        EXPECT_EXIT(give(fx_.stems.back().text), testing::ExitedWithCode(1), c.tag);
         cen_release();
     }
     // 59 classes are stored and given back whole.

@@ -259,7 +259,10 @@ TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
     EXPECT_EQ(status(40), "1");
     ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
     EXPECT_EQ(row(13).rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << row(13);
-    EXPECT_EQ(cursor(), "25 0\n");
+    // Below the screen, the file that is missing.
+    EXPECT_EQ(row(25).rfind(dir_.file("bin/sver5.dic") + ": No such file or directory", 0), 0u)
+        << row(25);
+    EXPECT_EQ(cursor(), "26 0\n");
     expect_modes_restored();
 }
 
@@ -268,11 +271,13 @@ TEST_F(E2eTest, StemFileMissingIsAFatalReport) {
 TEST_F(E2eTest, TheShellPromptFollowsAFatalReportBelowTheScreen) {
     fs::remove(dir_.file("bin/sver5.dic"));
     start_in_shell("", 30);
-    ASSERT_TRUE(wait_for([&] { return row(25).rfind(SHELL_PROMPT, 0) == 0; }, 40)) << row(25);
+    // The line naming the missing file, then the shell.
+    ASSERT_TRUE(wait_for([&] { return row(26).rfind(SHELL_PROMPT, 0) == 0; }, 40)) << row(26);
     std::vector<std::string> s = screen();
     EXPECT_EQ(s[13].rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << s[13];
     EXPECT_EQ(s[22].rfind("└───", 0), 0u) << s[22];
-    EXPECT_EQ(row_starting(SHELL_PROMPT), 25);
+    EXPECT_NE(s[25].find("sver5.dic: No such file or directory"), std::string::npos) << s[25];
+    EXPECT_EQ(row_starting(SHELL_PROMPT), 26);
     EXPECT_EQ(keypad_wrap(), "0 1");
 }
 
@@ -280,45 +285,13 @@ TEST_F(E2eTest, TheShellPromptFollowsAFatalReportBelowTheScreen) {
 TEST_F(E2eTest, LoaderDiagnosticsAppearBelowTheFatalReport) {
     std::string dic = test::read_file(dir_.file("bin/sver5.dic"));
     test::write_file(dir_.file("bin/sver5.dic"), dic.substr(0, 345));
-    start("", 30);
+    start("", 40);  // room below the screen for every line
     EXPECT_EQ(status(40), "1");
     ASSERT_TRUE(row_has(14, "НЕ МОГУ ОТКРЫТЬ СЛОВАРИ")) << row(14);
     std::vector<std::string> s = screen();
     EXPECT_EQ(s[13].rfind("│ ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ   ", 0), 0u) << s[13];
     EXPECT_EQ(s[25].rfind("Alldata: ", 0), 0u) << s[25];
     expect_modes_restored();
-}
-
-// The start-up screen stands while the dictionaries load: here the personal
-// dictionary is a pipe, so the loading waits until the test serves it.
-TEST_F(E2eTest, TheStartUpScreenShowsWhileTheDictionariesLoad) {
-    std::string fifo = dir_.file("work/pers.dic");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    start("");
-    ASSERT_TRUE(row_has(9, "З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь")) << row(9);
-    std::vector<std::string> s = screen();
-    EXPECT_EQ(s[5].find("\" Z  I  D  I  R  U  V  U  V \""), 24u) << s[5];
-    EXPECT_NE(s[7].find("ver. 1.0"), std::string::npos) << s[7];
-    EXPECT_NE(s[20].find("ZIDIRUVUV"), std::string::npos) << s[20];
-
-    // Every opening of the pipe gets an empty dictionary.
-    std::atomic<bool> served{false};
-    std::thread server([&] {
-        while (!served) {
-            int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) close(fd);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    bool menu = row_has(24, MENU_HELP);
-    served = true;
-    server.join();
-    ASSERT_TRUE(menu) << row(24);
-    EXPECT_EQ(row(9).find("З А Г Р У Ж А Е Т С Я"), std::string::npos) << row(9);
-    send("Escape");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
-    EXPECT_EQ(status(), "0");
 }
 
 // The numeric pad works as the cursor and editing keys: the program puts it

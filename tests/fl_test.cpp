@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "damage_util.h"
 #include "test_util.h"
 #include "textfile/fl_internal.h"
 #include "ui/me.h"
@@ -533,6 +534,21 @@ TEST_F(FlTest, CorrectedFileKeepsThePermissions) {
     }
 }
 
+// The owner and group stay too, where the system lets the new file have
+// them (a user cannot give a file away; root can).
+TEST_F(FlTest, CorrectedFileKeepsItsOwner) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another owner";
+    write_file("O.TXT", "theirs\r\n");
+    ASSERT_EQ(::chown("O.TXT", 1234, 5678), 0);
+    ASSERT_EQ(ck::fl_open("O.TXT"), 1);
+    ck::fl_write();
+    ASSERT_EQ(ck::fl_close(), 1);
+    struct stat st;
+    ASSERT_EQ(::stat("O.TXT", &st), 0);
+    EXPECT_EQ(st.st_uid, 1234u);
+    EXPECT_EQ(st.st_gid, 5678u);
+}
+
 TEST_F(FlTest, FileWithNulBytesIsRefused) {
     std::string bytes = "text\r\nwith a " + std::string(1, '\0') + " byte\r\n";
     write_file("N.TXT", bytes);
@@ -671,6 +687,113 @@ TEST_F(FlTest, WriteFailureDuringTheCheckIsRemembered) {
     EXPECT_EQ(ck::fl_close(), 0);
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(read_file("D.TXT"), numbered(20000));
+}
+
+// The file to check, damaged or special in each way: only a regular file is
+// checked, a FIFO or device is never waited on, and what is refused is left
+// as it was, with no temporary file beside it.
+TEST_F(FlTest, OnlyARegularFileIsChecked) {
+    ::alarm(30);
+    for (test::Damage d : test::ALL_DAMAGE) {
+        if (!test::damage_bites(d)) continue;  // unreadable as root: see the next test
+        SCOPED_TRACE(test::damage_name(d));
+        test::damage_file("F.TXT", "line\r\n", d);
+        testing::internal::CaptureStderr();
+        int r = ck::fl_open("F.TXT");
+        std::string err = testing::internal::GetCapturedStderr();
+        const bool special = d == test::Damage::directory || d == test::Damage::fifo;
+        EXPECT_EQ(r, d == test::Damage::empty || d == test::Damage::truncated ? 1 : 0);
+        EXPECT_EQ(err.find("не обычный файл") != std::string::npos, special) << err;
+        if (r == 1) {
+            ck::fl_write();
+            EXPECT_EQ(ck::fl_close(), 1);
+        } else {
+            EXPECT_FALSE(exists("F.tmp"));
+        }
+    }
+    // A device is not read, and never replaced by a regular file.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ck::fl_open("/dev/null"), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("не обычный файл"), std::string::npos);
+    std::filesystem::create_symlink("/dev/zero", "Z.TXT");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ck::fl_open("Z.TXT"), 0);
+    testing::internal::GetCapturedStderr();
+    ::alarm(0);
+}
+
+TEST_F(FlTest, AnUnreadableFileIsNotChecked) {
+    if (!test::damage_bites(test::Damage::unreadable))
+        GTEST_SKIP() << "run as root: permissions do not keep it from reading";
+    test::damage_file("U.TXT", "line\r\n", test::Damage::unreadable);
+    EXPECT_EQ(ck::fl_open("U.TXT"), 0);
+    EXPECT_FALSE(exists("U.tmp"));
+}
+
+// Through a symbolic link the file it leads to gets the new text, with its
+// backup and temporary file beside it; the link stays a link.
+TEST_F(FlTest, ALinkStaysAndItsTargetIsWritten) {
+    std::filesystem::create_directory("real");
+    write_file("real/T.DOC", "old\r\n");
+    ::chmod("real/T.DOC", 0640);
+    std::filesystem::create_symlink("real/T.DOC", "L.TXT");
+    ASSERT_EQ(ck::fl_open("L.TXT"), 1);
+    EXPECT_STREQ(sourcename, "L.TXT");
+    EXPECT_EQ(std::string(tmpname), std::filesystem::canonical("real").string() + "/T.tmp");
+    unsigned char* p = nullptr;
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
+    p[0] = 'n';
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink("L.TXT"));
+    EXPECT_EQ(read_file("L.TXT"), "nld\r\n");
+    EXPECT_EQ(read_file("real/T.bak"), "old\r\n");
+    EXPECT_FALSE(exists("L.bak"));
+    EXPECT_FALSE(exists("real/T.tmp"));
+    struct stat st;
+    ASSERT_EQ(::stat("real/T.DOC", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A file with two hard links is not replaced, since that would split its
+// names (the other keeping the old text): both stay as they were, and the
+// corrected text is kept in the temporary file, whose name the user is told.
+TEST_F(FlTest, AFileWithHardLinksIsNotReplaced) {
+    write_file("A.TXT", "old\r\n");
+    if (::link("A.TXT", "B.TXT") != 0) GTEST_SKIP() << "no hard links on this file system";
+    ASSERT_EQ(ck::fl_open("A.TXT"), 1);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
+    p[0] = 'n';
+    ck::fl_write();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ck::fl_close(), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("несколько имен (жестких ссылок), он не изменен; исправленный текст в файле "
+                       "A.tmp"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(read_file("A.TXT"), "old\r\n");
+    EXPECT_EQ(read_file("B.TXT"), "old\r\n");
+    EXPECT_EQ(read_file("A.tmp"), "nld\r\n");
+    EXPECT_FALSE(exists("A.bak"));
+    struct stat st;
+    ASSERT_EQ(::stat("A.TXT", &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+}
+
+// A link planted under the temporary file's name is never followed.
+TEST_F(FlTest, APlantedLinkUnderTheTemporaryNameIsNeverFollowed) {
+    write_file("P.TXT", "text\r\n");
+    write_file("victim", "precious");
+    std::filesystem::create_symlink("victim", "P.tmp");
+    ASSERT_EQ(ck::fl_open("P.TXT"), 1);
+    EXPECT_STREQ(tmpname, "P.tmp1");
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
+    EXPECT_EQ(read_file("victim"), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink("P.tmp"));
+    EXPECT_EQ(read_file("P.TXT"), "text\r\n");
 }
 
 using FlDeathTest = FlTest;

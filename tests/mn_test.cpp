@@ -3,6 +3,8 @@
 #include "start/mn.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -168,6 +170,16 @@ TEST_F(MnTest, StartsShowsTheMenuAndEnds) {
     EXPECT_TRUE(low_mem_tones().empty());
 }
 
+TEST_F(MnTest, TheStartUpScreenIsShownBeforeTheDictionariesLoad) {
+    low_mem_keys({KEY_K, KEY_D});
+    EXPECT_EQ(run(), 0);
+    ASSERT_FALSE(low_mem_shows().empty());
+    const std::string& loading = low_mem_shows()[0];
+    EXPECT_EQ(dump_row(loading, 9), blanks(19) + "З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь");
+    EXPECT_EQ(dump_row(loading, 5), blanks(24) + "\" Z  I  D  I  R  U  V  U  V \"");
+    EXPECT_NE(dump_row(loading, 20).find("ZIDIRUVUV"), std::string::npos);
+}
+
 TEST_F(MnTest, EscAlsoLeadsToTheEndQuestion) {
     low_mem_keys({LOW_KEY_ESC, KEY_D});
     EXPECT_EQ(run(nullptr), 0);
@@ -331,6 +343,22 @@ TEST_F(MnDeathTest, StemFileMissing) {
 TEST_F(MnDeathTest, EndingFileOrPersonalDictionaryMissing) {
     std::remove(res_.file("sver5.eee").c_str());
     EXPECT_EXIT(run(), testing::ExitedWithCode(1), "\n│ НЕ МОГУ ОТКРЫТЬ СЛОВАРИ +│\n");
+}
+
+// The report keeps its text; one line on stderr, below the screen once the
+// terminal is restored, names the file and why.
+TEST_F(MnDeathTest, TheReportNamesTheFileAndWhy) {
+    std::remove(res_.file("sver5.eee").c_str());
+    ASSERT_EQ(::mkdir(res_.file("sver5.eee").c_str(), 0700), 0);
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1),
+                "sver5.eee: a directory, not a regular file\n(.|\n)*НЕ МОГУ ОТКРЫТЬ СЛОВАРИ");
+    // A "pers.dic" here that cannot be used stops the start: it is never
+    // passed over for the one beside the program, and never saved over.
+    ::rmdir(res_.file("sver5.eee").c_str());
+    ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {1}), E("не", {190})}, {E("а", {1})}), "");
+    ASSERT_EQ(::mkfifo(cwd_.file("pers.dic").c_str(), 0600), 0);
+    EXPECT_EXIT(run(), testing::ExitedWithCode(1),
+                "^pers.dic: a FIFO, not a regular file\n(.|\n)*НЕ МОГУ ОТКРЫТЬ СЛОВАРИ");
 }
 
 TEST_F(MnDeathTest, NoMemoryForTheDictionaries) {

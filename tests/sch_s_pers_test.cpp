@@ -1,10 +1,15 @@
 // The personal dictionary: reading "pers.dic", lookup, additions, saving,
 // and its place in start-up and word recognition.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
+#include "damage_util.h"
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "scan/sch_s_internal.h"
@@ -337,18 +342,27 @@ TEST_F(PersonTest, AFailedSaveLeavesTheOldFile) {
     load(W("дом\r\n"));
     ADD_SCH('a', U(W("кот")));
     std::string old = test::read_file(dir_.file("pers.dic"));
-    // The new file cannot be made: a directory stands in its place.
-    std::filesystem::create_directory(dir_.file("pers.dic.new"));
+    // The new file cannot be made: directories stand in every place of it.
+    for (int k = 0; k < 100; ++k)
+        std::filesystem::create_directory(dir_.file("pers.dic.new" + (k ? std::to_string(k) : "")));
     EXPECT_EQ(save("pers.dic"), 0);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), old);
-    std::filesystem::remove(dir_.file("pers.dic.new"));
-    // The disk is full.
-    if (std::filesystem::exists("/dev/full")) {
-        std::filesystem::create_symlink("/dev/full", dir_.file("pers.dic.new"));
-        EXPECT_EQ(save("pers.dic"), 0);
+    for (int k = 0; k < 100; ++k)
+        std::filesystem::remove(dir_.file("pers.dic.new" + (k ? std::to_string(k) : "")));
+    // The disk is full: no file may grow beyond a few bytes.
+    {
+        struct rlimit was;
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+        auto* old_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit tiny = was;
+        tiny.rlim_cur = 4;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+        int r = save("pers.dic");
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        std::signal(SIGXFSZ, old_handler);
+        EXPECT_EQ(r, 0);
         EXPECT_EQ(test::read_file(dir_.file("pers.dic")), old);
-        EXPECT_FALSE(
-            std::filesystem::exists(std::filesystem::symlink_status(dir_.file("pers.dic.new"))));
+        EXPECT_FALSE(std::filesystem::exists(dir_.file("pers.dic.new")));
     }
     // A name that does not fit is not cut to another name.
     std::string longname(SCH_S_NAME_SIZE, 'x');
@@ -356,6 +370,136 @@ TEST_F(PersonTest, AFailedSaveLeavesTheOldFile) {
     EXPECT_STREQ(new_person_name, "pers.dic");
     EXPECT_EQ(save("pers.dic"), 1);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+}
+
+// A link planted under the name of the new file is never followed: the
+// file it points to stays as it was, the link stays, and the dictionary is
+// written under another new name that then takes the dictionary's name.
+TEST_F(PersonTest, APlantedLinkUnderTheNewNameIsNeverFollowed) {
+    load(W("дом\r\n"));
+    ADD_SCH('a', U(W("кот")));
+    test::write_file(dir_.file("victim"), "precious");
+    std::filesystem::create_symlink(dir_.file("victim"), dir_.file("pers.dic.new"));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_EQ(test::read_file(dir_.file("victim")), "precious");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("pers.dic.new")));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir_.file("pers.dic")));
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(dir_.file("pers.dic.new1")));
+}
+
+// A file in the dictionary's place that is not a regular file, or cannot
+// be read, is never passed over for the fixed place (whose words would
+// then be saved over it) and is never written.
+TEST_F(PersonTest, AFileThatCannotBeReadIsNeverPassedOverNorWritten) {
+    test::write_file(dir_.file("fixed.dic"), W("чужое\r\n"));
+    sch_pdic_fixed = dir_.file("fixed.dic");
+    ::alarm(30);
+    for (test::Damage d : test::ALL_DAMAGE) {
+        if (d == test::Damage::missing || d == test::Damage::empty ||
+            d == test::Damage::truncated || !test::damage_bites(d))
+            continue;
+        SCOPED_TRACE(test::damage_name(d));
+        const std::string name = dir_.file("pers.dic");
+        test::damage_file(name, W("свое\r\n"), d);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(PERSON_IN(name.c_str(), pptr.data(), prsadd.data()), -1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sch_w_failure().rfind(name + ": ", 0), 0u) << sch_w_failure();
+        // Nor is it written over at the end.
+        ADD_SCH('a', U(W("новое")));
+        EXPECT_EQ(save(name.c_str()), 0);
+        EXPECT_NE(stderr_.find("Персональный словарь не записан"), std::string::npos) << stderr_;
+        struct stat st;
+        ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode) && d != test::Damage::unreadable);
+        if (d == test::Damage::unreadable) {
+            ::chmod(name.c_str(), 0600);
+            EXPECT_EQ(test::read_file(name), W("свое\r\n"));
+        }
+        sch_s_release();
+        std::error_code ec;
+        std::filesystem::remove_all(name, ec);
+    }
+    ::alarm(0);
+}
+
+// What a Linux editor writes: UTF-8. It is read as such and saved as CP866
+// with CR LF; a word with a letter that CP866 lacks is left out and told,
+// and then the file is never saved over.
+TEST_F(PersonTest, AUtf8FileIsReadAndSavedAsCp866) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"LF", "кот\nпривет\nЁлка\n"},
+        {"CR LF, no end on the last line", "кот\r\nпривет\r\nЁлка"},
+        {"a byte order mark", "\xEF\xBB\xBFкот\nпривет\nЁлка\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.bytes);
+        EXPECT_EQ(words(), Ws({"елка", "кот", "привет"}));
+        ADD_SCH('a', U(W("дом")));
+        EXPECT_EQ(save("pers.dic"), 1);
+        EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nелка\r\nкот\r\nпривет\r\n"));
+        sch_s_release();
+    }
+    // Ґ (U+0490) has no CP866 form.
+    const std::string ukr = "кіт\nҐанок\nдім\nкот\n";
+    load(ukr);
+    EXPECT_EQ(words(), Ws({"кот"}));
+    EXPECT_NE(stderr_.find("3 word(s) with letters outside CP866 left out (first on line 1)"),
+              std::string::npos)
+        << stderr_;
+    EXPECT_NE(stderr_.find("есть слова с буквами не из CP866"), std::string::npos) << stderr_;
+    ADD_SCH('a', U(W("дом")));
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), ukr);
+    // A CP866 file is not UTF-8, and one without Cyrillic is the same either way.
+    load(W("дом\r\n") + "abc\r\n");
+    EXPECT_EQ(words(), std::vector<std::string>({"abc", W("дом")}));
+}
+
+// No line end of any kind glues two words, and a NUL cuts none.
+TEST_F(PersonTest, EveryLineEndSeparatesWords) {
+    const std::string nul(1, '\0');
+    for (bool utf8 : {false, true}) {
+        SCOPED_TRACE(utf8 ? "UTF-8" : "CP866");
+        auto w = [&](const char* u) { return utf8 ? std::string(u) : W(u); };
+        load(w("дом") + nul + w("кот") + "\r" + w("лес") + "\r\n" + w("мир") + "\r\r" + w("сад") +
+             nul + nul + "\n" + w("ток"));
+        EXPECT_EQ(words(), Ws({"дом", "кот", "лес", "мир", "сад", "ток"}));
+    }
+}
+
+// Saved through a symbolic link, the link stays and the file it leads to
+// gets the words, keeping its permissions; a file with several hard links
+// is not replaced (that would split its names): the new one stays beside.
+TEST_F(PersonTest, LinksOfTheDictionaryStay) {
+    std::filesystem::create_directory(dir_.file("real"));
+    const std::string real = dir_.file("real/words.dic");
+    test::write_file(real, W("дом\r\n"));
+    ::chmod(real.c_str(), 0640);
+    std::filesystem::create_symlink("real/words.dic", dir_.file("pers.dic"));
+    Nprs = PERSON_IN("pers.dic", pptr.data(), prsadd.data());
+    ADD_SCH('a', U(W("кот")));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("pers.dic")));
+    EXPECT_EQ(test::read_file(real), W("дом\r\nкот\r\n"));
+    struct stat st;
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(std::filesystem::exists(real + ".new"));
+
+    std::filesystem::remove(dir_.file("pers.dic"));
+    ASSERT_EQ(::link(real.c_str(), dir_.file("pers.dic").c_str()), 0);
+    ADD_SCH('a', U(W("лес")));
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_NE(stderr_.find("несколько имен"), std::string::npos) << stderr_;
+    EXPECT_EQ(test::read_file(real), W("дом\r\nкот\r\n"));
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic.new")), W("дом\r\nкот\r\nлес\r\n"));
 }
 
 // Start-up with the personal dictionary, and recognition through it.

@@ -2,10 +2,12 @@
 #include "dict/sch_w.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
 
+#include "damage_util.h"
 #include "dict/le.h"
 #include "dict/sch_data.h"
 #include "test_util.h"
@@ -14,6 +16,7 @@
 namespace sver {
 namespace {
 
+using test::Damage;
 using test::E;
 using test::TempDir;
 using test::U;
@@ -334,6 +337,74 @@ TEST_F(InitSchTest, ShortReadsAreReportedWithTheirTags) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
         sch_w_release();
     }
+}
+
+// Each data file of the memory dictionaries, damaged or special in one way:
+// the result, and the failure line that names the file and says why. The
+// personal dictionary beside the program loads when it is only short; one
+// in the current directory that cannot be used is never passed over for
+// it. A FIFO is never waited for: the alarm ends a test that would hang.
+void expect_damage_results(const std::string& res, const std::string& cwd, Damage d) {
+    const char* why = "";
+    switch (d) {
+        case Damage::missing: why = "No such file or directory"; break;
+        case Damage::empty:
+        case Damage::truncated: why = "damaged or cut short"; break;
+        case Damage::directory: why = "a directory, not a regular file"; break;
+        case Damage::fifo: why = "a FIFO, not a regular file"; break;
+        case Damage::link_loop: why = "Too many levels of symbolic links"; break;
+        case Damage::unreadable: why = "Permission denied"; break;
+    }
+    const bool loads = d == Damage::empty || d == Damage::truncated;
+    struct Place {
+        std::string path;  // as the loader names it
+        std::string at;    // where it lies
+        int want;
+    } places[] = {
+        {res + "/sver5.dic", res + "/sver5.dic", 2},
+        {res + "/sver5.eee", res + "/sver5.eee", 3},
+        {res + "/pers.dic", res + "/pers.dic", loads ? 0 : 4},
+        {"pers.dic", cwd + "/pers.dic", loads || d == Damage::missing ? 0 : 4},
+    };
+    test::write_file(res + "/pers.dic", W("дом\r\nкот\r\n"));
+    ::alarm(30);
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.at + ": " + test::damage_name(d));
+        const bool here = p.path == "pers.dic";
+        const std::string good = here ? W("здесь\r\n") : test::read_file(p.at);
+        test::damage_file(p.at, good, d);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(INIT_SCH(), p.want);
+        testing::internal::GetCapturedStderr();
+        if (p.want == 0) {
+            EXPECT_EQ(sch_w_failure(), "");
+            if (here) {
+                EXPECT_EQ(prs_in_name, d == Damage::missing ? res + "/pers.dic" : "pers.dic");
+            }
+        } else {
+            EXPECT_EQ(sch_w_failure(), p.path + ": " + why);
+        }
+        sch_w_release();
+        EXPECT_EQ(sch_w_failure(), "");
+        if (here) {
+            std::error_code ec;
+            std::filesystem::remove_all(p.at, ec);
+        } else {
+            test::repair_file(p.at, good);
+        }
+    }
+    ::alarm(0);
+}
+
+TEST_F(InitSchTest, DamagedAndSpecialFilesGiveTheirResults) {
+    for (Damage d : test::ALL_DAMAGE)
+        if (d != Damage::unreadable) expect_damage_results(dir_.path(), cwd_.path(), d);
+}
+
+TEST_F(InitSchTest, UnreadableFilesGiveTheirResults) {
+    if (!test::damage_bites(Damage::unreadable))
+        GTEST_SKIP() << "run as root: permissions do not keep it from reading";
+    expect_damage_results(dir_.path(), cwd_.path(), Damage::unreadable);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 #include "ui/sd.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <vector>
 
+#include "damage_util.h"
 #include "test_util.h"
 #include "ui_test_util.h"
 
@@ -71,6 +73,49 @@ TEST_F(SdColorsTest, NoFileKeepsTheDefaults) {
     test::ScopedChdir in(cwd.path());
     sd_colorsset();
     EXPECT_EQ(colours(), (std::vector<int>{2, 5, 1, 1, 5, 3, 6}));
+}
+
+// A "sver.cfg" here that is damaged or special: what is a regular file is
+// read as far as it goes; anything else is passed over for the one in the
+// resource directory, never waited on, and named on stderr once the screen
+// holds stderr (so that it shows below the screen at the end).
+void expect_cfg_damage(const std::string& cwd, const std::string& res, test::Damage d) {
+    using test::Damage;
+    test::write_file(res + "/sver.cfg", "7 112");
+    const std::string here = cwd + "/sver.cfg";
+    test::default_colours();
+    test::damage_file(here, "3 4 5 6", d);
+    test::ScopedChdir in(cwd);
+    ::alarm(30);
+    sd_colorsset();
+    ::alarm(0);
+    std::vector<int> want = {7, 112, 1, 1, 5, 3, 6};  // the resource directory's
+    if (d == Damage::empty) want = {2, 5, 1, 1, 5, 3, 6};
+    if (d == Damage::truncated) want = {3, 4, 1, 1, 5, 3, 6};  // "3 4"
+    EXPECT_EQ(colours(), want);
+    testing::internal::CaptureStderr();
+    sd_begin();
+    std::string err = testing::internal::GetCapturedStderr();
+    sd_on = false;
+    const char* why = d == Damage::directory    ? "a directory, not a regular file"
+                      : d == Damage::fifo       ? "a FIFO, not a regular file"
+                      : d == Damage::link_loop  ? "Too many levels of symbolic links"
+                      : d == Damage::unreadable ? "Permission denied"
+                                                : nullptr;
+    EXPECT_EQ(err, why ? std::string("sver.cfg: ") + why + "; not used\n" : "");
+    std::error_code ec;
+    std::filesystem::remove_all(here, ec);
+}
+
+TEST_F(SdColorsTest, DamagedOrSpecialFiles) {
+    for (test::Damage d : test::ALL_DAMAGE)
+        if (d != test::Damage::unreadable) expect_cfg_damage(cwd.path(), res.path(), d);
+}
+
+TEST_F(SdColorsTest, AnUnreadableFileIsPassedOver) {
+    if (!test::damage_bites(test::Damage::unreadable))
+        GTEST_SKIP() << "run as root: permissions do not keep it from reading";
+    expect_cfg_damage(cwd.path(), res.path(), test::Damage::unreadable);
 }
 
 using SdTest = ScreenTest;

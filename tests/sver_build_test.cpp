@@ -2,16 +2,19 @@
 // whole pipeline on a small lexicon, verify mode on damaged files, and real
 // words through the shipped dictionaries.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <set>
 
+#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "test_util.h"
 #include "tools/lib/bld_lex.h"
 #include "tools/lib/bld_plan.h"
 #include "tools/lib/bld_verify.h"
+#include "tools/lib/bld_wordfreq.h"
 #include "tools/lib/hun_aff.h"
 
 namespace sver {
@@ -112,6 +115,7 @@ TEST(HunAffTest, RefusesWhatItCannotExpand) {
         {"PFX A Y 1\nPFX A 0 не .\n", "prefix rules"},
         {"SFX A Y 1\nSFX A 0 ы/B .\n", "continuation classes"},
         {"SFX A Y 2\nSFX A 0 ы .\n", "fewer rules"},
+        {"SFX A Y 1\nSFX A 0 \xEB .\n", ":2: malformed UTF-8"},  // CP1251 in place of UTF-8
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.aff);
@@ -119,6 +123,9 @@ TEST(HunAffTest, RefusesWhatItCannotExpand) {
         HunAffix aff;
         EXPECT_NE(hun_read_aff(dir.file("x.aff"), aff).find(c.fault), std::string::npos);
     }
+    test::write_file(dir.file("x.dic"), "2\nстол/A\n\xF1\xF2\xEE\xEB\n");
+    std::vector<HunWord> words;
+    EXPECT_EQ(hun_read_dic(dir.file("x.dic"), words), dir.file("x.dic") + ":3: malformed UTF-8");
 }
 
 TEST(BldLexTest, FoldsToTheNormalForm) {
@@ -128,12 +135,117 @@ TEST(BldLexTest, FoldsToTheNormalForm) {
     EXPECT_EQ(bld_fold("word"), "");
 }
 
+// A "cB" list in msgpack: header map, then one array of fixstr words per bucket.
+std::string wf_list(const std::vector<std::vector<std::string>>& buckets,
+                    const std::string& format = "cB") {
+    auto fixstr = [](const std::string& w) {
+        return std::string(1, static_cast<char>(0xA0 + w.size())) + w;
+    };
+    std::string s = "\xDC";
+    s.push_back(0);
+    s.push_back(static_cast<char>(buckets.size() + 1));
+    s += "\x82" + fixstr("format") + fixstr(format) + fixstr("version") + "\x01";
+    for (const auto& b : buckets) {
+        s.push_back(static_cast<char>(0x90 + b.size()));
+        for (const auto& w : b) s += fixstr(w);
+    }
+    return s;
+}
+
+TEST(BldWordfreqTest, DecodesTheBuckets) {
+    std::vector<std::vector<std::string>> got;
+    ASSERT_EQ(bld_wf_decode(wf_list({{"в", "и"}, {}, {"ёлка"}}), got), "");
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_TRUE(got[0].empty());
+    EXPECT_EQ(got[1], (std::vector<std::string>{"в", "и"}));
+    EXPECT_TRUE(got[2].empty());
+    EXPECT_EQ(got[3], (std::vector<std::string>{"ёлка"}));
+}
+
+TEST(BldWordfreqTest, RefusesWhatItCannotRead) {
+    std::string good = wf_list({{"да"}});
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {"not an array",
+         "\xA2"
+         "да",
+         "not a msgpack array"},
+        {"another format", wf_list({{"да"}}, "cA"), "only \"cB\""},
+        {"cut inside a word", good.substr(0, good.size() - 1), "ends early"},
+        {"bytes after the list", good + "\x01", "bytes after"},
+        {"a bucket that is a string",
+         "\x92\x81\xA6"
+         "format\xA2"
+         "cB\xA1x",
+         "not an array"},
+        {"a word that is a number",
+         "\x92\x81\xA6"
+         "format\xA2"
+         "cB\x91\x05",
+         "not a string"},
+        {"a word in CP1251", wf_list({{"\xE4\xE0"}}), "malformed UTF-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::vector<std::string>> got;
+        EXPECT_NE(bld_wf_decode(c.bytes, got).find(c.fault), std::string::npos);
+    }
+}
+
+TEST(BldWordfreqTest, BucketsAreHundredthsOfADecade) {
+    EXPECT_EQ(bld_wf_value(1), BLD_FREQ_SCALE);
+    EXPECT_EQ(bld_wf_value(101), BLD_FREQ_SCALE / 10);
+    EXPECT_EQ(bld_wf_value(801), 10000);
+    EXPECT_EQ(bld_wf_value(2), 977237220956);  // 10^(12 - 0.01)
+}
+
+TEST(BldWordfreqTest, ReadsTheCompressedListInNormalForm) {
+    TempDir dir;
+    std::string list = wf_list({{"Ёлка"}, {"елка", "word", "по-русски"}});
+    gzFile gz = gzopen(dir.file("l.msgpack.gz").c_str(), "wb");
+    ASSERT_NE(gz, nullptr);
+    gzwrite(gz, list.data(), static_cast<unsigned>(list.size()));
+    gzclose(gz);
+    std::unordered_map<std::string, long long> freq;
+    ASSERT_EQ(bld_read_wordfreq(dir.file("l.msgpack.gz"), freq), "");
+    EXPECT_EQ(freq.size(), 2u);  // word has no normal form
+    EXPECT_EQ(freq[W("елка")], bld_wf_value(1) + bld_wf_value(2));
+    EXPECT_EQ(freq[W("по-русски")], bld_wf_value(2));
+
+    test::write_file(dir.file("cut.gz"), test::read_file(dir.file("l.msgpack.gz")).substr(0, 20));
+    EXPECT_NE(bld_read_wordfreq(dir.file("cut.gz"), freq), "");
+    EXPECT_NE(bld_read_wordfreq(dir.file("none.gz"), freq).find("cannot open"), std::string::npos);
+}
+
+TEST(BldLexTest, WeighsGeneralSixTimesTheTechnicalCounts) {
+    Fixture fx;
+    BldLexicon lex;
+    ASSERT_EQ(bld_read_lexicon(fx.aff, fx.dic, lex), "");
+    auto tech = bld_shares({{W("стол"), 3}, {W("столу"), 1}});
+    EXPECT_EQ(tech[W("стол")], 3 * BLD_FREQ_SCALE / 4);
+    std::unordered_map<std::string, long long> general = {
+        {W("стол"), 700}, {W("конь"), 70}, {W("кот"), 5}};  // кот is no form of the lexicon
+    bld_weigh(lex, general, tech);
+    EXPECT_EQ(lex.use[W("стол")], (6 * 700 + 3 * BLD_FREQ_SCALE / 4) / 7);
+    EXPECT_EQ(lex.use[W("столу")], BLD_FREQ_SCALE / 4 / 7);
+    EXPECT_EQ(lex.use[W("конь")], 60);
+    EXPECT_EQ(lex.general.size(), 2u);
+    EXPECT_EQ(lex.use.count(W("кот")), 0u);
+    auto stol = std::find_if(lex.entries.begin(), lex.entries.end(),
+                             [](const BldEntry& e) { return e.root == W("стол"); });
+    ASSERT_NE(stol, lex.entries.end());
+    EXPECT_EQ(stol->use, lex.use[W("стол")] + lex.use[W("столу")]);
+}
+
 // The fixture built into a directory, as the real lexicon is.
 class BldPipelineTest : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(bld_read_lexicon(fx_.aff, fx_.dic, lex_), "");
-        bld_count_entries(lex_, {});
+        bld_weigh(lex_, {}, {});
         ASSERT_EQ(bld_plan(lex_, plan_), "");
         ASSERT_EQ(bld_write(plan_, out_.path() + "/"), "");
     }
@@ -187,17 +299,44 @@ TEST_F(BldPipelineTest, AlarmsCountOnlyFormsOfTheLexicon) {
     EXPECT_EQ(a.rejected, 0);
 }
 
+TEST_F(BldPipelineTest, EstimateWeighsWhatTheFilesReject) {
+    // Files built without писать, judged against the whole lexicon.
+    Fixture part;
+    std::string dic = FIXTURE_DIC;
+    const std::string gone = "писать/C\n";
+    dic.replace(dic.find(gone), gone.size(), "");
+    test::write_file(part.dic, dic);
+    BldLexicon small;
+    BldPlan plan;
+    TempDir out;
+    ASSERT_EQ(bld_read_lexicon(part.aff, part.dic, small), "");
+    bld_weigh(small, {}, {});
+    ASSERT_EQ(bld_plan(small, plan), "");
+    ASSERT_EQ(bld_write(plan, out.path() + "/"), "");
+    bld_weigh(lex_, {{W("стол"), 600}, {W("пишу"), 300}, {W("писал"), 100}, {W("и"), 50}}, {});
+    BldEstimate e;
+    ASSERT_EQ(bld_estimate(out.path() + "/", lex_, e), "");
+    EXPECT_EQ(e.mass, 1050);
+    EXPECT_EQ(e.rejected, 400);
+    EXPECT_EQ(e.rejected_forms, 2);
+    ASSERT_EQ(e.top.size(), 2u);
+    EXPECT_EQ(e.top[0], (std::pair<long long, std::string>{300, "пишу"}));
+    BldEstimate whole;
+    ASSERT_EQ(bld_estimate(dir(), lex_, whole), "");
+    EXPECT_EQ(whole.rejected, 0);
+}
+
+TEST_F(BldPipelineTest, CountsTheCapitalisedEntries) {
+    EXPECT_EQ(plan_.report.capitalised, 1);  // Новый
+    EXPECT_EQ(plan_.report.included_capitalised, 1);
+}
+
 // Offsets of the sections of a stem or ending file.
 struct SchSections {
     std::size_t lens, links;
 };
 SchSections sch_sections(const std::string& s) {
-    auto get = [&](std::size_t at) {
-        uint32_t v = 0;
-        for (int k = 0; k < 4; ++k)
-            v |= static_cast<uint32_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
-        return static_cast<std::size_t>(v);
-    };
+    auto get = [&](std::size_t at) { return static_cast<std::size_t>(le_i32(s, at)); };
     std::size_t n = get(320), d = get(324);
     return {340 + d + 4 * n, 340 + d + 5 * n};
 }
@@ -298,6 +437,21 @@ TEST_F(ShippedDictTest, RecognisesRealWords) {
         {"не- word folded into its base", "нехороший", 0},
         {"не- word folded into its base", "нехорошими", 0},
         {"large dictionary only", "синхрофазотрон", 0},
+        {"ordinary text", "московский", 0},
+        {"ordinary text", "федерального", 0},
+        {"ordinary text", "прокуратура", 0},
+        {"ordinary text", "модернизации", 0},
+        {"ordinary text", "менеджмент", 0},
+        {"ordinary text", "комбинат", 0},
+        {"ordinary text", "электроснабжения", 0},
+        {"ordinary text", "поздравить", 0},
+        {"ordinary text", "захотелось", 0},
+        {"ordinary text", "непросто", 0},
+        {"ordinary text", "мультфильмы", 0},
+        {"name, in lower case as the word test folds it", "польши", 0},
+        {"name, in lower case as the word test folds it", "дмитрий", 0},
+        {"name, in lower case as the word test folds it", "юрия", 0},
+        {"name, in lower case as the word test folds it", "пушкин", 0},
         {"not a form", "столаи", 1},
         {"not a form", "пишать", 1},
         {"не before a noun", "нестол", 1},

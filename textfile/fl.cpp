@@ -26,7 +26,13 @@
 //   then keeps its contents under bakname: it is linked there and the new
 //   file renamed over its name, so the name never goes missing; where links
 //   are not supported it is renamed to bakname instead, and renamed back if
-//   the second rename fails.
+//   the second rename fails. A symbolic link stays: the writing back works
+//   on the file it leads to (fl_target), the backup and the temporary file
+//   beside it. A file with several hard links is not replaced (that would
+//   split its names, the others keeping the old text): the corrected text
+//   is kept in the temporary file and the user is told its name.
+// - Only a regular file is checked: a directory, FIFO or device is refused
+//   at fl_open without waiting on it.
 #include "textfile/fl.h"
 
 #include <fcntl.h>
@@ -39,6 +45,7 @@
 #include <cstring>
 #include <string>
 
+#include "textfile/fio.h"
 #include "textfile/fl_internal.h"
 #include "ui/cp866.h"
 #include "ui/misc.h"
@@ -48,6 +55,7 @@ namespace sver {
 char sourcename[FL_NAME_SIZE];
 char bakname[FL_NAME_SIZE];
 char tmpname[FL_NAME_SIZE];
+char fl_target[FL_NAME_SIZE];
 
 unsigned char BUF[FL_SLOTS][FL_SLOT_SIZE];
 int rpos = 0;
@@ -69,13 +77,19 @@ constexpr std::size_t FL_IO_SIZE = 64 * 1024;
 
 // Failure of the writing back that the user is told about.
 // FL_WHY_STAGED: the corrected file is in place, but the old one is left
-// under its second name; FL_WHY_LOST_NAME: the old one is left as bakname.
-enum FlWhy { FL_WHY_NONE, FL_WHY_READ, FL_WHY_IO, FL_WHY_STAGED, FL_WHY_LOST_NAME };
+// under its second name; FL_WHY_LOST_NAME: the old one is left as bakname;
+// FL_WHY_LINKS: the file has several names, the corrected text is left in
+// tmpname.
+enum FlWhy { FL_WHY_NONE, FL_WHY_READ, FL_WHY_IO, FL_WHY_STAGED, FL_WHY_LOST_NAME, FL_WHY_LINKS };
 
 constexpr auto FL_LONG_LINE =
     cp866("Во входном файле слишком длинная строка - буду ее разрезать на более короткие");
 constexpr auto FL_NOT_TEXT =
     cp866("В файле есть нулевые байты - это не текстовый файл, проверять его не буду");
+constexpr auto FL_NOT_REGULAR =
+    cp866("Это не обычный файл (каталог, канал или устройство) - проверять его не буду");
+constexpr auto FL_HARD_LINKS =
+    cp866("У файла несколько имен (жестких ссылок), он не изменен; исправленный текст в файле ");
 constexpr auto FL_NOT_WRITTEN = cp866("Исправленный файл не записан (");
 constexpr auto FL_UNCHANGED = cp866(") - файл оставлен без изменений");
 constexpr auto FL_KEPT_AS_BAK = cp866(") - прежний текст файла остался в файле с расширением .bak");
@@ -90,7 +104,7 @@ constexpr auto FL_NO_TMP_END = cp866(")");
 
 int fin = -1;
 int fout = -1;
-std::size_t fl_base = 0;          // length of the base name in sourcename
+std::size_t fl_base = 0;          // length of the base name in fl_target
 char fl_stagename[FL_NAME_SIZE];  // second name of the old file while it is replaced
 
 unsigned char fl_inbuf[FL_IO_SIZE];
@@ -171,7 +185,7 @@ int fl_sys_create(const char* name, mode_t mode) {
         errno = EACCES;
         return -1;
     }
-    return ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    return fio_create(name, mode);
 }
 
 int fl_sys_fsync(int fd) {
@@ -302,9 +316,9 @@ int fl_text_check(int fd) {
     return result;
 }
 
-// out = the first base_len bytes of sourcename + ext, and k unless it is 0.
+// out = the first base_len bytes of fl_target + ext, and k unless it is 0.
 void fl_name_with(char* out, std::size_t base_len, const char* ext, int k) {
-    std::memcpy(out, sourcename, base_len);
+    std::memcpy(out, fl_target, base_len);
     if (k == 0)
         std::snprintf(out + base_len, FL_NAME_SIZE - base_len, "%s", ext);
     else
@@ -317,20 +331,17 @@ bool fl_same_file(const char* name, const struct stat& st) {
     return ::stat(name, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
 }
 
-// Creates the temporary file beside the file, never over an existing one:
-// base + ".tmp", else base + ".tmp1" ... ".tmp99". The new file gets the
-// file's permissions and, where the system allows, its group; where not,
-// the group loses its rights rather than passing them to another group.
-// The descriptor, or -1.
+// Creates the temporary file beside the file, never over an existing name
+// (a link planted there included): base + ".tmp", else base + ".tmp1" ...
+// ".tmp99". The new file gets the file's permissions, group and, where the
+// system allows, owner. The descriptor, or -1.
 int fl_create_tmp(std::size_t base_len, const struct stat& st) {
-    mode_t mode = st.st_mode & 07777;
     for (int k = 0; k <= FL_TMP_TRIES; ++k) {
         fl_name_with(tmpname, base_len, ".tmp", k);
-        int fd = fl_sys_create(tmpname, mode & 0700);
+        int fd = fl_sys_create(tmpname, st.st_mode & 0700);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return -1;
-        if (::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) mode &= ~static_cast<mode_t>(070);
-        (void)::fchmod(fd, mode);
+        fio_take_owner_mode(fd, st);
         return fd;
     }
     return -1;
@@ -343,7 +354,7 @@ int fl_create_tmp(std::size_t base_len, const struct stat& st) {
 bool fl_stage_old() {
     for (int k = 1; k <= FL_TMP_TRIES; ++k) {
         fl_name_with(fl_stagename, fl_base, ".tmp", k);
-        if (fl_sys_link(sourcename, fl_stagename) == 0) return true;
+        if (fl_sys_link(fl_target, fl_stagename) == 0) return true;
         if (errno != EEXIST) return false;
     }
     return false;
@@ -358,8 +369,10 @@ FlWhy fl_replace(int& err) {
         err = EISDIR;
         return FL_WHY_IO;
     }
+    // Looked at now, not at fl_open: a name may have been added meanwhile.
+    if (::lstat(fl_target, &bst) == 0 && bst.st_nlink > 1) return FL_WHY_LINKS;
     if (fl_stage_old()) {
-        if (fl_sys_rename(tmpname, sourcename) != 0) {
+        if (fl_sys_rename(tmpname, fl_target) != 0) {
             err = errno;
             ::unlink(fl_stagename);
             return FL_WHY_IO;
@@ -372,13 +385,13 @@ FlWhy fl_replace(int& err) {
     }
     // No links here: the old file moves to bakname, and back when the new
     // one cannot follow it (the older backup is then lost).
-    if (fl_sys_rename(sourcename, bakname) != 0) {
+    if (fl_sys_rename(fl_target, bakname) != 0) {
         err = errno;
         return FL_WHY_IO;
     }
-    if (fl_sys_rename(tmpname, sourcename) == 0) return FL_WHY_NONE;
+    if (fl_sys_rename(tmpname, fl_target) == 0) return FL_WHY_NONE;
     err = errno;
-    return std::rename(bakname, sourcename) == 0 ? FL_WHY_IO : FL_WHY_LOST_NAME;
+    return std::rename(bakname, fl_target) == 0 ? FL_WHY_IO : FL_WHY_LOST_NAME;
 }
 
 // Tells the user what became of the writing back, when it did not go as asked.
@@ -404,9 +417,11 @@ void fl_abandon() {
 
 void fl_tell_failure(FlWhy why, int err) {
     char text[FL_NAME_SIZE + 256];
-    if (why == FL_WHY_STAGED) {
-        std::string where = cp866_from_utf8(fl_stagename);
-        std::snprintf(text, sizeof text, "%s%s", FL_OLD_ELSEWHERE.c_str(), where.c_str());
+    if (why == FL_WHY_STAGED || why == FL_WHY_LINKS) {
+        std::string where = cp866_from_utf8(why == FL_WHY_STAGED ? fl_stagename : tmpname);
+        std::snprintf(text, sizeof text, "%s%s",
+                      why == FL_WHY_STAGED ? FL_OLD_ELSEWHERE.c_str() : FL_HARD_LINKS.c_str(),
+                      where.c_str());
         mess_err(text);
         return;
     }
@@ -433,10 +448,22 @@ int fl_open(const char* name) {
     fl_abandon();
     std::size_t len = std::strlen(name);
     if (len + FL_NAME_ROOM >= FL_NAME_SIZE) return 0;
-    int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    struct stat st;
-    int text = ::fstat(fd, &st) == 0 ? fl_text_check(fd) : -1;
+    FioRead in = fio_open_read(name);
+    if (in.fd < 0) {
+        if (in.special) mess_err(FL_NOT_REGULAR.c_str());
+        return 0;
+    }
+    int fd = in.fd;
+    const struct stat& st = in.st;
+    // Written back through a link, the file it leads to is replaced.
+    std::string target;
+    struct stat tst;
+    if (fio_target(name, target, tst) != 1 || target.size() + FL_NAME_ROOM >= FL_NAME_SIZE ||
+        tst.st_dev != st.st_dev || tst.st_ino != st.st_ino) {
+        ::close(fd);
+        return 0;
+    }
+    int text = fl_text_check(fd);
     if (text != 1) {
         if (text == 0) mess_err(FL_NOT_TEXT.c_str());
         ::close(fd);
@@ -444,19 +471,20 @@ int fl_open(const char* name) {
     }
 
     std::memcpy(sourcename, name, len + 1);
-    fl_base = fl_base_len(name);
+    std::memcpy(fl_target, target.c_str(), target.size() + 1);
+    fl_base = fl_base_len(fl_target);
     fl_name_with(bakname, fl_base, ".bak", 0);
     // "X.bak" itself (or another name of it): its backup must not be itself.
-    if (std::strcmp(bakname, sourcename) == 0 || fl_same_file(bakname, st))
-        fl_name_with(bakname, len, ".bak", 0);
+    if (std::strcmp(bakname, fl_target) == 0 || fl_same_file(bakname, st))
+        fl_name_with(bakname, target.size(), ".bak", 0);
     fout = fl_create_tmp(fl_base, st);
     if (fout < 0) {
         // Without a temporary file no correction could be kept: the file is
         // not checked, and nothing has been created.
-        std::string text =
+        const std::string why =
             std::string(FL_NO_TMP.c_str()) + fl_reason(errno) + FL_NO_TMP_END.c_str();
         ::close(fd);
-        mess_err(text.c_str());
+        mess_err(why.c_str());
         return 0;
     }
 
@@ -574,6 +602,7 @@ int fl_close() {
         if (fl_sys_close(fout) != 0 && err == 0) err = errno;
         FlWhy why = fl_in_failed ? FL_WHY_READ : err ? FL_WHY_IO : FL_WHY_NONE;
         if (why == FL_WHY_NONE) why = fl_replace(err);
+        if (why != FL_WHY_READ && why != FL_WHY_IO) (void)fio_sync_dir(fl_target);
         if (why == FL_WHY_READ || why == FL_WHY_IO) ::unlink(tmpname);
         if (why != FL_WHY_NONE) fl_tell_failure(why, err);
         if (why != FL_WHY_NONE && why != FL_WHY_STAGED) result = 0;

@@ -24,9 +24,11 @@ extern int WasModifyed;
 // Opens `name` (the file system's bytes) for checking and creates the
 // temporary file; a file still open from an earlier check is given up first.
 // 1 on success; 0 when the file cannot be opened for reading, its name does
-// not fit, it holds NUL bytes (not a text file), or no temporary file can be
-// made beside it (in the last two cases the user is told; nothing is left
-// behind).
+// not fit, it is not a regular file (a directory, FIFO or device: the user is
+// told, and it is never waited on), it holds NUL bytes (not a text file; the
+// user is told), or no temporary file can be made beside it (the user is
+// told). Nothing is left behind then. A symbolic link is followed: the file
+// it leads to is the one written back.
 int fl_open(const char* name);
 
 // Line `no` (from 1). 1: *p points to its slot, which the caller may read
@@ -42,8 +44,9 @@ void fl_write();
 // and the old one becomes bakname, but only when the temporary file was
 // written, flushed and synced completely and the file read without error;
 // otherwise, and when nothing was written, the temporary file is removed and
-// the file stays exactly as it was. 1: done as asked; 0: the corrected file
-// could not be put in place (the user has been told why).
+// the file stays exactly as it was. A file with several hard links is left
+// as it is too, the corrected text kept in tmpname. 1: done as asked; 0:
+// the corrected file could not be put in place (the user has been told why).
 int fl_close();
 
 // The value of WasModifyed.

@@ -7,12 +7,16 @@
 
 namespace sver {
 
-// The names of the file under check: as given to fl_open, with its extension
-// replaced by ".bak", and the temporary file (".tmp", or a free name beside
-// it when a file of that name exists already).
+// The names of the file under check: as given to fl_open, the file written
+// back (below) with its extension replaced by ".bak", and the temporary file (".tmp", or a free
+// name beside it when a file of that name exists already).
 extern char sourcename[FL_NAME_SIZE];
 extern char bakname[FL_NAME_SIZE];
 extern char tmpname[FL_NAME_SIZE];
+// The file that the writing back replaces: sourcename, or the full path of
+// the file it leads to when it is a symbolic link. bakname and tmpname lie
+// beside it.
+extern char fl_target[FL_NAME_SIZE];
 
 // The line window. It holds the lines nomin..nomax in the slots rpos,
 // rpos+1, ... (mod FL_SLOTS); it is empty when rpos == spos, and then

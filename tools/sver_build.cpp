@@ -1,9 +1,13 @@
 // Builds the four dictionary files from a hunspell lexicon, and verifies
 // built files.
-//   sver_build build --aff A --dic D [--freq F] --out DIR
+//   sver_build build --aff A --dic D [--wordfreq W] [--freq F] --out DIR
+//       W: wordfreq's list (large_ru.msgpack.gz), the evidence of ordinary
+//       text; F: counts over technical documentation (ru_freq.tsv)
 //   sver_build verify DIR --aff A --dic D
 //   sver_build alarms DIR --aff A --dic D --text T   words of T that the
 //                                                    lexicon has and DIR rejects
+//   sver_build estimate DIR --aff A --dic D --wordfreq W
+//       the share of general text, by the list, that DIR rejects
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -12,6 +16,7 @@
 #include "tools/lib/bld_lex.h"
 #include "tools/lib/bld_plan.h"
 #include "tools/lib/bld_verify.h"
+#include "tools/lib/bld_wordfreq.h"
 
 using namespace sver;
 
@@ -39,6 +44,8 @@ void report(const BldPlan& p) {
         "%ld on a shared stem\n",
         r.included_raw, r.raw_entries, r.raw_entries - r.included_raw, r.included_entries,
         r.entries, r.folded_ne, r.derived);
+    std::printf("capitalised entries (names) included: %ld of %ld\n", r.included_capitalised,
+                r.capitalised);
     std::printf("stems in memory: %d of %d\n", r.mem_stems, 11670);
     std::printf("stems on disk: %d\n", r.disk_stems);
     std::printf("endings: %d of %d\n", r.endings, 1580);
@@ -52,6 +59,18 @@ void report(const BldPlan& p) {
                 r.cen.longest_word, r.longest_classes);
 }
 
+// Reads the evidence (either file may be missing) into the lexicon.
+std::string weigh(BldLexicon& lex, const std::string& wordfreq_path, const std::string& freq_path) {
+    std::unordered_map<std::string, long long> general;
+    if (!wordfreq_path.empty())
+        if (auto f = bld_read_wordfreq(wordfreq_path, general); !f.empty()) return f;
+    std::unordered_map<std::string, long> counts;
+    if (!freq_path.empty())
+        if (auto f = bld_read_freq(freq_path, counts); !f.empty()) return f;
+    bld_weigh(lex, general, bld_shares(counts));
+    return "";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +79,7 @@ int main(int argc, char** argv) {
     if (cmd == "build") {
         std::string aff = arg(argc, argv, "--aff"), dic = arg(argc, argv, "--dic");
         std::string freq_path = arg(argc, argv, "--freq"), out = dir_of(arg(argc, argv, "--out"));
+        std::string wordfreq_path = arg(argc, argv, "--wordfreq");
         if (aff.empty() || dic.empty() || out.empty()) {
             std::fprintf(stderr, "sver_build build: --aff, --dic and --out are needed\n");
             return 2;
@@ -69,14 +89,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "sver_build: %s\n", f.c_str());
             return 1;
         }
-        std::unordered_map<std::string, long> freq;
-        if (!freq_path.empty()) {
-            if (auto f = bld_read_freq(freq_path, freq); !f.empty()) {
-                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-                return 1;
-            }
+        if (auto f = weigh(lex, wordfreq_path, freq_path); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
         }
-        bld_count_entries(lex, freq);
         BldPlan plan;
         if (auto f = bld_plan(lex, plan); !f.empty()) {
             std::fprintf(stderr, "sver_build: %s\n", f.c_str());
@@ -93,6 +109,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         bld_print_check(chk);
+        if (!wordfreq_path.empty()) {
+            BldEstimate e;
+            if (auto f = bld_estimate(out, lex, e); !f.empty()) {
+                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+                return 1;
+            }
+            bld_print_estimate(e, 30);
+        }
     } else if (cmd == "verify" && argc >= 3) {
         std::string dir = dir_of(argv[2]);
         std::string aff = arg(argc, argv, "--aff"), dic = arg(argc, argv, "--dic");
@@ -129,12 +153,34 @@ int main(int argc, char** argv) {
                                  : 0.0);
         for (std::size_t k = 0; k < a.top.size() && k < 30; ++k)
             std::printf("  %ld %s\n", a.top[k].first, a.top[k].second.c_str());
+    } else if (cmd == "estimate" && argc >= 3) {
+        std::string dir = dir_of(argv[2]);
+        BldLexicon lex;
+        if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex);
+            !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        std::string wordfreq_path = arg(argc, argv, "--wordfreq");
+        if (wordfreq_path.empty()) {
+            std::fprintf(stderr, "sver_build estimate: --wordfreq is needed\n");
+            return 2;
+        }
+        BldEstimate e;
+        if (auto f = weigh(lex, wordfreq_path, "");
+            !f.empty() || !(f = bld_estimate(dir, lex, e)).empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        bld_print_estimate(e, 30);
     } else {
         std::fprintf(
             stderr,
-            "usage: sver_build build --aff FILE.aff --dic FILE.dic [--freq FREQ.tsv] --out DIR\n"
+            "usage: sver_build build --aff FILE.aff --dic FILE.dic [--wordfreq LIST.msgpack.gz]\n"
+            "                        [--freq FREQ.tsv] --out DIR\n"
             "       sver_build verify DIR [--aff FILE.aff --dic FILE.dic]\n"
-            "       sver_build alarms DIR --aff FILE.aff --dic FILE.dic --text TEXT\n");
+            "       sver_build alarms DIR --aff FILE.aff --dic FILE.dic --text TEXT\n"
+            "       sver_build estimate DIR --aff FILE.aff --dic FILE.dic --wordfreq LIST\n");
         return 2;
     }
     auto ms =

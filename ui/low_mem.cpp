@@ -21,10 +21,12 @@ constexpr long LOW_MEM_WHEN_ASKED = -1;  // a key typed only when the program wa
 struct LowMemKey {
     long at;
     unsigned key;
+    long poll = -1;  // typed once this many key tests have been made
 };
 
 std::deque<LowMemKey> low_mem_script;
 long low_mem_now = 0;
+long low_mem_poll_count = 0;
 std::vector<LowMemTone> low_mem_tone_log;
 int low_mem_tone_hz = 0;
 long low_mem_tone_start = 0;
@@ -33,6 +35,7 @@ std::vector<std::string> low_mem_show_log;
 void (*low_mem_wait_hook)() = nullptr;
 
 bool low_mem_typed(const LowMemKey& k) {
+    if (k.poll >= 0) return low_mem_poll_count >= k.poll;
     return k.at != LOW_MEM_WHEN_ASKED && k.at <= low_mem_now;
 }
 
@@ -48,6 +51,7 @@ void low_mem_reset() {
     low_cur_row = low_cur_col = 0;
     low_mem_script.clear();
     low_mem_now = 0;
+    low_mem_poll_count = 0;
     low_mem_tone_log.clear();
     low_mem_tone_hz = 0;
     low_mem_wait_log.clear();
@@ -71,6 +75,15 @@ void low_mem_paste(const std::string& utf8) {
         at += static_cast<std::size_t>(d.used);
         if (d.key) low_mem_script.push_back({LOW_MEM_WHEN_ASKED, d.key});
     }
+}
+
+void low_mem_keys_after_polls(long polls, std::initializer_list<unsigned> keys) {
+    for (unsigned k : keys)
+        low_mem_script.push_back({LOW_MEM_WHEN_ASKED, k, low_mem_poll_count + polls});
+}
+
+long low_mem_polls() {
+    return low_mem_poll_count;
 }
 
 int low_mem_keys_left() {
@@ -156,7 +169,9 @@ unsigned low_getkey() {
 }
 
 bool low_kbhit() {
-    return !low_mem_script.empty() && low_mem_typed(low_mem_script.front());
+    bool waiting = !low_mem_script.empty() && low_mem_typed(low_mem_script.front());
+    ++low_mem_poll_count;
+    return waiting;
 }
 
 void low_flush() {

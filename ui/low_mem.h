@@ -24,6 +24,11 @@ void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys);
 // character as the terminal backend delivers a pasted one (low_decode_paste),
 // with LOW_PASTED. Dropped unless low_paste_on, as in the terminal.
 void low_mem_paste(const std::string& utf8);
+// Keys typed while the program polls: low_kbhit answers false `polls` more
+// times, then sees them.
+void low_mem_keys_after_polls(long polls, std::initializer_list<unsigned> keys);
+// Key tests (low_kbhit) made since the reset.
+long low_mem_polls();
 // Keys of the script not yet read.
 int low_mem_keys_left();
 // Runs `f` once, when the program next waits for a key, before the key is

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "start/mn.h"
+#include "textfile/fio.h"
 #include "ui/low.h"
 
 namespace sver {
@@ -24,6 +25,19 @@ namespace {
 
 constexpr int SD_COLOURS = 7;
 constexpr LowCell SD_BLANK = {' ', 0x07};
+
+// Why a "sver.cfg" that stands in a place was not used, for one line on
+// stderr once the screen holds stderr (shown below the screen at the end).
+std::string sd_cfg_note;
+
+// Opens one place of the colour file: only a regular file is read. Another
+// thing of that name is noted and passed over, like a missing file.
+std::FILE* sd_open_cfg(const std::string& name) {
+    FioRead r;
+    std::FILE* f = fio_fopen_read(name.c_str(), &r);
+    if (!f && fio_exists(name.c_str())) sd_cfg_note += name + ": " + r.why + "; not used\n";
+    return f;
+}
 
 // Reads one "%d" number as scanf does (white space, a sign, digits), keeping
 // only its low 8 bits so that no length of number can overflow. False when
@@ -46,8 +60,9 @@ bool sd_read_number(std::FILE* f, unsigned char& out) {
 }  // namespace
 
 void sd_colorsset() {
-    std::FILE* f = std::fopen("sver.cfg", "r");
-    if (!f) f = std::fopen((std::string(RESDIR) + "sver.cfg").c_str(), "r");
+    sd_cfg_note.clear();
+    std::FILE* f = sd_open_cfg("sver.cfg");
+    if (!f) f = sd_open_cfg(std::string(RESDIR) + "sver.cfg");
     if (!f) return;
     unsigned char* colours[SD_COLOURS] = {&COLOR_TEXT, &COLOR_GRID, &COLOR_STATUS, &COLOR_HEAD,
                                           &COLOR_ERR,  &COLOR_DIR0, &COLOR_DIR};
@@ -64,6 +79,7 @@ void sd_init() {
 void sd_begin() {
     low_open();
     sd_on = true;
+    if (!sd_cfg_note.empty()) std::fputs(sd_cfg_note.c_str(), stderr);
 }
 
 void sd_clear() {

@@ -44,11 +44,14 @@ std::string bld_read_lexicon(const std::string& aff_path, const std::string& dic
         forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
         if (forms.empty()) continue;
         auto [it, fresh] = seen.emplace(forms, lex.entries.size());
+        bool capital =
+            !w.root.empty() && ((w.root[0] >= U'А' && w.root[0] <= U'Я') || w.root[0] == U'Ё');
         if (!fresh) {
             ++lex.entries[it->second].raw;
+            lex.entries[it->second].capitalised += capital ? 1 : 0;
             continue;
         }
-        lex.entries.push_back({root, std::move(forms), 0, 1});
+        lex.entries.push_back({root, std::move(forms), 0, 1, capital ? 1 : 0});
     }
     lex.raw_forms = static_cast<long>(raw.size());
     return "";
@@ -69,11 +72,35 @@ std::string bld_read_freq(const std::string& path, std::unordered_map<std::strin
     return "";
 }
 
-void bld_count_entries(BldLexicon& lex, const std::unordered_map<std::string, long>& freq) {
+std::unordered_map<std::string, long long> bld_shares(
+    const std::unordered_map<std::string, long>& counts) {
+    __int128 total = 0;
+    for (const auto& [w, c] : counts) total += c;
+    std::unordered_map<std::string, long long> out;
+    if (total == 0) return out;
+    for (const auto& [w, c] : counts)
+        out.emplace(w, static_cast<long long>(static_cast<__int128>(c) * BLD_FREQ_SCALE / total));
+    return out;
+}
+
+void bld_weigh(BldLexicon& lex, const std::unordered_map<std::string, long long>& general,
+               const std::unordered_map<std::string, long long>& technical) {
+    lex.use.clear();
+    lex.general.clear();
+    auto of = [](const std::unordered_map<std::string, long long>& m, const std::string& w) {
+        auto it = m.find(w);
+        return it == m.end() ? 0LL : it->second;
+    };
+    for (const auto& w : lex.language) {
+        long long g = of(general, w), t = of(technical, w);
+        if (g > 0) lex.general.emplace(w, g);
+        long long u =
+            (BLD_GENERAL_WEIGHT * g + BLD_TECH_WEIGHT * t) / (BLD_GENERAL_WEIGHT + BLD_TECH_WEIGHT);
+        if (g + t > 0) lex.use.emplace(w, std::max(u, 1LL));
+    }
     for (auto& e : lex.entries) {
-        e.count = 0;
-        for (const auto& f : e.forms)
-            if (auto it = freq.find(f); it != freq.end()) e.count += it->second;
+        e.use = 0;
+        for (const auto& f : e.forms) e.use += of(lex.use, f);
     }
 }
 

@@ -1,5 +1,5 @@
 // The dictionary builder's plan: decomposition, class choice, не folding,
-// ranking and placement.
+// the choice of entries by value for the room they take, and placement.
 //
 // Every choice is made in a fixed order over sorted data (ties broken by
 // text or index, no floating point), so the same input gives the same
@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <queue>
 #include <unordered_map>
+#include <unordered_set>
 
+#include "dict/cen.h"
 #include "dict/sch_data.h"
 #include "ui/cp866.h"
 
@@ -36,14 +39,16 @@ constexpr std::array<unsigned char, 10> BLD_ZERO_FREE = {1, 2, 27, 63, 90, 96, 1
 constexpr std::size_t BLD_DERIVE_BACK = 6;
 // A set carried by fewer entries than this is also offered split in groups.
 constexpr long BLD_RARE_SET = 100;
+// Price of a byte on disk against a byte of the memory pool.
+constexpr long BLD_DISK_BYTE = 4;
+// Pool bytes the ending texts and their class lists are expected to take.
+constexpr long BLD_END_ROOM = 8000;
+// Greedy rounds of the selection at most (each after the first only adds
+// what is left room for).
+constexpr int BLD_SELECT_ROUNDS = 6;
 // How often an uncovered rest is split again before its forms become
 // bare-word stems.
 constexpr int BLD_SPLIT_DEPTH = 2;
-// Rank: (weight * count + 1) / cost; an unseen entry counts as a fraction
-// of one sighting.
-constexpr long long BLD_SEEN_WEIGHT = 4;
-// An unseen entry's borrowed frequency counts 1/BLD_VALUE_SCALE.
-constexpr long long BLD_VALUE_SCALE = 16;
 
 std::string bld_lcp(const std::vector<std::string>& f) {
     std::size_t l = f[0].size();
@@ -70,8 +75,10 @@ struct BldWork {
     std::unordered_map<std::string, std::vector<unsigned char>> codes_with;  // ending -> codes
     std::array<int, 255> twin;                // code -> its NeClass twin, or -1
     std::vector<std::vector<BldPair>> pairs;  // per entry
-    std::vector<int> folded_into;             // -1 or the entry a не- entry folds into
-    std::vector<char> derived;
+    // Per entry, the covers it may take instead: its own stem's, and one
+    // pair on each shared stem that carries its whole set.
+    std::vector<std::vector<std::vector<BldPair>>> alts;
+    std::vector<int> folded_into;  // -1 or the entry a не- entry folds into
 
     BldWork(const BldLexicon& l, BldPlan& p) : lex(l), plan(p) { twin.fill(-1); }
 
@@ -300,7 +307,7 @@ void BldWork::cover_on(const std::string& s, const BldSet& E, int depth,
 void BldWork::cover() {
     std::size_t n = lex.entries.size();
     pairs.assign(n, {});
-    derived.assign(n, 0);
+    alts.assign(n, {});
     std::unordered_map<std::string, int> residents;
     std::vector<std::vector<BldPair>> options(n);
     std::vector<std::size_t> movable;
@@ -310,6 +317,8 @@ void BldWork::cover() {
                 options[i].push_back({p, static_cast<unsigned char>(it->second)});
         });
         pairs[i] = own_cover(static_cast<int>(i));
+        alts[i].push_back(pairs[i]);
+        for (const auto& o : options[i]) alts[i].push_back({o});
         if (options[i].empty()) {
             for (const auto& pr : pairs[i]) ++residents[pr.stem];
         } else {
@@ -334,10 +343,7 @@ void BldWork::cover() {
             }
         }
         if (best < 0 && own == 0 && pairs[i].size() > 1) best = 0;
-        if (best >= 0) {
-            pairs[i] = {options[i][best]};
-            derived[i] = 1;
-        }
+        if (best >= 0) pairs[i] = {options[i][best]};
         for (const auto& pr : pairs[i]) ++residents[pr.stem];
     }
 }
@@ -484,6 +490,224 @@ BldLayout bld_layout(const BldPlan& plan, std::size_t n, bool want_cen_stats) {
     return lay;
 }
 
+// What an entry that neither source has is taken to be worth. The general
+// list stops at 10^-8 a word. In the technical counts the entries it lacks
+// turn up a quarter as often as those it has at its floor (10^-8 to
+// 3*10^-8 an entry, 1.6*10^-8 on average), and there the counts grow as
+// about the 0.57th power of the list's frequency, so an entry the list
+// lacks is worth about a twelfth of the floor: 1.3*10^-9. It is valued at
+// 10^-9, and up to 2*10^-9 as the entries on its stems are common: a
+// participle of a common verb goes in before one of a rare verb, and a
+// cheap unseen entry on a stem that is in anyway before a rare seen one that
+// needs a stem of its own.
+long long bld_unseen_value(long long borrowed) {
+    constexpr long long most = 2 * BLD_FREQ_SCALE / 1000000000;
+    constexpr long long enough = 1000 * most;  // borrowed frequency that earns the most
+    return most / 2 + std::min(borrowed, enough) * (most / 2) / enough;
+}
+
+// Room a stem needs on disk beside its neighbours: the count byte, the
+// characters it does not share with the stem before it (at most 30 are
+// shared), the 0 and the 255 of its class list. The neighbours are those of
+// the whole lexicon, an estimate of the included ones.
+std::unordered_map<std::string, long> bld_stem_room(const BldPlan& plan) {
+    std::vector<std::string> all;
+    for (const auto& u : plan.units)
+        for (const auto& a : u.alts)
+            for (const auto& pr : a) all.push_back(pr.stem);
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    auto lcp = [](const std::string& x, const std::string& y) {
+        std::size_t k = 0;
+        while (k < x.size() && k < y.size() && x[k] == y[k]) ++k;
+        return static_cast<long>(k);
+    };
+    std::unordered_map<std::string, long> room;
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        long shared = 0;
+        if (k > 0) shared = lcp(all[k - 1], all[k]);
+        if (k + 1 < all.size()) shared = std::max(shared, lcp(all[k], all[k + 1]));
+        shared = std::min<long>(shared, CEN_MAX_SHARED);
+        room.emplace(all[k], static_cast<long>(all[k].size()) - shared + 3);
+    }
+    return room;
+}
+
+// The order in which units go in, chosen greedily by value for the room
+// they take, each step priced against what is already in: a code on a stem
+// that is in costs one byte, a new stem its room and a byte a code; bytes
+// of the memory pool are cheaper than bytes on disk, and a unit takes the
+// cheapest of its covers. The value of an entry seen in the evidence is the
+// frequency of its forms that no earlier unit covers; an unseen one has the
+// value bld_unseen_value gives. order(from) orders units [from, end) of
+// plan.units; the state describes the units before `from` and follows each
+// unit taken.
+struct BldGreedy {
+    const BldLexicon& lex;
+    BldPlan& plan;
+    const std::unordered_map<std::string, long>& room;
+    std::unordered_map<std::string, std::vector<unsigned char>> stems;  // stems in, their codes
+    std::unordered_set<std::string> covered;                            // forms of units in
+    // The stems that will be in memory (the layout gives the slots to the
+    // first stems that come in, while the pool lasts) and the pool bytes
+    // they take.
+    std::unordered_set<std::string> mem;
+    long pool = 0;
+
+    // A code on a memory stem costs a byte of the pool, which is not the
+    // tighter limit while it lasts; a byte on disk is dearer.
+    bool pool_left() const { return pool < SCH_POOL_SIZE - BLD_END_ROOM; }
+
+    struct Key {
+        long long value;
+        long cost;
+        std::size_t unit;
+        // True when this key goes in after o.
+        bool operator<(const Key& o) const {
+            __int128 a = static_cast<__int128>(value) * o.cost;
+            __int128 b = static_cast<__int128>(o.value) * cost;
+            if (a != b) return a < b;
+            if (cost != o.cost) return cost > o.cost;
+            return unit > o.unit;
+        }
+    };
+
+    // The price of one cover against the stems in.
+    long cost_of(const std::vector<BldPair>& pairs) const {
+        long cost = 0;
+        std::unordered_set<std::string> fresh;
+        for (const auto& pr : pairs) {
+            auto it = stems.find(pr.stem);
+            if (it == stems.end()) {
+                if (fresh.insert(pr.stem).second) cost += BLD_DISK_BYTE * room.at(pr.stem);
+                cost += BLD_DISK_BYTE;
+            } else if (std::find(it->second.begin(), it->second.end(), pr.code) ==
+                       it->second.end()) {
+                cost += mem.count(pr.stem) && pool_left() ? 1 : BLD_DISK_BYTE;
+            }
+        }
+        return std::max(cost, 1L);
+    }
+
+    // The cheapest cover of a unit (the first of equals).
+    std::size_t cheapest(const BldUnit& u, long& cost) const {
+        std::size_t best = 0;
+        cost = cost_of(u.alts[0]);
+        for (std::size_t a = 1; a < u.alts.size(); ++a)
+            if (long c = cost_of(u.alts[a]); c < cost) {
+                cost = c;
+                best = a;
+            }
+        return best;
+    }
+
+    Key key(std::size_t k) const {
+        const auto& u = plan.units[k];
+        long long v = 0;
+        for (int i : u.entries)
+            for (const auto& f : lex.entries[i].forms)
+                if (!covered.count(f))
+                    if (auto it = lex.use.find(f); it != lex.use.end()) v += it->second;
+        long cost = 0;
+        cheapest(u, cost);
+        return Key{u.use > 0 ? v : bld_unseen_value(u.borrowed), cost, k};
+    }
+
+    // Takes a unit in with its cheapest cover.
+    void take(std::size_t k) {
+        auto& u = plan.units[k];
+        long cost = 0;
+        u.pairs = u.alts[cheapest(u, cost)];
+        for (int i : u.entries)
+            for (const auto& f : lex.entries[i].forms) covered.insert(f);
+        for (const auto& pr : u.pairs) {
+            auto [it, fresh] = stems.try_emplace(pr.stem);
+            if (fresh && static_cast<int>(mem.size()) < SCH_MAX_STEMS - 1 && pool_left()) {
+                mem.insert(pr.stem);
+                pool += static_cast<long>(pr.stem.size()) + 2;
+            }
+            auto& c = it->second;
+            if (std::find(c.begin(), c.end(), pr.code) == c.end()) {
+                c.push_back(pr.code);
+                if (mem.count(pr.stem)) ++pool;
+            }
+        }
+    }
+
+    void order(std::size_t from) {
+        std::size_t end = plan.units.size();
+        std::unordered_map<std::string, std::vector<std::size_t>> on_stem;
+        for (std::size_t k = from; k < end; ++k)
+            for (const auto& a : plan.units[k].alts)
+                for (const auto& pr : a) on_stem[pr.stem].push_back(k);
+        std::priority_queue<Key> heap;
+        std::vector<char> done(end, 0);
+        for (std::size_t k = from; k < end; ++k) heap.push(key(k));
+        std::vector<std::size_t> out;
+        // A key is stale when the unit's price has changed since it was
+        // pushed; it is priced again when it comes to the top. Values only
+        // fall; costs fall when a stem comes in (the units on it are then
+        // pushed again at once, so that none waits behind a stale key) and
+        // rise when the pool is spent.
+        while (!heap.empty()) {
+            Key top = heap.top();
+            heap.pop();
+            if (done[top.unit]) continue;
+            Key now = key(top.unit);
+            if (now.value != top.value || now.cost != top.cost) {
+                heap.push(now);
+                continue;
+            }
+            done[top.unit] = 1;
+            out.push_back(top.unit);
+            std::size_t before = stems.size();
+            take(top.unit);
+            std::vector<std::string> new_stems;
+            if (stems.size() != before)
+                for (const auto& pr : plan.units[top.unit].pairs) new_stems.push_back(pr.stem);
+            for (const auto& st : new_stems)
+                for (std::size_t k : on_stem[st])
+                    if (!done[k]) heap.push(key(k));
+        }
+        std::vector<BldUnit> ranked(plan.units.begin(),
+                                    plan.units.begin() + static_cast<long>(from));
+        for (std::size_t k : out) ranked.push_back(std::move(plan.units[k]));
+        plan.units = std::move(ranked);
+    }
+};
+
+// The most units of plan.units[from, ...) that fit after the first `from`.
+std::size_t bld_fit(const BldPlan& plan, std::size_t from) {
+    std::size_t lo = from, hi = plan.units.size();
+    if (bld_layout(plan, hi, false).fault.empty()) return hi;
+    while (hi - lo > 1) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        if (bld_layout(plan, mid, false).fault.empty())
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return lo;
+}
+
+// Orders plan.units and returns how many of them go in: greedy rounds, each
+// ordering the units left out by their price against those in and taking
+// the longest run that still fits, until a round adds nothing.
+std::size_t bld_select(const BldLexicon& lex, BldPlan& plan) {
+    auto room = bld_stem_room(plan);
+    BldGreedy g{lex, plan, room, {}, {}, {}, 0};
+    std::size_t in = 0;
+    for (int round = 0; round < BLD_SELECT_ROUNDS; ++round) {
+        BldGreedy step = g;
+        step.order(in);
+        std::size_t fit = bld_fit(plan, in);
+        if (fit == in) break;
+        for (std::size_t k = in; k < fit; ++k) g.take(k);
+        in = fit;
+    }
+    return in;
+}
+
 }  // namespace
 
 std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
@@ -494,18 +718,20 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
     w.fold_ne();
 
     std::size_t n = lex.entries.size();
-    std::unordered_map<std::string, int> residents;
-    for (std::size_t i = 0; i < n; ++i)
-        for (const auto& pr : w.pairs[i]) ++residents[pr.stem];
     std::vector<std::size_t> unit_of(n, 0);
     plan.units.clear();
-    std::vector<long> cost;
     for (std::size_t i = 0; i < n; ++i) {
         if (w.folded_into[i] >= 0) continue;
         BldUnit u;
         u.entries.push_back(static_cast<int>(i));
         u.pairs = w.pairs[i];
-        u.count = lex.entries[i].count;
+        u.alts = w.alts[i];
+        if (std::find(u.alts.begin(), u.alts.end(), u.pairs) == u.alts.end())
+            u.alts.insert(u.alts.begin(), u.pairs);
+        else
+            std::stable_partition(u.alts.begin(), u.alts.end(),
+                                  [&](const std::vector<BldPair>& a) { return a == u.pairs; });
+        u.use = lex.entries[i].use;
         unit_of[i] = plan.units.size();
         plan.units.push_back(std::move(u));
     }
@@ -513,54 +739,19 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
         if (int y = w.folded_into[i]; y >= 0) {
             auto& u = plan.units[unit_of[y]];
             u.entries.push_back(static_cast<int>(i));
-            u.count += lex.entries[i].count;
+            u.use += lex.entries[i].use;
+            u.alts = {u.pairs};  // the не- entry rides on these pairs only
         }
-    // Rank: by frequency; among equals the cheaper first (a pair on a stem
-    // that others share costs one byte, a stem of its own several).
-    for (auto& u : plan.units) {
-        long c = 0;
-        for (const auto& pr : u.pairs)
-            c += residents[pr.stem] > 1 ? 1 : static_cast<long>(pr.stem.size()) / 2 + 3;
-        cost.push_back(c);
-    }
-    // An unseen entry borrows a little of the frequency of the entries on
-    // its stems: a participle on a common verb's stem before one on a rare.
-    std::unordered_map<std::string, long> stem_count;
+    // An unseen entry borrows the frequency of the entries on its stems: a
+    // participle on a common verb's stem before one on a rare.
+    std::unordered_map<std::string, long long> stem_use;
     for (std::size_t i = 0; i < n; ++i)
-        for (const auto& pr : w.pairs[i]) stem_count[pr.stem] += lex.entries[i].count;
-    std::vector<long long> value;
-    for (const auto& u : plan.units) {
-        long borrowed = 0;
-        if (u.count == 0)
-            for (const auto& pr : u.pairs) borrowed = std::max(borrowed, stem_count[pr.stem]);
-        value.push_back(BLD_VALUE_SCALE * (BLD_SEEN_WEIGHT * u.count + 1) + borrowed);
+        for (const auto& pr : w.pairs[i]) stem_use[pr.stem] += lex.entries[i].use;
+    for (auto& u : plan.units) {
+        u.borrowed = 0;
+        for (const auto& pr : u.pairs) u.borrowed = std::max(u.borrowed, stem_use[pr.stem]);
     }
-    std::vector<std::size_t> order(plan.units.size());
-    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        long long va = value[a] * static_cast<long long>(cost[b]);
-        long long vb = value[b] * static_cast<long long>(cost[a]);
-        if (va != vb) return va > vb;
-        if (cost[a] != cost[b]) return cost[a] < cost[b];
-        return a < b;
-    });
-    std::vector<BldUnit> ranked;
-    for (std::size_t k : order) ranked.push_back(std::move(plan.units[k]));
-    plan.units = std::move(ranked);
-
-    // The most units whose stems fit.
-    std::size_t lo = 0, hi = plan.units.size();
-    if (!bld_layout(plan, hi, false).fault.empty()) {
-        while (hi - lo > 1) {
-            std::size_t mid = (lo + hi) / 2;
-            if (bld_layout(plan, mid, false).fault.empty())
-                lo = mid;
-            else
-                hi = mid;
-        }
-    } else {
-        lo = hi;
-    }
+    std::size_t lo = bld_select(lex, plan);
     BldLayout lay = bld_layout(plan, lo, true);
     if (!lay.fault.empty()) return "nothing fits: " + lay.fault;
     plan.mem_stems = lay.mem;
@@ -576,14 +767,19 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
     r.included_units = static_cast<long>(lo);
     plan.included_entries.clear();
     long raw_all = 0;
-    for (const auto& e : lex.entries) raw_all += e.raw;
+    for (const auto& e : lex.entries) {
+        raw_all += e.raw;
+        r.capitalised += e.capitalised;
+    }
     r.included_raw = r.raw_entries - raw_all;  // entries of one-letter forms only
     for (std::size_t u = 0; u < lo; ++u)
         for (int i : plan.units[u].entries) {
             plan.included_entries.push_back(i);
             r.included_raw += lex.entries[i].raw;
+            r.included_capitalised += lex.entries[i].capitalised;
             if (w.folded_into[i] >= 0) ++r.folded_ne;
-            if (w.derived[i]) ++r.derived;
+            const auto& pr = plan.units[u].pairs;
+            if (pr.size() == 1 && pr[0].stem.size() < w.stem[i].size()) ++r.derived;
         }
     std::sort(plan.included_entries.begin(), plan.included_entries.end());
     r.included_entries = static_cast<long>(plan.included_entries.size());
@@ -616,8 +812,8 @@ std::string bld_plan(const BldLexicon& lex, BldPlan& plan) {
 std::vector<std::string> bld_header(const std::string& what) {
     return {what + " - a modified version of the hunspell-ru lexicon",
             "Copyright (c) 1997-2008 Alexander I. Lebedev. All rights reserved.",
-            "Converted and modified: forms regrouped as stems, endings and classes.",
-            "Licence: see LICENSE.ru_RU. Not endorsed by the original author."};
+            "Converted and modified: forms regrouped, entries chosen by wordfreq frequency.",
+            "Licences: LICENSE.ru_RU, LICENSE.wordfreq. Not endorsed by the original author."};
 }
 
 std::string bld_write(const BldPlan& plan, const std::string& dir) {

@@ -36,13 +36,16 @@ struct BldPair {
 struct BldUnit {
     std::vector<int> entries;
     std::vector<BldPair> pairs;
-    long count = 0;
+    std::vector<std::vector<BldPair>> alts;  // the covers it may take, pairs first
+    long long use = 0;                       // frequency of all their forms together
+    long long borrowed = 0;                  // of the entries on their stems, for an unseen unit
 };
 
 struct BldReport {
     long raw_entries = 0, raw_forms = 0, entries = 0, forms = 0;
     long units = 0, included_units = 0, included_entries = 0, included_raw = 0, folded_ne = 0;
     long derived = 0;  // included entries carried on another entry's stem
+    long capitalised = 0, included_capitalised = 0;  // .dic entries written with a capital
     int mem_stems = 0, disk_stems = 0, endings = 0;
     long pool_bytes = 0, mem_stem_bytes = 0, end_bytes = 0;
     int codes_zero = 0, codes_ne = 0, codes_plain = 0;

@@ -13,6 +13,7 @@
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
+#include "tools/lib/bld_wordfreq.h"
 #include "tools/lib/freq.h"
 #include "ui/cp866.h"
 
@@ -43,6 +44,29 @@ std::string bld_read_table(const std::string& path, bool endings, std::vector<Sc
 namespace {
 
 const std::string BLD_V_NE = cp866("не").c_str();
+
+// Loads the files of dir as the program loads them and runs f() while they
+// are loaded. "" or what went wrong; f runs only when INIT_SCH succeeds.
+template <typename F>
+std::string bld_with_files(const std::string& dir, F f) {
+    std::string old_res = RESDIR;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return "cannot read the current directory";
+    if (chdir(dir.c_str()) != 0) return dir + ": cannot enter";
+    std::snprintf(RESDIR, sizeof RESDIR, "%s", "./");
+    int init = INIT_SCH();
+    if (init == 0) f();
+    CLOSE_SCH();
+    sch_w_release();
+    std::snprintf(RESDIR, sizeof RESDIR, "%s", old_res.c_str());
+    if (chdir(cwd) != 0) return "cannot return to " + std::string(cwd);
+    if (init != 0) return "INIT_SCH gives " + std::to_string(init);
+    return "";
+}
+
+bool bld_recognised(const std::string& w) {
+    return WORD_SCH(reinterpret_cast<const unsigned char*>(w.c_str())) == 0;
+}
 
 // Every string the tables accept, offered to `f` (the не- forms too).
 template <typename F>
@@ -100,23 +124,14 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex,
     bld_each_accepted(disk, by_code, judge);
 
     // Recognition by the program's own loader and word test.
-    std::string old_res = RESDIR;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return "cannot read the current directory";
-    if (chdir(dir.c_str()) != 0) return dir + ": cannot enter";
-    std::snprintf(RESDIR, sizeof RESDIR, "%s", "./");
-    int init = INIT_SCH();
-    std::string fault;
-    if (init != 0) {
-        fault = "INIT_SCH gives " + std::to_string(init);
-    } else {
+    auto fault = bld_with_files(dir, [&] {
         out.recognition_checked = true;
         auto test = [&](std::size_t i) {
             const auto& e = lex->entries[i];
             bool whole = true;
             for (const auto& f : e.forms) {
                 ++out.forms;
-                if (WORD_SCH(reinterpret_cast<const unsigned char*>(f.c_str())) != 0) {
+                if (!bld_recognised(f)) {
                     whole = false;
                     ++out.missed;
                     if (out.missed_examples.size() < 10)
@@ -130,11 +145,7 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex,
             for (int i : *included) test(static_cast<std::size_t>(i));
         else
             for (std::size_t i = 0; i < lex->entries.size(); ++i) test(i);
-    }
-    CLOSE_SCH();
-    sch_w_release();
-    std::snprintf(RESDIR, sizeof RESDIR, "%s", old_res.c_str());
-    if (chdir(cwd) != 0) return "cannot return to " + std::string(cwd);
+    });
     if (!fault.empty()) return fault;
     if (out.outside > 0)
         return std::to_string(out.outside) +
@@ -175,35 +186,55 @@ std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std
     if (!in) return text_path + ": cannot open";
     std::stringstream text;
     text << in.rdbuf();
-    std::string old_res = RESDIR;
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return "cannot read the current directory";
-    if (chdir(dir.c_str()) != 0) return dir + ": cannot enter";
-    std::snprintf(RESDIR, sizeof RESDIR, "%s", "./");
-    int init = INIT_SCH();
     std::map<std::string, long> missed;
-    if (init == 0) {
+    auto fault = bld_with_files(dir, [&] {
         freq_cut(text.str(), [&](std::string_view wv) {
             std::string w(wv);
             ++out.tokens;
             std::string cp = bld_fold(w);
             if (cp.empty() || !lex.language.count(cp)) return;
             ++out.in_lexicon;
-            if (WORD_SCH(reinterpret_cast<const unsigned char*>(cp.c_str())) != 0) {
+            if (!bld_recognised(cp)) {
                 ++out.rejected;
                 ++missed[w];
             }
         });
-    }
-    CLOSE_SCH();
-    sch_w_release();
-    std::snprintf(RESDIR, sizeof RESDIR, "%s", old_res.c_str());
-    if (chdir(cwd) != 0) return "cannot return to " + std::string(cwd);
-    if (init != 0) return "INIT_SCH gives " + std::to_string(init);
+    });
+    if (!fault.empty()) return fault;
     for (const auto& [w, c] : missed) out.top.push_back({-c, w});
     std::sort(out.top.begin(), out.top.end());
     for (auto& t : out.top) t.first = -t.first;
     return "";
+}
+
+std::string bld_estimate(const std::string& dir, const BldLexicon& lex, BldEstimate& out) {
+    std::vector<std::pair<long long, std::string>> missed;
+    auto fault = bld_with_files(dir, [&] {
+        for (const auto& [w, g] : lex.general) {
+            out.mass += g;
+            ++out.forms;
+            if (w.size() > 1 && !bld_recognised(w)) {
+                out.rejected += g;
+                ++out.rejected_forms;
+                missed.push_back({-g, w});
+            }
+        }
+    });
+    if (!fault.empty()) return fault;
+    std::sort(missed.begin(), missed.end());
+    for (auto& [g, w] : missed) out.top.push_back({-g, cp866_to_utf8(w)});
+    return "";
+}
+
+void bld_print_estimate(const BldEstimate& e, std::size_t top) {
+    std::printf(
+        "left out of general text: %.4f %% of the mass of the lexicon's forms in the list "
+        "(%ld of %ld forms)\n",
+        e.mass ? 100.0 * static_cast<double>(e.rejected) / static_cast<double>(e.mass) : 0.0,
+        e.rejected_forms, e.forms);
+    for (std::size_t k = 0; k < e.top.size() && k < top; ++k)
+        std::printf("  %.3g %s\n", static_cast<double>(e.top[k].first) / BLD_FREQ_SCALE,
+                    e.top[k].second.c_str());
 }
 
 }  // namespace sver

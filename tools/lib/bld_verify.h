@@ -51,4 +51,17 @@ struct BldAlarms {
 std::string bld_measure(const std::string& dir, const BldLexicon& lex, const std::string& text_path,
                         BldAlarms& out);
 
+// What the files leave out of ordinary text, by the general-language list:
+// the frequency mass of the lexicon's forms that the list has, and of that
+// mass the part the files reject, with the most frequent forms they reject.
+struct BldEstimate {
+    long long mass = 0;                                  // parts per 10^12 of running text
+    long long rejected = 0;                              // of it, forms the files reject
+    long forms = 0, rejected_forms = 0;                  // the same in forms
+    std::vector<std::pair<long long, std::string>> top;  // most frequent rejected (mass, UTF-8)
+};
+std::string bld_estimate(const std::string& dir, const BldLexicon& lex, BldEstimate& out);
+
+void bld_print_estimate(const BldEstimate& e, std::size_t top);
+
 }  // namespace sver
