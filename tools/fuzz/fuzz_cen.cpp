@@ -13,6 +13,7 @@
 // the files stay short and allocate nothing): give libFuzzer absolute paths.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -136,7 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             unsigned char ustm[CEN_CLASS_BUF];
             if (CEN_GIVE_WORD(reinterpret_cast<const unsigned char*>(s.text.c_str()), ustm) != 1)
                 __builtin_trap();
-            if (std::memcmp(ustm, s.classes.data(), s.classes.size()) != 0 ||
+            // A stem may have no classes at all: nothing to compare then.
+            if (!std::equal(s.classes.begin(), s.classes.end(), ustm) ||
                 ustm[s.classes.size()] != 255)
                 __builtin_trap();
         }
