@@ -417,7 +417,28 @@ unsigned low_getkey() {
     }
 }
 
+// A key test between two candidates of a suggestion search must cost next
+// to nothing: with no key buffered, the screen and the terminal are looked
+// at only when a millisecond has passed since the last look, and otherwise
+// the answer is no. A key is still seen within a millisecond.
+namespace {
+
+constexpr long long LOW_KBHIT_EVERY_NS = 1000000;
+long long low_kbhit_last = 0;
+
+bool low_kbhit_due() {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const long long t = now.tv_sec * 1000000000LL + now.tv_nsec;
+    if (t - low_kbhit_last < LOW_KBHIT_EVERY_NS) return false;
+    low_kbhit_last = t;
+    return true;
+}
+
+}  // namespace
+
 bool low_kbhit() {
+    if (low_in_n == 0 && !low_kbhit_due()) return false;
     low_tty_sync();
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
     if (low_in_n < sizeof low_in && poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
