@@ -353,8 +353,7 @@ bool sch_s_is_utf8(std::FILE* f) {
 int sch_s_utf8_char(std::FILE* f, int c) {
     char seq[4] = {static_cast<char>(c)};
     std::size_t n = 1;
-    std::size_t more = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
-    for (; more > 0; --more) {
+    for (int more = cp866_utf8_more(static_cast<unsigned char>(c)); more > 0; --more) {
         int d = std::getc(f);
         if (d == EOF) break;
         if ((d & 0xC0) != 0x80) {

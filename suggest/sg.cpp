@@ -81,7 +81,7 @@ void sg_show(int row, int col, const unsigned char* text) {
 }
 
 bool sg_is_capital(unsigned char c) {
-    return c >= 0x80 && c <= 0x9F;
+    return c >= cp866_ch("А") && c <= cp866_ch("Я");
 }
 
 // The string after `s` in a table of strings; the table ends at an empty one.
@@ -317,10 +317,8 @@ int sg_run_pass(const unsigned char* w, int L) {
     return sg_op_split(w, L);
 }
 
-// Reads the key that is waiting (or waits for one) and acts on it.
-int sg_key() {
-    int c;
-    k_get(&c);
+// Acts on one key event of the list; 1 when it ends the list.
+int sg_act(int c) {
     switch (c) {
         case K_RIGHT:
             if (cur_choise < Nsg - 1)
@@ -411,7 +409,10 @@ void sg_work(unsigned char* uword) {
     sg_display();
     // Nothing is left to search: the list waits for the decision instead of
     // asking again and again.
-    while (!sg_key()) {
+    for (;;) {
+        int c;
+        k_get(&c);
+        if (sg_act(c)) break;
     }
 }
 
@@ -517,21 +518,26 @@ void sg_display() {
 
 int sg_kbd() {
     if (!low_kbhit()) return 0;
-    return sg_key();
+    int c;
+    return k_get_waiting(&c) ? sg_act(c) : 0;
 }
 
 // ---------------------------------------------------------------------------
 // Letter case
 
 unsigned char r_toupper(unsigned char ch) {
-    if (ch >= 0xA0 && ch <= 0xAF) return static_cast<unsigned char>(ch - 0x20);
-    if (ch >= 0xE0 && ch <= 0xEF) return static_cast<unsigned char>(ch - 0x50);
+    if (ch >= cp866_ch("а") && ch <= cp866_ch("п"))
+        return static_cast<unsigned char>(ch - cp866_ch("а") + cp866_ch("А"));
+    if (ch >= cp866_ch("р") && ch <= cp866_ch("я"))
+        return static_cast<unsigned char>(ch - cp866_ch("р") + cp866_ch("Р"));
     return ch;
 }
 
 unsigned char r_tolower(unsigned char ch) {
-    if (ch >= 0x80 && ch <= 0x8F) return static_cast<unsigned char>(ch + 0x20);
-    if (ch >= 0x90 && ch <= 0x9F) return static_cast<unsigned char>(ch + 0x50);
+    if (ch >= cp866_ch("А") && ch <= cp866_ch("П"))
+        return static_cast<unsigned char>(ch - cp866_ch("А") + cp866_ch("а"));
+    if (ch >= cp866_ch("Р") && ch <= cp866_ch("Я"))
+        return static_cast<unsigned char>(ch - cp866_ch("Р") + cp866_ch("р"));
     return ch;
 }
 

@@ -59,14 +59,21 @@ inline constexpr char32_t CP866_BAD_UTF8 = 0xFFFFFFFF;
 // but never past a byte that could begin the next sequence.
 // Example: "\xD0\x96x" gives U+0416 (Ж), then 'x'; "\xD0x" gives
 // CP866_BAD_UTF8, then 'x'; "\xC0\x80" gives CP866_BAD_UTF8 (overlong).
+// Bytes that follow a UTF-8 lead byte: 0 for an ASCII byte, -1 for a byte
+// that begins no sequence.
+constexpr int cp866_utf8_more(unsigned char lead) {
+    return lead < 0x80                    ? 0
+           : lead >= 0xC2 && lead <= 0xDF ? 1
+           : lead >= 0xE0 && lead <= 0xEF ? 2
+           : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                          : -1;
+}
+
 constexpr char32_t cp866_utf8_next(std::string_view s, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(s[i++]);
-    if (lead < 0x80) return lead;
-    const int more = lead >= 0xC2 && lead <= 0xDF   ? 1
-                     : lead >= 0xE0 && lead <= 0xEF ? 2
-                     : lead >= 0xF0 && lead <= 0xF4 ? 3
-                                                    : 0;
-    if (more == 0) return CP866_BAD_UTF8;
+    const int more = cp866_utf8_more(lead);
+    if (more == 0) return lead;
+    if (more < 0) return CP866_BAD_UTF8;
     char32_t u = lead & (0x3F >> more);
     for (int k = 0; k < more; ++k) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)

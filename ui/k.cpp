@@ -126,17 +126,24 @@ void k_flush() {
     k_paste_forget();
 }
 
-void k_get(int* c) {
+namespace {
+
+// k_get and k_get_waiting: the next key event, reading on past layout keys
+// and dropped pasted ones only while keys wait or `read_on`. False when no
+// event came.
+bool k_event(int* c, bool read_on) {
     *c = K_NONE;
     if (k_held >= 0) {
         *c = k_held;
         k_held = -1;
-        return;
+        return true;
     }
-    for (;;) {
+    // The caller of k_get_waiting has seen the first key waiting.
+    for (bool first = true;; first = false) {
+        if (!read_on && !first && !low_kbhit()) return false;
         unsigned key = getkey();
         if (key & LOW_PASTED) {
-            if (k_pasted(key, c)) return;
+            if (k_pasted(key, c)) return true;
             continue;
         }
         k_pasted_text = k_paste_gap = false;
@@ -144,7 +151,7 @@ void k_get(int* c) {
         int e = s < comtab.size() ? comtab[s] : K_NONE;
         if (e == K_CHAR) {
             *c = lat ? static_cast<int>(a) : a >= 128 ? K_NONE : rustab[a];
-            return;
+            return true;
         }
         if (e == K_RUS) {
             lat = 0;
@@ -152,9 +159,19 @@ void k_get(int* c) {
             lat = 1;
         } else {
             *c = e;
-            return;
+            return true;
         }
     }
+}
+
+}  // namespace
+
+void k_get(int* c) {
+    k_event(c, true);
+}
+
+bool k_get_waiting(int* c) {
+    return k_event(c, false);
 }
 
 unsigned getkey() {

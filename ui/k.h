@@ -47,6 +47,10 @@ void k_flush();
 // where a code of 128 or more gives K_NONE); other keys their comtab entry.
 // Example: F9 then q gives й (A9h) from one call.
 void k_get(int* c);
+// The same for keys already waiting, after a key test has seen one; never
+// waits itself: false (and K_NONE) when no key event is left. What a search polls with, so that F9
+// or F10 typed during it switch the layout without holding the search until the next key.
+bool k_get_waiting(int* c);
 // Pasted text: whether the characters of a paste reach the caller of k_get.
 // A prompt or the line editor accepts them while it waits; everywhere else
 // they are dropped (and low_kbhit does not see them), so that a paste never

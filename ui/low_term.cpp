@@ -167,10 +167,7 @@ int low_utf8(const unsigned char* s, std::size_t n, bool more, char32_t& u) {
         u = b;
         return 1;
     }
-    int len = b >= 0xC2 && b <= 0xDF   ? 2
-              : b >= 0xE0 && b <= 0xEF ? 3
-              : b >= 0xF0 && b <= 0xF4 ? 4
-                                       : 0;
+    const int len = cp866_utf8_more(b) + 1;
     if (len == 0) return 1;
     for (int k = 1; k < len; ++k) {
         if (static_cast<std::size_t>(k) >= n) return more ? 0 : static_cast<int>(n);
