@@ -158,13 +158,23 @@ TEST_F(FlTest, LineEndsOnReading) {
     }
 }
 
-TEST_F(FlTest, WrittenFileEndsEveryLineWithCrLf) {
-    write_file("L.TXT", "a\nb\r\nlast");
+// Each line is written with the end it was read with, a changed one too;
+// a last line without an end stays without one.
+TEST_F(FlTest, WrittenFileKeepsEachLinesEnd) {
+    write_file("L.TXT", "a\nb\r\nc\r\nlast");
     ASSERT_EQ(ck::fl_open("L.TXT"), 1);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
+    p[0] = 'A';
+    ASSERT_EQ(ck::fl_line(2, &p), 1);
+    p[0] = 'B';
+    ASSERT_EQ(ck::fl_line(3, &p), 1);
+    ASSERT_EQ(ck::fl_line(4, &p), 1);
+    p[0] = 'L';
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
-    EXPECT_EQ(read_file("L.TXT"), "a\r\nb\r\nlast\r\n");
-    EXPECT_EQ(read_file("L.bak"), "a\nb\r\nlast");
+    EXPECT_EQ(read_file("L.TXT"), "A\nB\r\nc\r\nLast");
+    EXPECT_EQ(read_file("L.bak"), "a\nb\r\nc\r\nlast");
 }
 
 TEST_F(FlTest, LongLineIsCutForCheckingAndWrittenWhole) {
@@ -204,7 +214,7 @@ TEST_F(FlTest, ManyLongLinesWarnOncePerFile) {
     ck::fl_close();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err, "слишком длинная строка"), 2);
-    EXPECT_EQ(read_file("P.TXT"), para + "\r\n" + para + "\r\n");
+    EXPECT_EQ(read_file("P.TXT"), para + "\n" + para + "\n");
 }
 
 TEST_F(FlTest, LinesAtTheCutLength) {
@@ -217,8 +227,8 @@ TEST_F(FlTest, LinesAtTheCutLength) {
     } cases[] = {
         // Its line end is read as an empty line of its own.
         {"253 and a line end", s253 + "\r\nz\r\n", {s253, "", "z"}, s253 + "\r\nz\r\n"},
-        {"253 at the end of the file", s253, {s253}, s253 + "\r\n"},
-        {"252 and a line end", s253.substr(1) + "\n", {s253.substr(1)}, s253.substr(1) + "\r\n"},
+        {"253 at the end of the file", s253, {s253}, s253},
+        {"252 and a line end", s253.substr(1) + "\n", {s253.substr(1)}, s253.substr(1) + "\n"},
         {"254 and CR LF", s253 + "q\r\n", {s253, "q"}, s253 + "q\r\n"},
     };
     for (const auto& c : cases) {
@@ -511,7 +521,7 @@ TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
     EXPECT_STRNE(tmpname, "M.tmp");
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
-    EXPECT_EQ(read_file("M.tmp"), "someone's notes\r\n");
+    EXPECT_EQ(read_file("M.tmp"), "someone's notes");
     EXPECT_EQ(read_file("M.bak"), "someone's notes");
 }
 
@@ -572,9 +582,10 @@ TEST_F(FlTest, FailedWritingLeavesTheFileUntouched) {
         SCOPED_TRACE(c.what);
         write_file("F.TXT", original);
         write_file("F.bak", "older");
-        // The read seam counts the check for NUL bytes as well.
+        // The read seam counts the checks at opening as well: the one for
+        // NUL bytes and the one for the encoding read the whole file.
         long size = static_cast<long>(original.size());
-        fl_inject_fault(c.fault, c.fault == FlFault::read ? size + c.after : c.after);
+        fl_inject_fault(c.fault, c.fault == FlFault::read ? 2 * size + c.after : c.after);
         ASSERT_EQ(ck::fl_open("F.TXT"), 1);
         unsigned char* p = nullptr;
         ASSERT_EQ(ck::fl_line(1, &p), 1);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "textfile/enc.h"
+
 namespace sver {
 
 // Slots of the ring; one is always free, so the window holds 13 lines.
@@ -20,6 +22,12 @@ inline constexpr std::size_t FL_NAME_SIZE = 4096;
 
 // A line has been replaced during this check (set by the corrections).
 extern int WasModifyed;
+
+// The encoding files are read in: ENC_NONE (the default) lets fl_open
+// decide it for each file from the file's bytes (enc_detect); any other
+// value is taken for every file. Lines are CP866 in the window whatever it
+// is, and are written back in it.
+extern EncKind fl_enc_forced;
 
 // Opens `name` (the file system's bytes) for checking and creates the
 // temporary file; a file still open from an earlier check is given up first.
@@ -48,6 +56,9 @@ int fl_close();
 
 // The value of WasModifyed.
 int fl_f_wasmodifyed();
+
+// The encoding of the file open for checking (or checked last).
+EncKind fl_encoding();
 
 // Window primitives.
 // Empties the window and resets its state for a new file.
