@@ -33,8 +33,9 @@ EncKind enc_by_name(const char* name);
 
 // Detection.
 //
-// Rule: text that is well-formed UTF-8 and holds a byte above 7Fh (a byte
-// order mark counts) is UTF-8; text without such a byte is CP866. Otherwise
+// Rule: text without a byte above 7Fh is CP866. Text that is well-formed
+// UTF-8 (a last character cut short allowed; no code point of the empty
+// planes 4-13) is UTF-8; a byte order mark alone makes it so. Otherwise
 // each of CP866, CP1251 and KOI8-R reads the bytes above 7Fh as characters,
 // and the reading with the highest score is taken (CP866 on a tie, then
 // CP1251). Scores, per byte above 7Fh:
@@ -42,9 +43,10 @@ EncKind enc_by_name(const char* name);
 //   ф up to 7 for о, about the logarithm of its frequency in Russian text),
 //   plus 1 when it is a small letter, minus 6 when a capital follows a
 //   small letter directly (as in "оПХБЕР", Привет in CP1251 read as KOI8-R);
-//   a byte equal to the one before it adds nothing (runs of a table line);
-//   a word of four or more letters without a vowel (a box-drawing line read
-//   as letters) adds nothing at all;
+//   a byte equal to the one before it adds nothing; a word (a run of
+//   letters) of four or more letters without a vowel, or with one letter
+//   three times in a row, adds nothing at all (a box-drawing line read as
+//   letters: "здддддбддддд", "ВААААААИАААААА");
 // - box drawing, no-break space, « » „ “ ” ‘ ’ – — … № ° ·: 0;
 // - any other character, or no character: −4.
 // Text all in capitals may be taken for the wrong one of CP1251 and KOI8-R
@@ -56,13 +58,15 @@ struct EncScanOne {
     long word;      // score of the word being read
     int word_len;
     bool word_vowel;
+    bool word_bad;  // one letter three times in a row
+    int run;        // the same byte so many times in a row
 };
 struct EncScan {
     bool utf8_ok;           // well-formed so far
     int utf8_need;          // continuation bytes still due
     unsigned char utf8_lo;  // range of the next continuation byte
     unsigned char utf8_hi;
-    bool high;  // a byte above 7Fh was seen
+    bool high;          // a byte above 7Fh was seen
     EncScanOne one[3];  // CP866, CP1251, KOI8-R
 };
 // Detection over a text given in pieces: start, feed each piece in order,

@@ -484,8 +484,7 @@ int fl_open(const char* name) {
     if (fout < 0) {
         // Without a temporary file no correction could be kept: the file is
         // not checked, and nothing has been created.
-        std::string why =
-            std::string(FL_NO_TMP.c_str()) + fl_reason(errno) + FL_NO_TMP_END.c_str();
+        std::string why = std::string(FL_NO_TMP.c_str()) + fl_reason(errno) + FL_NO_TMP_END.c_str();
         ::close(fd);
         mess_err(why.c_str());
         return 0;
