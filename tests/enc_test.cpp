@@ -4,7 +4,6 @@
 #include "textfile/enc.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <string>
 #include <vector>
@@ -15,23 +14,8 @@
 namespace sver {
 namespace {
 
+using test::iconv_conv;
 using test::W;
-
-// `bytes` converted by iconv from one encoding to another; "<none>" when
-// iconv refuses them.
-std::string iconv_conv(const std::string& bytes, const char* from, const char* to) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "<no converter>";
-    std::string in = bytes, out(bytes.size() * 4 + 8, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    std::size_t il = in.size(), ol = out.size();
-    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<std::size_t>(-1)) return "<none>";
-    out.resize(out.size() - ol);
-    return out;
-}
 
 // A UTF-8 text in one of the encodings, by its own table of iconv.
 std::string in_enc(const std::string& utf8, EncKind e) {
@@ -51,8 +35,8 @@ TEST(EncTest, Names) {
     struct Case {
         const char* name;
         EncKind e;
-    } cases[] = {{"utf-8", ENC_UTF8}, {"Cp866", ENC_CP866}, {"cp1251", ENC_CP1251},
-                 {"koi8-r", ENC_KOI8R}, {"utf8", ENC_NONE}, {"koi8", ENC_NONE},
+    } cases[] = {{"utf-8", ENC_UTF8},   {"Cp866", ENC_CP866}, {"cp1251", ENC_CP1251},
+                 {"koi8-r", ENC_KOI8R}, {"utf8", ENC_NONE},   {"koi8", ENC_NONE},
                  {"cp1251x", ENC_NONE}, {"", ENC_NONE}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,9 +62,8 @@ TEST(EncTest, SingleByteTablesAgreeWithIconv) {
         }
         for (int c = 0; c < 256; ++c) {
             SCOPED_TRACE(c);
-            const std::string u =
-                c < 0x80 ? std::string(1, static_cast<char>(c))
-                         : cp866_to_utf8(std::string(1, static_cast<char>(c)));
+            const std::string u = c < 0x80 ? std::string(1, static_cast<char>(c))
+                                           : cp866_to_utf8(std::string(1, static_cast<char>(c)));
             const std::string want = iconv_conv(u, "UTF-8", enc_name(e));
             unsigned char out[ENC_CHAR_MAX];
             const std::size_t n = enc_encode(e, static_cast<unsigned char>(c), out);
@@ -241,8 +224,7 @@ TEST(EncTest, RebuildsAChangedLineAroundItsEnds) {
     } cases[] = {
         {"unchanged", ENC_UTF8, "«ёлка» — ель…", "■ёлка■ ■ ель■", "«ёлка» — ель…"},
         {"a word inside quotes", ENC_UTF8, "«ёлкаа» — ель", "■ёлка■ ■ ель", "«ёлка» — ель"},
-        {"a sign put in front", ENC_UTF8, "«ёлкаа» — ель", "■*ёлкаа■ ■ ель",
-         "«*ёлкаа» — ель"},
+        {"a sign put in front", ENC_UTF8, "«ёлкаа» — ель", "■*ёлкаа■ ■ ель", "«*ёлкаа» — ель"},
         {"two changes with quotes between", ENC_UTF8, "ощибка «цитата» — ошибкка",
          "ошибка ■цитата■ ■ ошибка", "ошибка «цитата» — ошибка"},
         {"a quote deleted among changes", ENC_UTF8, "ощибка «цитата» — ошибкка",
@@ -268,12 +250,15 @@ TEST(EncTest, RebuildsAChangedLineAroundItsEnds) {
 
 // Bytes that are no character keep their place and their value.
 TEST(EncTest, RebuildKeepsMalformedBytes) {
-    const std::string raw = "\xFF" "ёлкаа\xD0 x";
+    const std::string raw =
+        "\xFF"
+        "ёлкаа\xD0 x";
     const std::string line = W("■ёлка■ x");
     unsigned char out[64];
-    const std::size_t n =
-        enc_line_rebuild(ENC_UTF8, B(raw), raw.size(), B(line), line.size(), out);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), "\xFF" "ёлка\xD0 x");
+    const std::size_t n = enc_line_rebuild(ENC_UTF8, B(raw), raw.size(), B(line), line.size(), out);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n),
+              "\xFF"
+              "ёлка\xD0 x");
 }
 
 TEST(EncDeathTest, LineTooLongForTheHelpers) {
