@@ -129,7 +129,8 @@ int mn_args(int argc, char** argv, const char** file) {
                    (a.size() == OPT.size() || a[OPT.size()] == '=')) {
             const char* name = a.size() > OPT.size() ? argv[i] + OPT.size() + 1 : nullptr;
             if (!name && i + 1 < argc) name = argv[++i];
-            if (!name) return mn_refuse("не указана кодировка", "no encoding given", argv[i]);
+            if (!name)
+                return mn_refuse("не указана кодировка после", "no encoding given after", argv[i]);
             fl_enc_forced = enc_by_name(name);
             if (fl_enc_forced == ENC_NONE)
                 return mn_refuse("неизвестная кодировка", "unknown encoding", name);
