@@ -232,9 +232,16 @@ void enc_scan_start(EncScan& s) {
 void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n) {
     const EncTables& t = enc_tables();
     for (std::size_t i = 0; i < n; ++i) {
-        enc_utf8_byte(s, b[i]);
-        if (b[i] >= 0x80) s.high = true;
-        for (int k = 0; k < 3; ++k) enc_read_byte(s.one[k], t.cls[k], b[i]);
+        const unsigned char c = b[i];
+        if (c >= 0x80 || s.utf8_need > 0) enc_utf8_byte(s, c);
+        // A byte below 80h after another one changes nothing in the readings.
+        if (c < 0x80 && s.one[0].prev >= 0 && s.one[0].prev < 0x80) continue;
+        if (c >= 0x80) {
+            s.high = true;
+            if (s.scored == ENC_SCORED_MAX) continue;
+            ++s.scored;
+        }
+        for (int k = 0; k < 3; ++k) enc_read_byte(s.one[k], t.cls[k], c);
     }
 }
 
@@ -266,10 +273,14 @@ std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n) {
     return e == ENC_UTF8 && n >= 3 && std::memcmp(b, ENC_BOM, 3) == 0 ? 3 : 0;
 }
 
-std::size_t enc_decode(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
-    if (s[0] < 0x80 || e == ENC_CP866) {
-        *c = s[0];
-        return 1;
+std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
+    if (e == ENC_UTF8 && n >= 2 && (s[0] == 0xD0 || s[0] == 0xD1) && (s[1] & 0xC0) == 0x80) {
+        // Russian letters, most of a Russian text, without the general path.
+        const char32_t u = static_cast<char32_t>((s[0] & 0x1F) << 6 | (s[1] & 0x3F));
+        if (u >= 0x0410 && u <= 0x044F) {
+            *c = static_cast<unsigned char>(u < 0x0440 ? u - 0x0410 + 0x80 : u - 0x0440 + 0xE0);
+            return 2;
+        }
     }
     if (e == ENC_UTF8) {
         std::string_view v(reinterpret_cast<const char*>(s), n < ENC_CHAR_MAX ? n : ENC_CHAR_MAX);
@@ -310,6 +321,11 @@ std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t ra
                              const unsigned char* line, std::size_t n, unsigned char* out) {
     if (n > ENC_LINE_MAX) post_mortem("enc1");
     // The image and where each of its characters begins in raw.
+    if (e == ENC_CP866) {
+        // Every byte is its own character: the line is what is written.
+        std::memcpy(out, line, n);
+        return n;
+    }
     unsigned char img[ENC_LINE_MAX + 1];
     std::size_t at[ENC_LINE_MAX + 1];
     std::size_t m = 0;

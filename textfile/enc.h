@@ -49,8 +49,11 @@ EncKind enc_by_name(const char* name);
 //   letters: "здддддбддддд", "ВААААААИАААААА");
 // - box drawing, no-break space, « » „ “ ” ‘ ’ – — … № ° ·: 0;
 // - any other character, or no character: −4.
-// Text all in capitals may be taken for the wrong one of CP1251 and KOI8-R
-// when it is short; a forced encoding is the remedy.
+// The scores take the first ENC_SCORED_MAX bytes above 7Fh, plenty to
+// decide (the UTF-8 test takes all). Text all in capitals may be taken for
+// the wrong one of CP1251 and KOI8-R when it is short; a forced encoding
+// is the remedy.
+inline constexpr long ENC_SCORED_MAX = 1L << 16;
 struct EncScanOne {
     long score;
     int prev;       // the byte before, -1 at the start
@@ -67,6 +70,7 @@ struct EncScan {
     unsigned char utf8_lo;  // range of the next continuation byte
     unsigned char utf8_hi;
     bool high;          // a byte above 7Fh was seen
+    long scored;        // bytes above 7Fh scored so far
     EncScanOne one[3];  // CP866, CP1251, KOI8-R
 };
 // Detection over a text given in pieces: start, feed each piece in order,
@@ -85,8 +89,16 @@ std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n);
 // (ENC_PLACEHOLDER when CP866 has none); returns the bytes it took, from 1
 // to ENC_CHAR_MAX. Bytes below 80h are themselves in every encoding.
 // Example (UTF-8): "\xD0\x96x" gives 'Ж' and 2; "\xC2\xAB" («) gives
-// ENC_PLACEHOLDER and 2.
-std::size_t enc_decode(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c);
+// ENC_PLACEHOLDER and 2. (enc_decode_high: the same for a character that is
+// not itself, a byte above 7Fh of another encoding than CP866.)
+std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c);
+inline std::size_t enc_decode(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
+    if (s[0] < 0x80 || e == ENC_CP866) {
+        *c = s[0];
+        return 1;
+    }
+    return enc_decode_high(e, s, n, c);
+}
 // The bytes of CP866 character c in encoding e into out (room for
 // ENC_CHAR_MAX); returns their number. A character the encoding lacks
 // (box drawing in CP1251) is written as '?'.
@@ -113,6 +125,7 @@ constexpr std::size_t enc_rebuild_room(std::size_t raw_n, std::size_t n) {
 // '■' itself ('?' in CP1251).
 // Example (UTF-8): raw "«ёлкаа» — ель", line "■ёлка■ ■ ель" gives
 // "«ёлка» — ель".
+// In CP866, where every byte is its own character, that is the line itself.
 std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t raw_n,
                              const unsigned char* line, std::size_t n, unsigned char* out);
 

@@ -524,9 +524,9 @@ int buf_read_line(unsigned char* p) {
             return 1;
         }
         k = enc_decode(fl_enc, s, have, &p[n++]);
-        std::memcpy(fl_rd_raw + fl_rd_len, s, k);
-        fl_rd_len += k;
+        for (std::size_t i = 0; i < k; ++i) fl_rd_raw[fl_rd_len++] = s[i];
         fl_in_pos += k;
+        have -= k;
         if (n == FL_LINE_MAX) {
             p[n] = 0;
             if (!fl_warned) {
@@ -536,7 +536,7 @@ int buf_read_line(unsigned char* p) {
             }
             return 0;
         }
-        have = fl_in_ahead();
+        if (have < ENC_CHAR_MAX) have = fl_in_ahead();
         if (have == 0) {
             p[n] = 0;
             return 1;
