@@ -89,7 +89,7 @@ constexpr EncByte enc_class_of(char32_t u) {
     return {n ? ENC_C_NEUTRAL : ENC_C_ODD, 0, false};
 }
 
-// The tables derived at start: for CP866, CP1251 and KOI8-R (in this
+// The tables derived at first use: for CP866, CP1251 and KOI8-R (in this
 // order) the class of each byte above 7Fh; for CP1251 and KOI8-R the CP866
 // byte of each of their bytes and back (0 where there is none).
 struct EncTables {
