@@ -67,9 +67,10 @@ void buf_open();
 // window is full. 1 a whole line, 0 a piece of a cut line, -1 end of file.
 int buf_store();
 // Reads one line into slot p, converted to CP866 (buf_store keeps its
-// bytes as the file has them, and its line end, with the slot). 1 a whole line; 0 the first 253
-// characters of a line of 253 or more (the rest follows as the next line; for exactly 253 that is
-// an empty line, its line end); -1 no more lines.
+// bytes as the file has them, and its line end, with the slot). 1 a whole
+// line; 0 the first 253 characters of a line of 253 or more (the rest
+// follows as the next line; for exactly 253 that is an empty line, its
+// line end); -1 no more lines.
 int buf_read_line(unsigned char* p);
 // Writes the oldest line to the temporary file. 1 done, 0 the window is empty.
 int buf_retrieve();
