@@ -325,6 +325,9 @@ constexpr unsigned char SC_C_END = cp866_ch("К");
 // The typed name: the answer field holds less than a row.
 constexpr int SC_NAME_BUF = 80;
 
+// Characters of the name that the frame's file field shows (me_indfile).
+constexpr std::size_t SC_FILE_SHOWN = 50;
+
 // Colours of a typed or chosen file that cannot be opened: light magenta
 // for the message, green afterwards.
 constexpr int SC_OPEN_FAILED_COLOUR = 13;
@@ -357,6 +360,19 @@ bool sc_ask_and_open(std::string& name) {
     mess_err(SC_CANNOT_OPEN.c_str());
     sd_color(SC_AFTER_FAILED_COLOUR);
     return false;
+}
+
+// The file in the frame: its name and, when it is not in CP866 (the
+// program's own encoding, and that of a file without any non-ASCII byte),
+// the encoding it is read in: "notes.txt [UTF-8]". A long name is cut so
+// that the encoding still shows.
+void sc_indfile(const std::string& name) {
+    std::string shown = cp866_from_utf8(name);
+    if (fl_encoding() != ENC_CP866) {
+        const std::string tag = std::string(" [") + enc_name(fl_encoding()) + "]";
+        shown = shown.substr(0, SC_FILE_SHOWN - tag.size()) + tag;
+    }
+    me_indfile(shown.c_str());
 }
 
 // "Исправить": the error line in the line editor. True when it was changed
@@ -432,7 +448,7 @@ void sc_proof(const char* fname) {
     }
     if (!open && !sc_ask_and_open(name)) return;
 
-    me_indfile(cp866_from_utf8(name).c_str());
+    sc_indfile(name);
     WasModifyed = 0;
     sc_geterr_init();
     const bool was_breaked = sc_walk();

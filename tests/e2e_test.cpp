@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -230,6 +231,82 @@ TEST_F(E2eTest, ACheckFromTheCommandLineWritesTheCorrectedFile) {
     send("-l 'Д'");
     EXPECT_EQ(status(), "0");
     expect_modes_restored();
+}
+
+// A UTF-8 file, as most Russian text on Linux is: its quotes and dashes on
+// the screen as '■', the encoding named in the frame, and the file written
+// back in UTF-8 with only the mark added.
+TEST_F(E2eTest, AUtf8FileIsCheckedAndWrittenInUtf8) {
+    const std::string before = "«Дом» — ошибкаа…\nдома\n";
+    test::write_file(dir_.file("work/notes.txt"), before);
+    start("notes.txt");
+    ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: ошибкаа")) << row(14);
+    EXPECT_EQ(row(4), "■Дом■ ■ ошибкаа■");
+    EXPECT_TRUE(row_has(1, "Файл: notes.txt [UTF-8] ")) << row(1);
+    send("-l 'М'");  // Метка
+    ASSERT_TRUE(row_has(14, "Записать исправленный файл ?")) << row(14);
+    send("-l 'Д'");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    EXPECT_EQ(test::read_file(dir_.file("work/notes.txt")), "«Дом» — *ошибкаа…\nдома\n");
+    EXPECT_EQ(test::read_file(dir_.file("work/notes.bak")), before);
+    send("-l 'К'");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+}
+
+// The encoding forced from the command line, its name given as the next
+// argument, and "--" before a file whose name begins with '-'.
+TEST_F(E2eTest, AnEncodingForcedOnTheCommandLine) {
+    const std::string before = test::iconv_conv("Домаа\r\n", "UTF-8", "CP1251");
+    test::write_file(dir_.file("work/-notes.txt"), before);
+    start("--encoding CP1251 -- -notes.txt");
+    ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: Домаа")) << row(14);
+    EXPECT_TRUE(row_has(1, "Файл: -notes.txt [CP1251] ")) << row(1);
+    send("-l 'М'");
+    ASSERT_TRUE(row_has(14, "Записать исправленный файл ?")) << row(14);
+    send("-l 'Д'");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    EXPECT_EQ(test::read_file(dir_.file("work/-notes.txt")),
+              test::iconv_conv("*Домаа\r\n", "UTF-8", "CP1251"));
+    send("-l 'К'");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+}
+
+// A command line the program does not understand ends it with status 2 and
+// a message in Russian and English, before the screen starts.
+TEST_F(E2eTest, AnUnknownOptionOrEncodingIsRefused) {
+    struct Case {
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"--bogus", "sver: неизвестный ключ \"--bogus\" / unknown option \"--bogus\""},
+        {"-e x.txt", "unknown option \"-e\""},
+        {"--encoding=latin1 x.txt",
+         "sver: неизвестная кодировка \"latin1\" / unknown encoding \"latin1\""},
+        {"x.txt --encoding", "no encoding given after \"--encoding\""},
+        {"a.txt b.txt", "sver: лишний аргумент \"b.txt\" / extra argument \"b.txt\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::string out;
+        FILE* p =
+            popen(("cd '" + dir_.file("work") + "' && ../bin/sver " + c.args + " 2>&1 </dev/null")
+                      .c_str(),
+                  "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+        const int st = pclose(p);
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 2);
+        EXPECT_NE(out.find(c.said), std::string::npos) << out;
+        EXPECT_NE(out.find("usage: sver [--encoding=utf-8|cp866|cp1251|koi8-r]"), std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("\x1b"), std::string::npos) << out;  // no screen was drawn
+    }
 }
 
 // Файл, an empty name, and the file picked in the chooser.

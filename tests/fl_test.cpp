@@ -21,6 +21,7 @@
 namespace sver {
 namespace {
 
+using test::iconv_conv;
 using test::read_file;
 using test::ScopedChdir;
 using test::TempDir;
@@ -93,6 +94,7 @@ class FlTest : public ::testing::Test {
     ~FlTest() override {
         ck::fl_close();
         fl_inject_fault(FlFault::none, 0);
+        fl_enc_forced = ENC_NONE;
     }
     TempDir dir_;
     ScopedChdir cd_;
@@ -159,13 +161,23 @@ TEST_F(FlTest, LineEndsOnReading) {
     }
 }
 
-TEST_F(FlTest, WrittenFileEndsEveryLineWithCrLf) {
-    write_file("L.TXT", "a\nb\r\nlast");
+// Each line is written with the end it was read with, a changed one too;
+// a last line without an end stays without one.
+TEST_F(FlTest, WrittenFileKeepsEachLinesEnd) {
+    write_file("L.TXT", "a\nb\r\nc\r\nlast");
     ASSERT_EQ(ck::fl_open("L.TXT"), 1);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
+    p[0] = 'A';
+    ASSERT_EQ(ck::fl_line(2, &p), 1);
+    p[0] = 'B';
+    ASSERT_EQ(ck::fl_line(3, &p), 1);
+    ASSERT_EQ(ck::fl_line(4, &p), 1);
+    p[0] = 'L';
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
-    EXPECT_EQ(read_file("L.TXT"), "a\r\nb\r\nlast\r\n");
-    EXPECT_EQ(read_file("L.bak"), "a\nb\r\nlast");
+    EXPECT_EQ(read_file("L.TXT"), "A\nB\r\nc\r\nLast");
+    EXPECT_EQ(read_file("L.bak"), "a\nb\r\nc\r\nlast");
 }
 
 TEST_F(FlTest, LongLineIsCutForCheckingAndWrittenWhole) {
@@ -205,7 +217,7 @@ TEST_F(FlTest, ManyLongLinesWarnOncePerFile) {
     ck::fl_close();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(count_of(err, "слишком длинная строка"), 2);
-    EXPECT_EQ(read_file("P.TXT"), para + "\r\n" + para + "\r\n");
+    EXPECT_EQ(read_file("P.TXT"), para + "\n" + para + "\n");
 }
 
 TEST_F(FlTest, LinesAtTheCutLength) {
@@ -218,8 +230,8 @@ TEST_F(FlTest, LinesAtTheCutLength) {
     } cases[] = {
         // Its line end is read as an empty line of its own.
         {"253 and a line end", s253 + "\r\nz\r\n", {s253, "", "z"}, s253 + "\r\nz\r\n"},
-        {"253 at the end of the file", s253, {s253}, s253 + "\r\n"},
-        {"252 and a line end", s253.substr(1) + "\n", {s253.substr(1)}, s253.substr(1) + "\r\n"},
+        {"253 at the end of the file", s253, {s253}, s253},
+        {"252 and a line end", s253.substr(1) + "\n", {s253.substr(1)}, s253.substr(1) + "\n"},
         {"254 and CR LF", s253 + "q\r\n", {s253, "q"}, s253 + "q\r\n"},
     };
     for (const auto& c : cases) {
@@ -512,7 +524,7 @@ TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
     EXPECT_STRNE(tmpname, "M.tmp");
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
-    EXPECT_EQ(read_file("M.tmp"), "someone's notes\r\n");
+    EXPECT_EQ(read_file("M.tmp"), "someone's notes");
     EXPECT_EQ(read_file("M.bak"), "someone's notes");
 }
 
@@ -588,9 +600,10 @@ TEST_F(FlTest, FailedWritingLeavesTheFileUntouched) {
         SCOPED_TRACE(c.what);
         write_file("F.TXT", original);
         write_file("F.bak", "older");
-        // The read seam counts the check for NUL bytes as well.
+        // The read seam counts the checks at opening as well: the one for
+        // NUL bytes and the one for the encoding read the whole file.
         long size = static_cast<long>(original.size());
-        fl_inject_fault(c.fault, c.fault == FlFault::read ? size + c.after : c.after);
+        fl_inject_fault(c.fault, c.fault == FlFault::read ? 2 * size + c.after : c.after);
         ASSERT_EQ(ck::fl_open("F.TXT"), 1);
         unsigned char* p = nullptr;
         ASSERT_EQ(ck::fl_line(1, &p), 1);
@@ -794,6 +807,123 @@ TEST_F(FlTest, APlantedLinkUnderTheTemporaryNameIsNeverFollowed) {
     EXPECT_EQ(read_file("victim"), "precious");
     EXPECT_TRUE(std::filesystem::is_symlink("P.tmp"));
     EXPECT_EQ(read_file("P.TXT"), "text\r\n");
+}
+
+// Files in other encodings: the lines in CP866 in the window, and the file
+// byte for byte as it was after writing it back unchanged, whatever its
+// line ends, its byte order mark, or its long lines.
+TEST_F(FlTest, FilesInEachEncodingComeBackAsTheyWere) {
+    const std::string tree = "«ёлка» — ель…";
+    std::string long_line, long_image;  // 300 characters
+    for (int k = 0; k < 150; ++k) {
+        long_line += k % 10 == 9 ? "» " : "жё";
+        long_image += W(k % 10 == 9 ? "■ " : "жё");
+    }
+    struct Case {
+        const char* what;
+        std::string bytes;
+        EncKind enc;
+        std::vector<std::string> lines;  // CP866
+    } cases[] = {
+        {"UTF-8, LF", tree + "\nдуб\n", ENC_UTF8, {W("■ёлка■ ■ ель■"), W("дуб")}},
+        {"UTF-8, CR LF", tree + "\r\nдуб\r\n", ENC_UTF8, {W("■ёлка■ ■ ель■"), W("дуб")}},
+        {"UTF-8, a byte order mark",
+         "\xEF\xBB\xBF" + tree + "\r\n",
+         ENC_UTF8,
+         {W("■ёлка■ ■ ель■")}},
+        {"a byte order mark alone", "\xEF\xBB\xBF", ENC_UTF8, {}},
+        {"mixed line ends, none at the end",
+         "ёлка\r\nель\n\nсосна\r\n\r\nдуб",
+         ENC_UTF8,
+         {W("ёлка"), W("ель"), "", W("сосна"), "", W("дуб")}},
+        {"a lone CR", "ёлка\rель\r\n", ENC_UTF8, {W("ёлка\rель")}},
+        {"CP1251",
+         iconv_conv(tree + "\r\nДуб\r\n", "UTF-8", "CP1251"),
+         ENC_CP1251,
+         {W("■ёлка■ ■ ель■"), W("Дуб")}},
+        {"KOI8-R",
+         iconv_conv("Ёлка ─ ель\nДуб", "UTF-8", "KOI8-R"),
+         ENC_KOI8R,
+         {W("Ёлка ─ ель"), W("Дуб")}},
+        {"CP866, LF", W("Ёлка ─ ель\nдуб\n"), ENC_CP866, {W("Ёлка ─ ель"), W("дуб")}},
+        {"a long UTF-8 line",
+         "дуб\n" + long_line + "\nель\n",
+         ENC_UTF8,
+         {W("дуб"), long_image.substr(0, 253), long_image.substr(253), W("ель")}},
+    };
+    testing::internal::CaptureStderr();  // the long-line warning
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("E.TXT", c.bytes);
+        ASSERT_EQ(ck::fl_open("E.TXT"), 1);
+        EXPECT_EQ(fl_encoding(), c.enc);
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]) << i;
+        EXPECT_EQ(line_text(static_cast<long>(c.lines.size()) + 1), "<none>");
+        ck::fl_write();
+        EXPECT_EQ(ck::fl_close(), 1);
+        EXPECT_EQ(read_file("E.TXT"), c.bytes);
+    }
+    testing::internal::GetCapturedStderr();
+}
+
+// A changed line keeps the bytes of its unchanged beginning and end; only
+// the middle is converted. The lines around it are written as they were.
+TEST_F(FlTest, ChangedLinesKeepWhatWasNotChanged) {
+    struct Case {
+        const char* what;
+        std::string before, line, after;  // UTF-8; line is the new CP866 text
+        const char* enc;
+    } cases[] = {
+        {"UTF-8", "«ёлкаа» — “ель”…\r\n", "■ёлка■ ■ ■ель■■", "«ёлка» — “ель”…\r\n", "UTF-8"},
+        {"UTF-8, a sign put in front", "«ёлкаа»\n", "■*ёлкаа■", "«*ёлкаа»\n", "UTF-8"},
+        {"CP1251", "«ёлкаа» — ель\n", "■ёлка■ ■ ель", "«ёлка» — ель\n", "CP1251"},
+        {"KOI8-R", "ёлкаа ─ ель", "ёлка ─ ель", "ёлка ─ ель", "KOI8-R"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string tail = iconv_conv("\nдуб без перемен\n", "UTF-8", c.enc);
+        write_file("C.TXT", iconv_conv(c.before, "UTF-8", c.enc) + tail);
+        ASSERT_EQ(ck::fl_open("C.TXT"), 1);
+        unsigned char* p = nullptr;
+        ASSERT_EQ(ck::fl_line(1, &p), 1);
+        std::strcpy(reinterpret_cast<char*>(p), W(c.line).c_str());
+        ck::fl_write();
+        EXPECT_EQ(ck::fl_close(), 1);
+        EXPECT_EQ(read_file("C.TXT"), iconv_conv(c.after, "UTF-8", c.enc) + tail);
+    }
+}
+
+// A forced encoding is taken whatever the file looks like, and the file
+// still comes back as it was.
+TEST_F(FlTest, ForcedEncoding) {
+    const std::string bytes = "ёлка «ель»\r\n";
+    fl_enc_forced = ENC_KOI8R;
+    write_file("F.TXT", bytes);
+    ASSERT_EQ(ck::fl_open("F.TXT"), 1);
+    EXPECT_EQ(fl_encoding(), ENC_KOI8R);
+    const std::string koi8 = iconv_conv(bytes.substr(0, bytes.size() - 2), "KOI8-R", "UTF-8");
+    EXPECT_EQ(line_text(1), W(koi8));
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
+    EXPECT_EQ(read_file("F.TXT"), bytes);
+    fl_enc_forced = ENC_NONE;
+    ASSERT_EQ(ck::fl_open("F.TXT"), 1);
+    EXPECT_EQ(fl_encoding(), ENC_UTF8);
+}
+
+// A read that fails while the encoding is decided keeps the file as it was.
+TEST_F(FlTest, FailedReadWhileDetectingKeepsTheFile) {
+    const std::string original = numbered(2000);
+    write_file("R.TXT", original);
+    fl_inject_fault(FlFault::read, static_cast<long>(original.size()) + 100);
+    ASSERT_EQ(ck::fl_open("R.TXT"), 1);
+    ck::fl_write();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ck::fl_close(), 0);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("ошибка чтения проверяемого файла"), std::string::npos) << err;
+    EXPECT_EQ(read_file("R.TXT"), original);
 }
 
 using FlDeathTest = FlTest;

@@ -191,6 +191,28 @@ TEST_F(ScTest, InitStartsAgain) {
     EXPECT_EQ(err_no0, 0);
 }
 
+// A UTF-8 file: quotes and dashes are separators for the scanner, and a
+// replacement changes the word and nothing else, the characters around it
+// keeping their bytes.
+TEST_F(ScTest, Utf8LinesAreWalkedAndReplacedWordByWord) {
+    write_file(dir_.file("T.TXT"), "«приве» — “слово”…привет\nдом—кто-то\n");
+    ASSERT_EQ(fl_open(dir_.file("T.TXT").c_str()), 1);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(fl_line(1, &p), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(p)), W("■приве■ ■ ■слово■■привет"));
+    sc_geterr_init();
+    ASSERT_EQ(sc_geterr(), 1);
+    EXPECT_EQ(nl_err, 1);
+    EXPECT_EQ(err_no0, 1);
+    EXPECT_EQ(err_no1, 5);
+    EXPECT_EQ(sc_flreplace(1, err_no0, err_no1, U(W("привет"))), 1);
+    SCH_POS0(err_no0);
+    EXPECT_EQ(sc_geterr(), 0);  // the rest of the file is known
+    fl_write();
+    EXPECT_EQ(fl_close(), 1);
+    EXPECT_EQ(read_file(dir_.file("T.TXT")), "«привет» — “слово”…привет\nдом—кто-то\n");
+}
+
 using ScDeathTest = ScTest;
 
 TEST_F(ScDeathTest, CurrentLineThatLeftTheWindow) {
@@ -538,6 +560,54 @@ TEST_F(ScCheckTest, RefusedSuggestionShowsTheSameError) {
     ASSERT_EQ(low_mem_waits().size(), 3u);
     EXPECT_TRUE(has(2, 14, "НЕ ОПОЗНАНО: домм"));
     EXPECT_EQ(read_file("T.TXT"), text({"домм"}));
+}
+
+// A UTF-8 file checked from the start to the writing back: the line shown
+// with its quotes and dashes as '■', the word marked, and the file written
+// in UTF-8 with everything else as it was.
+TEST_F(ScCheckTest, Utf8FileIsCheckedAndWrittenInItsEncoding) {
+    const std::string before = "«Дом» — котт…\nслово\r\nмама";
+    write_file("T.TXT", before);
+    low_mem_keys({K_MARK, K_YES});
+    sc_proof("T.TXT");
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    ASSERT_EQ(low_mem_waits().size(), 2u);
+    EXPECT_EQ(at(0, 1), "│  Файл: T.TXT [UTF-8]" + std::string(40, ' ') + "Строка: 1        │");
+    EXPECT_EQ(at(0, 4), "■Дом■ ■ котт■");
+    EXPECT_EQ(at(0, 5), "слово");
+    EXPECT_TRUE(has(0, 14, "НЕ ОПОЗНАНО: котт"));
+    EXPECT_EQ(read_file("T.TXT"), "«Дом» — *котт…\nслово\r\nмама");
+    EXPECT_EQ(read_file("T.bak"), before);
+}
+
+// The frame names the encoding a file is read in, except for CP866, the
+// program's own; a long name gives way to it.
+TEST_F(ScCheckTest, FrameNamesTheEncoding) {
+    const std::string long_name = std::string(60, 'n') + ".txt";
+    struct Case {
+        const char* what;
+        const char* enc;  // for iconv
+        std::string name, shown;
+    } cases[] = {
+        {"UTF-8", "UTF-8", "T.TXT", "T.TXT [UTF-8]"},
+        {"CP1251", "CP1251", "T.TXT", "T.TXT [CP1251]"},
+        {"KOI8-R", "KOI8-R", "T.TXT", "T.TXT [KOI8-R]"},
+        {"CP866", "CP866", "T.TXT", "T.TXT"},
+        {"a long name", "KOI8-R", long_name, long_name.substr(0, 41) + " [KOI8-R]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        write_file(c.name, test::iconv_conv("мама котт слово\n", "UTF-8", c.enc));
+        low_mem_keys({K_LEAVE});
+        sc_proof(c.name.c_str());
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        const std::size_t glyphs = W(c.shown).size();
+        EXPECT_EQ(at(0, 1),
+                  "│  Файл: " + c.shown + std::string(53 - glyphs, ' ') + "Строка: 1        │");
+        EXPECT_TRUE(has(0, 14, "НЕ ОПОЗНАНО: котт"));
+    }
 }
 
 TEST_F(ScCheckTest, NameTypedOrChosen) {

@@ -2,6 +2,7 @@
 // and fixture dictionaries written by the dictionary writer.
 #pragma once
 
+#include <iconv.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -110,5 +111,22 @@ class ScopedChdir {
   private:
     std::filesystem::path old_;
 };
+
+// `bytes` converted from one encoding to another by the system's converter
+// (iconv), as a reference independent of the program's own tables;
+// "<none>" when it refuses them.
+inline std::string iconv_conv(const std::string& bytes, const char* from, const char* to) {
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "<no converter>";
+    std::string in = bytes, out(bytes.size() * 4 + 8, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    std::size_t il = in.size(), ol = out.size();
+    const std::size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == static_cast<std::size_t>(-1)) return "<none>";
+    out.resize(out.size() - ol);
+    return out;
+}
 
 }  // namespace sver::test

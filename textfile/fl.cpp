@@ -16,9 +16,12 @@
 //   buf_store (a line enters at spos; when full, buf_retrieve first sends
 //   the line at rpos to the temporary file); fl_write (every remaining line
 //   sent, is_written = 1); fl_close (closed again).
-// - A line longer than FL_LINE_MAX enters the window as several pieces, each
-//   marked in fl_cut except the last; a marked piece is written without a
-//   line end, so the file's lines come back whole.
+// - A line longer than FL_LINE_MAX enters the window as several pieces; only
+//   the last has the line end, so the file's lines come back whole.
+// - The window holds CP866. The file may be in another encoding (enc.h):
+//   each slot keeps the line's bytes as the file had them and its line end
+//   (LF, CR LF or none); a line left as it was is written from those bytes,
+//   a changed one is rebuilt from them around the change.
 // - Writing back is all or nothing. The first failure of the temporary file
 //   (and any failure to read the file under check) is remembered; at
 //   fl_close the corrected file is put in place only when the temporary
@@ -65,6 +68,7 @@ long nomax = 0;
 
 int WasModifyed = 0;
 int is_written = 0;
+EncKind fl_enc_forced = ENC_NONE;
 
 namespace {
 
@@ -117,8 +121,21 @@ unsigned char fl_outbuf[FL_IO_SIZE];
 std::size_t fl_out_len = 0;
 int fl_out_errno = 0;  // the first failure of the temporary file
 
-bool fl_cut[FL_SLOTS];   // the line in this slot goes on in the next one
 bool fl_warned = false;  // the long-line warning has been shown for this file
+
+// The encoding of the file, and each held line as the file has it: its
+// bytes and its line end. buf_read_line leaves a line's in fl_rd_*, and
+// buf_store moves them to the slot the line takes.
+enum FlEnd : unsigned char { FL_END_NONE, FL_END_LF, FL_END_CRLF };
+constexpr std::size_t FL_RAW_SIZE = FL_LINE_MAX * ENC_CHAR_MAX;
+static_assert(FL_SLOT_SIZE - 1 <= static_cast<int>(ENC_LINE_MAX));
+EncKind fl_enc = ENC_CP866;
+unsigned char fl_raw[FL_SLOTS][FL_RAW_SIZE];
+std::size_t fl_raw_len[FL_SLOTS];
+FlEnd fl_end[FL_SLOTS];
+unsigned char fl_rd_raw[FL_RAW_SIZE];
+std::size_t fl_rd_len = 0;
+FlEnd fl_rd_end = FL_END_NONE;
 
 // The test seam: for each kind of operation, how many calls (or bytes)
 // still succeed; -1 when it does not fail. Filled for every kind, so that a
@@ -223,30 +240,23 @@ int fl_sys_rename(const char* from, const char* to) {
 
 // Input: the file under check through fl_inbuf.
 
-bool fl_in_fill() {
-    while (!fl_in_end) {
-        ssize_t r = fl_sys_read(fin, fl_inbuf, FL_IO_SIZE);
+// The bytes of the file from the read position that fl_inbuf holds: at
+// least ENC_CHAR_MAX (one whole character) unless the file ends sooner.
+std::size_t fl_in_ahead() {
+    if (fl_in_len - fl_in_pos >= ENC_CHAR_MAX || fl_in_end) return fl_in_len - fl_in_pos;
+    std::memmove(fl_inbuf, fl_inbuf + fl_in_pos, fl_in_len - fl_in_pos);
+    fl_in_len -= fl_in_pos;
+    fl_in_pos = 0;
+    while (fl_in_len < ENC_CHAR_MAX && !fl_in_end) {
+        ssize_t r = fl_sys_read(fin, fl_inbuf + fl_in_len, FL_IO_SIZE - fl_in_len);
         if (r > 0) {
-            fl_in_pos = 0;
-            fl_in_len = static_cast<std::size_t>(r);
-            return true;
+            fl_in_len += static_cast<std::size_t>(r);
+        } else if (r == 0 || errno != EINTR) {
+            if (r < 0) fl_in_failed = true;
+            fl_in_end = true;
         }
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) fl_in_failed = true;
-        fl_in_end = true;
     }
-    return false;
-}
-
-// The next byte of the file, or -1 when there is none.
-int fl_in_get() {
-    if (fl_in_pos == fl_in_len && !fl_in_fill()) return -1;
-    return fl_inbuf[fl_in_pos++];
-}
-
-int fl_in_peek() {
-    if (fl_in_pos == fl_in_len && !fl_in_fill()) return -1;
-    return fl_inbuf[fl_in_pos];
+    return fl_in_len;
 }
 
 // Output: the temporary file through fl_outbuf. After the first failure
@@ -280,20 +290,41 @@ void fl_out_put(const unsigned char* s, std::size_t n) {
 
 // Line ends, the one place that knows them. Reading: LF ends a line, and so
 // does CR LF, whose CR is not part of the line; any other CR is an ordinary
-// character. Writing: every line ends with CR LF.
+// character. Writing: each line gets the end it was read with.
 
-bool fl_in_line_end(int c) {
-    if (c == '\n') return true;
-    if (c == '\r' && fl_in_peek() == '\n') {
-        ++fl_in_pos;
-        return true;
-    }
-    return false;
+// The line end at s (n bytes), or FL_END_NONE; its length into *len.
+FlEnd fl_in_line_end(const unsigned char* s, std::size_t n, std::size_t* len) {
+    *len = s[0] == '\n' ? 1 : s[0] == '\r' && n > 1 && s[1] == '\n' ? 2 : 0;
+    return *len == 1 ? FL_END_LF : *len == 2 ? FL_END_CRLF : FL_END_NONE;
 }
 
-void fl_out_line_end() {
+void fl_out_line_end(FlEnd end) {
     static constexpr unsigned char crlf[2] = {'\r', '\n'};
-    fl_out_put(crlf, 2);
+    if (end == FL_END_CRLF) fl_out_put(crlf, 2);
+    if (end == FL_END_LF) fl_out_put(crlf + 1, 1);
+}
+
+// Decides the encoding of the file just opened (unless one is forced) from
+// all of its bytes, and passes a UTF-8 byte order mark straight to the
+// temporary file. A read that fails here fails the writing back as well.
+void fl_enc_open() {
+    fl_enc = fl_enc_forced;
+    if (fl_enc == ENC_NONE) {
+        EncScan scan;
+        enc_scan_start(scan);
+        for (;;) {
+            ssize_t r = fl_sys_read(fin, fl_inbuf, FL_IO_SIZE);
+            if (r < 0 && errno == EINTR) continue;
+            if (r < 0) fl_in_failed = true;
+            if (r <= 0) break;
+            enc_scan_feed(scan, fl_inbuf, static_cast<std::size_t>(r));
+        }
+        if (::lseek(fin, 0, SEEK_SET) != 0) fl_in_failed = fl_in_end = true;
+        fl_enc = enc_scan_result(scan);
+    }
+    const std::size_t bom = enc_bom_len(fl_enc, fl_inbuf + fl_in_pos, fl_in_ahead());
+    fl_out_put(fl_inbuf + fl_in_pos, bom);
+    fl_in_pos += bom;
 }
 
 // Opening.
@@ -495,6 +526,7 @@ int fl_open(const char* name) {
     fl_out_errno = 0;
     fl_warned = false;
     buf_open();
+    fl_enc_open();
     return 1;
 }
 
@@ -506,15 +538,24 @@ void buf_open() {
 }
 
 int buf_read_line(unsigned char* p) {
-    int c = fl_in_get();
-    if (c < 0) return -1;
+    fl_rd_len = 0;
+    fl_rd_end = FL_END_NONE;
+    std::size_t have = fl_in_ahead();
+    if (have == 0) return -1;
     int n = 0;
     for (;;) {
-        if (fl_in_line_end(c)) {
+        const unsigned char* s = fl_inbuf + fl_in_pos;
+        std::size_t k = 0;
+        fl_rd_end = fl_in_line_end(s, have, &k);
+        if (fl_rd_end != FL_END_NONE) {
+            fl_in_pos += k;
             p[n] = 0;
             return 1;
         }
-        p[n++] = static_cast<unsigned char>(c);
+        k = enc_decode(fl_enc, s, have, &p[n++]);
+        for (std::size_t i = 0; i < k; ++i) fl_rd_raw[fl_rd_len++] = s[i];
+        fl_in_pos += k;
+        have -= k;
         if (n == FL_LINE_MAX) {
             p[n] = 0;
             if (!fl_warned) {
@@ -524,8 +565,8 @@ int buf_read_line(unsigned char* p) {
             }
             return 0;
         }
-        c = fl_in_get();
-        if (c < 0) {
+        if (have < ENC_CHAR_MAX) have = fl_in_ahead();
+        if (have == 0) {
             p[n] = 0;
             return 1;
         }
@@ -536,8 +577,9 @@ int buf_store() {
     if ((spos + 1) % FL_SLOTS == rpos && !buf_retrieve()) post_mortem("fl4");
     int r = buf_read_line(BUF[spos]);
     if (r != -1) {
-        // A cut at the very end of the file leaves nothing to continue.
-        fl_cut[spos] = r == 0 && fl_in_peek() >= 0;
+        std::memcpy(fl_raw[spos], fl_rd_raw, fl_rd_len);
+        fl_raw_len[spos] = fl_rd_len;
+        fl_end[spos] = fl_rd_end;
         spos = (spos + 1) % FL_SLOTS;
         ++nomax;
     }
@@ -550,8 +592,9 @@ int buf_retrieve() {
     const void* end = std::memchr(s, 0, FL_SLOT_SIZE);
     std::size_t n = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - s)
                         : static_cast<std::size_t>(FL_SLOT_SIZE);
-    fl_out_put(s, n);
-    if (!fl_cut[rpos]) fl_out_line_end();
+    unsigned char out[enc_rebuild_room(FL_RAW_SIZE, FL_SLOT_SIZE)];
+    fl_out_put(out, enc_line_rebuild(fl_enc, fl_raw[rpos], fl_raw_len[rpos], s, n, out));
+    fl_out_line_end(fl_end[rpos]);
     rpos = (rpos + 1) % FL_SLOTS;
     ++nomin;
     return 1;
@@ -618,6 +661,10 @@ int fl_close() {
 
 int fl_f_wasmodifyed() {
     return WasModifyed;
+}
+
+EncKind fl_encoding() {
+    return fl_enc;
 }
 
 void fl_inject_fault(FlFault fault, long after) {

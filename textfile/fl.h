@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "textfile/enc.h"
+
 namespace sver {
 
 // Slots of the ring; one is always free, so the window holds 13 lines.
@@ -20,6 +22,12 @@ inline constexpr std::size_t FL_NAME_SIZE = 4096;
 
 // A line has been replaced during this check (set by the corrections).
 extern int WasModifyed;
+
+// The encoding files are read in: ENC_NONE (the default) lets fl_open
+// decide it for each file from the file's bytes (enc_detect); any other
+// value is taken for every file. Lines are CP866 in the window whatever it
+// is, and are written back in it.
+extern EncKind fl_enc_forced;
 
 // Opens `name` (the file system's bytes) for checking and creates the
 // temporary file; a file still open from an earlier check is given up first.
@@ -52,15 +60,20 @@ int fl_close();
 // The value of WasModifyed.
 int fl_f_wasmodifyed();
 
+// The encoding of the file open for checking (or checked last).
+EncKind fl_encoding();
+
 // Window primitives.
 // Empties the window and resets its state for a new file.
 void buf_open();
 // Reads the next line into the window, writing out the oldest line when the
 // window is full. 1 a whole line, 0 a piece of a cut line, -1 end of file.
 int buf_store();
-// Reads one line into slot p. 1 a whole line; 0 the first 253 characters of
-// a line of 253 or more (the rest follows as the next line; for exactly 253
-// that is an empty line, its line end); -1 no more lines.
+// Reads one line into slot p, converted to CP866 (buf_store keeps its
+// bytes as the file has them, and its line end, with the slot). 1 a whole
+// line; 0 the first 253 characters of a line of 253 or more (the rest
+// follows as the next line; for exactly 253 that is an empty line, its
+// line end); -1 no more lines.
 int buf_read_line(unsigned char* p);
 // Writes the oldest line to the temporary file. 1 done, 0 the window is empty.
 int buf_retrieve();
