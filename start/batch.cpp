@@ -35,14 +35,20 @@ constexpr std::size_t BATCH_TOKEN_MAX = FL_LINE_MAX;
 // Block of the list mode's reader; the encoding is judged on the first one.
 constexpr std::size_t BATCH_BLOCK = 64 * 1024;
 
+// The verdicts of single words.
+constexpr auto BATCH_KNOWN = cp866("верно");
+constexpr auto BATCH_UNKNOWN = cp866("не опознано");
+constexpr auto BATCH_NONE = cp866("; подсказок нет");
+constexpr auto BATCH_SUGGESTIONS = cp866("; подсказки: ");
+
 const unsigned char* batch_u(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.c_str());
 }
 
 // Which of the two conversions `enc` names; 0, or 2 after telling `err`
 // that this mode does not convert it.
-int batch_pick(const std::string& enc, batch_encoding fallback, batch_encoding& e,
-               const char* mode, std::FILE* err) {
+int batch_pick(const std::string& enc, batch_encoding fallback, batch_encoding& e, const char* mode,
+               std::FILE* err) {
     if (enc.empty()) {
         e = fallback;
         return 0;
@@ -332,9 +338,9 @@ struct BatchPipe {
             if (!sch_s_is_word_char(static_cast<unsigned char>(c))) return;
         int r = ADD_SCH(mode, batch_u(w));
         if (r == 0)
-            std::fprintf(err, "sver: персональный словарь полон / the personal dictionary is full\n");
-        if (r == -2)
-            std::fprintf(err, "sver: нет памяти для слова / no memory for the word\n");
+            std::fprintf(err,
+                         "sver: персональный словарь полон / the personal dictionary is full\n");
+        if (r == -2) std::fprintf(err, "sver: нет памяти для слова / no memory for the word\n");
     }
 
     void line(const std::string& l) {
@@ -380,6 +386,7 @@ batch_encoding batch_detect(const char* text, std::size_t n) {
         for (std::size_t k = at + 1; cut && k < n; ++k)
             cut = (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
         if (!cut) return BATCH_CP866;
+        beyond_ascii = true;
         break;
     }
     return beyond_ascii ? BATCH_UTF8 : BATCH_CP866;
@@ -443,21 +450,22 @@ int batch_words(const std::vector<std::string>& words, const std::string& enc, s
         SCH_POS0(0);
         const int bad = sc_line(line, none, err_no);
         SCH_POS0(0);
-        std::string o = given + ": ";
+        // The verdict in CP866, shown in the word's encoding.
+        std::string v;
         if (bad == 0) {
-            o += "верно\n";
+            v = BATCH_KNOWN.c_str();
         } else {
             const unsigned char* p = line + err_no[0];
             const std::size_t n = static_cast<std::size_t>(err_no[1] - err_no[0] + 1);
-            o += "не опознано";
-            if (n != w.size()) o += " «" + batch_text(e, p, n) + "»";
+            v = BATCH_UNKNOWN.c_str();
+            if (n != w.size()) v += " \"" + std::string(reinterpret_cast<const char*>(p), n) + "\"";
             std::vector<std::string> list;
             if (n <= static_cast<std::size_t>(SCH_MAX_WORD)) list = batch_suggest(p, n);
-            if (list.empty()) o += "; подсказок нет";
+            if (list.empty()) v += BATCH_NONE.c_str();
             for (std::size_t k = 0; k < list.size(); ++k)
-                o += (k ? ", " : "; подсказки: ") + batch_text(e, batch_u(list[k]), list[k].size());
-            o += "\n";
+                v += (k ? ", " : BATCH_SUGGESTIONS.c_str()) + list[k];
         }
+        std::string o = given + ": " + batch_text(e, batch_u(v), v.size()) + "\n";
         std::fwrite(o.data(), 1, o.size(), out);
     }
     return 0;
@@ -473,8 +481,7 @@ int batch_main(const char* argv0, const opt_options& o) {
     mn_set_resdir(argv0);
     if (INIT_SCH() != 0) {
         sch_w_tell_failure();
-        std::fprintf(stderr,
-                     "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
+        std::fprintf(stderr, "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
         return 1;
     }
     int r = 0;
@@ -506,7 +513,8 @@ void batch_help(std::FILE* out) {
         "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога.\n"
         "\n"
         "Usage:\n"
-        "  sver [FILE]               interactive check (needs a terminal); FILE is checked at once\n"
+        "  sver [FILE]               interactive check (needs a terminal); FILE is checked at "
+        "once\n"
         "  sver -l [FILE...]         the unrecognised words of the files (or standard input),\n"
         "                            one a line\n"
         "  sver -a                   the ispell -a pipe protocol for editors (Emacs and others)\n"

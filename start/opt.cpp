@@ -21,8 +21,7 @@ std::string opt_encoding_name(const std::string& given) {
 
 // ispell's options that editors pass along with -a; taken and ignored.
 bool opt_ispell_flag(const std::string& a) {
-    return a == "-B" || a == "-C" || a == "-m" || a == "-S" || a == "-t" || a == "-n" ||
-           a == "-H";
+    return a == "-B" || a == "-C" || a == "-m" || a == "-S" || a == "-t" || a == "-n" || a == "-H";
 }
 
 const char* opt_mode_name(opt_mode m) {

@@ -19,12 +19,12 @@ namespace sver {
 
 // What a run does.
 enum opt_mode {
-    OPT_CHECK,    // the interactive check
-    OPT_LIST,     // -l: the unrecognised words of files or standard input
-    OPT_PIPE,     // -a: the ispell pipe protocol
-    OPT_WORDS,    // -w: a verdict and suggestions per word
-    OPT_HELP,     // --help
-    OPT_VERSION,  // --version
+    OPT_CHECK,           // the interactive check
+    OPT_LIST,            // -l: the unrecognised words of files or standard input
+    OPT_PIPE,            // -a: the ispell pipe protocol
+    OPT_WORDS,           // -w: a verdict and suggestions per word
+    OPT_HELP,            // --help
+    OPT_VERSION,         // --version
     OPT_ISPELL_VERSION,  // -v, -vv: ispell's version line
 };
 
