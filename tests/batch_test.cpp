@@ -288,8 +288,8 @@ TEST_F(BatchTest, PipeLongLinesAndLongWords) {
     std::string run;
     for (int k = 0; k < 300; ++k) run += "ж";
     BatchRun r = pipe(pad + "превет\n" + run + " мир\n");
-    EXPECT_EQ(r.out, std::string(BATCH_BANNER) + "\n& превет 1 300: привет\n\n# " + run +
-                         " 0\n*\n\n");
+    EXPECT_EQ(r.out,
+              std::string(BATCH_BANNER) + "\n& превет 1 300: привет\n\n# " + run + " 0\n*\n\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -329,8 +329,7 @@ BatchProcess batch_exec(const std::string& args, const std::string& stdin_from,
                         const std::string& dir) {
     TempDir tmp;
     const std::string cmd = "cd '" + dir + "' && '" SVER_BINARY_DIR "/sver' " + args + " <" +
-                            stdin_from + " >'" + tmp.file("out") + "' 2>'" + tmp.file("err") +
-                            "'";
+                            stdin_from + " >'" + tmp.file("out") + "' 2>'" + tmp.file("err") + "'";
     int st = std::system(cmd.c_str());
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_file(tmp.file("out")),
             read_file(tmp.file("err"))};
