@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -72,20 +74,33 @@ int batch_pick(const std::string& enc, batch_encoding fallback, batch_encoding& 
 // one without a CP866 form and for each malformed sequence.
 std::string batch_to_cp866(batch_encoding e, const char* s, std::size_t n) {
     if (e == BATCH_CP866) return std::string(s, n);
-    std::string out;
-    out.reserve(n);
+    std::string out(n, '\0');  // never longer than the input
+    std::size_t o = 0;
     std::string_view v(s, n);
     for (std::size_t i = 0; i < n;) {
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
-            out += static_cast<char>(c);
+            out[o++] = static_cast<char>(c);
             ++i;
+            continue;
+        }
+        // Cyrillic а-я, А-Я: the common case, without the table.
+        const auto c2 = i + 1 < n ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if (c == 0xD0 && c2 >= 0x90 && c2 <= 0xBF) {
+            out[o++] = static_cast<char>(c2 - 0x90 + 0x80);
+            i += 2;
+            continue;
+        }
+        if (c == 0xD1 && c2 >= 0x80 && c2 <= 0x8F) {
+            out[o++] = static_cast<char>(c2 - 0x80 + 0xE0);
+            i += 2;
             continue;
         }
         char32_t u = cp866_utf8_next(v, i);
         int b = u == CP866_BAD_UTF8 ? -1 : cp866_from_unicode(u);
-        out += b < 0 ? '?' : static_cast<char>(b);
+        out[o++] = b < 0 ? '?' : static_cast<char>(b);
     }
+    out.resize(o);
     return out;
 }
 
@@ -150,6 +165,84 @@ std::vector<batch_span> batch_judge_word(const unsigned char* w, std::size_t n) 
 
 // ---------------------------------------------------------------------------
 // List mode
+
+// The verdicts of the words met most recently, so that the words a text
+// repeats are judged once: a table indexed by a hash of the word, each slot
+// holding one word of up to BATCH_CACHE_WORD characters with its stretches
+// (at most two), a later word taking the slot of an earlier one. Only list
+// mode uses it, where no dictionary changes while it runs; it starts empty
+// at each batch_list.
+constexpr std::size_t BATCH_CACHE_SLOTS = 1 << 14;
+constexpr std::size_t BATCH_CACHE_WORD = 25;
+struct BatchCacheSlot {
+    unsigned char len = 0;  // 0: empty
+    unsigned char spans = 0;
+    unsigned char span[2][2] = {};
+    unsigned char word[BATCH_CACHE_WORD] = {};
+};
+static_assert(sizeof(BatchCacheSlot) == 31);
+
+std::vector<BatchCacheSlot>& batch_cache() {
+    static std::vector<BatchCacheSlot> cache(BATCH_CACHE_SLOTS);
+    return cache;
+}
+
+// The stretches of a word, through the cache.
+void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<batch_span>& spans) {
+    spans.clear();
+    if (n > BATCH_CACHE_WORD) {
+        spans = batch_judge_word(w, n);
+        return;
+    }
+    std::uint32_t h = 2166136261u;
+    for (std::size_t k = 0; k < n; ++k) h = (h ^ w[k]) * 16777619u;
+    BatchCacheSlot& slot = batch_cache()[h & (BATCH_CACHE_SLOTS - 1)];
+    if (slot.len == n && std::memcmp(slot.word, w, n) == 0) {
+        for (int k = 0; k < slot.spans; ++k) spans.push_back({slot.span[k][0], slot.span[k][1]});
+        return;
+    }
+    spans = batch_judge_word(w, n);
+    if (spans.size() > 2) return;
+    slot.len = static_cast<unsigned char>(n);
+    std::memcpy(slot.word, w, n);
+    slot.spans = static_cast<unsigned char>(spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        slot.span[k][0] = static_cast<unsigned char>(spans[k].first);
+        slot.span[k][1] = static_cast<unsigned char>(spans[k].last);
+    }
+}
+
+// The unrecognised words of line l (from its start), judged word by word,
+// appended to `out` one a line. Without joining, the scanner judges each
+// word of a line by its own characters alone, so this gives what sc_line
+// gives for the line. False, with nothing appended, when the line's last
+// word ends with a hyphen character: it may be joined with the next line,
+// and the whole line goes to sc_line.
+bool batch_by_words(const unsigned char* l, std::size_t n, batch_encoding e, std::string& out) {
+    std::size_t last_end = 0;
+    for (std::size_t i = n; i-- > 0;)
+        if (sch_s_is_word_char(l[i])) {
+            if (sch_s_is_hyphen(l[i])) return false;
+            last_end = i + 1;
+            break;
+        }
+    std::vector<batch_span> spans;
+    for (std::size_t i = 0; i < last_end;) {
+        if (!sch_s_is_letter(l[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && sch_s_is_word_char(l[j])) ++j;
+        batch_cached_word(l + i, j - i, spans);
+        for (const batch_span& sp : spans) {
+            batch_put(e, l + i + sp.first, static_cast<std::size_t>(sp.last - sp.first + 1), out);
+            out += '\n';
+        }
+        i = j;
+    }
+    return true;
+}
 
 // Lines of a file descriptor, each without its line end (LF, or CR LF), in
 // blocks of BATCH_BLOCK.
@@ -265,13 +358,15 @@ int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* o
         more();
         const unsigned char* next = q.empty() ? emptyline : batch_u(q.front());
         const unsigned char* l = batch_u(cur);
-        while (sc_line(l, next, err_no) == 1) {
-            out_text.clear();
-            batch_put(e, l + err_no[0], static_cast<std::size_t>(err_no[1] - err_no[0] + 1),
-                      out_text);
-            out_text += '\n';
-            std::fwrite(out_text.data(), 1, out_text.size(), out);
+        out_text.clear();
+        if (sch_pos0inq() != 0 || !batch_by_words(l, cur.size(), e, out_text)) {
+            while (sc_line(l, next, err_no) == 1) {
+                batch_put(e, l + err_no[0], static_cast<std::size_t>(err_no[1] - err_no[0] + 1),
+                          out_text);
+                out_text += '\n';
+            }
         }
+        std::fwrite(out_text.data(), 1, out_text.size(), out);
     }
     SCH_POS0(0);
     return status;
@@ -394,6 +489,8 @@ batch_encoding batch_detect(const char* text, std::size_t n) {
 
 int batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
                std::FILE* out, std::FILE* err) {
+    // The dictionaries may have changed since an earlier call.
+    std::fill(batch_cache().begin(), batch_cache().end(), BatchCacheSlot{});
     if (files.empty()) {
         std::fflush(out);
         return batch_list_fd(fileno(in), "-", enc, out, err);

@@ -144,6 +144,34 @@ TEST_F(BatchTest, ListStopsWhereTheInteractiveCheckStops) {
     }
 }
 
+TEST_F(BatchTest, ListOfALongTextEqualsTheCursorWalk) {
+    // Words repeated over many lines (judged again from memory), words that
+    // share a slot of that memory, hyphenated and broken words, frames.
+    const char* const vocabulary[] = {"привет", "Превет", "слово",       "слво", "кто-то", "кто-",
+                                      "при-",   "вет",    "абв-где-жзи", "ДОМ",  "│",      "мир,",
+                                      "мирр",   "Ёлка",   "ель-",        "то",   "123",    "abc-"};
+    std::string text;
+    unsigned seed = 12345;
+    for (int line = 0; line < 3000; ++line) {
+        int n = static_cast<int>(seed % 7);
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += vocabulary[(seed >> 16) % std::size(vocabulary)];
+            text += k + 1 < n ? " " : "";
+        }
+        // Words of the memory's slots, many of them distinct.
+        if (line % 3 == 0) text += " " + std::string("дом") + std::string(1 + line % 5, 'x');
+        text += "\r\n";
+        seed = seed * 1103515245u + 12345u;
+    }
+    const std::string cp = W(text);
+    std::string want;
+    for (const std::string& w : cursor_words(cp)) want += w + "\n";
+    EXPECT_GT(want.size(), 1000u);
+    EXPECT_EQ(list_text(cp, "cp866").out, want);
+    EXPECT_EQ(list_text(text).out, cp866_to_utf8(want));
+}
+
 TEST_F(BatchTest, ListCutsLongLinesAsTheLineWindowDoes) {
     // A word hyphenated across the cut of a 300-character line, and a line
     // of exactly 253 characters, after which the window holds an empty line,
