@@ -460,6 +460,8 @@ struct BatchPipe {
 
 }  // namespace
 
+// The detection of the text file layer takes this function's place; until
+// then, this is the rule for the modes without a screen.
 batch_encoding batch_detect(const char* text, std::size_t n) {
     std::string_view v(text, n);
     bool beyond_ascii = false;
