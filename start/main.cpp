@@ -1,8 +1,24 @@
-// The program's entry point. The end goes through the console layer, so
-// that the terminal knows the work was ended as intended.
+// The program's entry point: the command line decides the mode. The modes
+// without a screen run before any screen work; the interactive check needs
+// a terminal. The end goes through the console layer, so that the terminal
+// knows the work was ended as intended.
+#include <string>
+
+#include "start/batch.h"
 #include "start/mn.h"
+#include "start/opt.h"
 #include "ui/low.h"
 
 int main(int argc, char** argv) {
-    sver::low_exit(sver::mn_main(argc, argv));
+    sver::opt_options o;
+    std::string error;
+    if (sver::opt_parse(argc, argv, o, error) != 0)
+        sver::low_exit(sver::batch_usage_error(error, stderr));
+    if (o.mode != sver::OPT_CHECK)
+        sver::low_exit(sver::batch_main(argc > 0 ? argv[0] : nullptr, o));
+    if (!sver::batch_has_terminal()) sver::low_exit(sver::batch_no_terminal(stderr));
+    // The interactive check gets its file as argv[1], as without options.
+    char* args[] = {argc > 0 ? argv[0] : nullptr,
+                    o.operands.empty() ? nullptr : o.operands[0].data(), nullptr};
+    sver::low_exit(sver::mn_main(o.operands.empty() ? 1 : 2, args));
 }

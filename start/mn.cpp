@@ -164,10 +164,14 @@ std::string mn_program_path(const char* argv0) {
     return argv0 ? argv0 : "";
 }
 
-int mn_main(int argc, char** argv) {
-    std::string dir = mn_resdir(mn_program_path(argc > 0 ? argv[0] : nullptr));
+void mn_set_resdir(const char* argv0) {
+    std::string dir = mn_resdir(mn_program_path(argv0));
     if (dir.size() >= MN_RESDIR_SIZE) post_mortem("mn1");
     std::memcpy(RESDIR, dir.c_str(), dir.size() + 1);
+}
+
+int mn_main(int argc, char** argv) {
+    mn_set_resdir(argc > 0 ? argv[0] : nullptr);
     return mn_run(argc, argv);
 }
 

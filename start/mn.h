@@ -22,6 +22,10 @@ std::string mn_resdir(const std::string& program_path);
 // The program's own path: /proc/self/exe with links resolved, else argv0.
 std::string mn_program_path(const char* argv0);
 
+// Sets RESDIR from the program's own path (fatal "mn1" as mn_resdir, or
+// when the directory does not fit).
+void mn_set_resdir(const char* argv0);
+
 // A whole run: RESDIR from the program's own path, then mn_run; returns the
 // exit status.
 int mn_main(int argc, char** argv);

@@ -64,6 +64,8 @@ constexpr int SG_FULL = 2;     // the list takes no more
 // The block of the text store, and the pass under way (1 or 2).
 unsigned char* sg_store = nullptr;
 int sg_pass = 1;
+// Set by sg_collect: the list is neither drawn nor polled.
+bool sg_unattended = false;
 
 // The letters of alphabet, for loops over them.
 constexpr std::array<unsigned char, 32> sg_letters = [] {
@@ -93,6 +95,7 @@ const unsigned char* sg_next(const unsigned char* s) {
 // The two actions of the generator
 
 int sg_poll() {
+    if (sg_unattended) return SG_GO_ON;
     return sg_kbd() ? SG_DECIDED : SG_GO_ON;
 }
 
@@ -399,6 +402,14 @@ int sg_passes(const unsigned char* word) {
     return 0;
 }
 
+int sg_collect(const unsigned char* word) {
+    sg_unattended = true;
+    sg_passes(word);
+    sg_unattended = false;
+    DIC_MODE = 7;
+    return Nsg - 1;
+}
+
 void sg_work(unsigned char* uword) {
     if (sg_len(uword) >= SG_LONG_WORD) {
         uword[SG_LONG_WORD] = 0;
@@ -470,7 +481,7 @@ int sg_add(const unsigned char* nw) {
         cur_choise = 1;
         SG_FINISHED = 0;
     }
-    sg_display();
+    if (!sg_unattended) sg_display();
     return 1;
 }
 

@@ -197,6 +197,13 @@ int strrep(unsigned char* d, const unsigned char* s);
 // dictionaries hold their words so.
 int F_WORD_SCH(const unsigned char* w);
 
+// The whole search for `word` (lower case, at most 79 characters) into the
+// list opened by sg_list_open, for the modes without a screen: no poll, no
+// redraw, both passes to their end (or until the list is full); the
+// suggestions and their order are those sg_work offers. Returns the number
+// of suggestions, Nsg - 1; DIC_MODE is 7 again afterwards.
+int sg_collect(const unsigned char* word);
+
 // Measures of the search since start-up: candidates judged by WORD_SCH.
 extern long sg_word_sch_calls;
 // The most suggestions the list takes (SG_MAX_SUGGESTIONS); the search ends

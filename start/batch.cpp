@@ -1,0 +1,656 @@
+// The modes without a screen. Every word is judged through sc_line and the
+// line scanner, as the error cursor of the interactive check judges it, and
+// every suggestion comes from the suggestion generator in its own order.
+// Inside, text is CP866 as everywhere; UTF-8 is converted at the edges,
+// one code point to one CP866 character, so that an index into a converted
+// line is a character offset into the input.
+#include "start/batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "dict/sch_data.h"
+#include "dict/sch_w.h"
+#include "proof/sc.h"
+#include "scan/sch_s.h"
+#include "start/mn.h"
+#include "suggest/sg.h"
+#include "textfile/fl.h"
+#include "ui/cp866.h"
+
+namespace sver {
+
+namespace {
+
+// Longest word part the pipe and word modes hand to the scanner: a longer
+// run of letters is no word (none over SCH_MAX_WORD is ever recognised), and
+// the scanner's positions are bytes.
+constexpr std::size_t BATCH_TOKEN_MAX = FL_LINE_MAX;
+// Block of the list mode's reader; the encoding is judged on the first one.
+constexpr std::size_t BATCH_BLOCK = 64 * 1024;
+
+// The verdicts of single words.
+constexpr auto BATCH_KNOWN = cp866("верно");
+constexpr auto BATCH_UNKNOWN = cp866("не опознано");
+constexpr auto BATCH_NONE = cp866("; подсказок нет");
+constexpr auto BATCH_SUGGESTIONS = cp866("; подсказки: ");
+
+const unsigned char* batch_u(const std::string& s) {
+    return reinterpret_cast<const unsigned char*>(s.c_str());
+}
+
+// Which of the two conversions `enc` names; 0, or 2 after telling `err`
+// that this mode does not convert it.
+int batch_pick(const std::string& enc, batch_encoding fallback, batch_encoding& e, const char* mode,
+               std::FILE* err) {
+    if (enc.empty()) {
+        e = fallback;
+        return 0;
+    }
+    if (enc == "utf-8") {
+        e = BATCH_UTF8;
+        return 0;
+    }
+    if (enc == "cp866") {
+        e = BATCH_CP866;
+        return 0;
+    }
+    std::fprintf(err,
+                 "sver: кодировка %s в режиме %s пока не поддерживается\n"
+                 "sver: encoding %s is not yet supported in mode %s\n",
+                 enc.c_str(), mode, enc.c_str(), mode);
+    return 2;
+}
+
+// CP866 text of the input; for UTF-8 one character per code point, '?' for
+// one without a CP866 form and for each malformed sequence.
+std::string batch_to_cp866(batch_encoding e, const char* s, std::size_t n) {
+    if (e == BATCH_CP866) return std::string(s, n);
+    std::string out(n, '\0');  // never longer than the input
+    std::size_t o = 0;
+    std::string_view v(s, n);
+    for (std::size_t i = 0; i < n;) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out[o++] = static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // Cyrillic а-я, А-Я: the common case, without the table.
+        const auto c2 = i + 1 < n ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if (c == 0xD0 && c2 >= 0x90 && c2 <= 0xBF) {
+            out[o++] = static_cast<char>(c2 - 0x90 + 0x80);
+            i += 2;
+            continue;
+        }
+        if (c == 0xD1 && c2 >= 0x80 && c2 <= 0x8F) {
+            out[o++] = static_cast<char>(c2 - 0x80 + 0xE0);
+            i += 2;
+            continue;
+        }
+        char32_t u = cp866_utf8_next(v, i);
+        int b = u == CP866_BAD_UTF8 ? -1 : cp866_from_unicode(u);
+        out[o++] = b < 0 ? '?' : static_cast<char>(b);
+    }
+    out.resize(o);
+    return out;
+}
+
+// The input's own form of a CP866 stretch.
+void batch_put(batch_encoding e, const unsigned char* s, std::size_t n, std::string& out) {
+    if (e == BATCH_CP866) {
+        out.append(reinterpret_cast<const char*>(s), n);
+        return;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        if (s[k] < 0x80)
+            out += static_cast<char>(s[k]);
+        else
+            cp866_append_utf8(out, CP866_UNICODE[s[k]]);
+    }
+}
+
+std::string batch_text(batch_encoding e, const unsigned char* s, std::size_t n) {
+    std::string out;
+    batch_put(e, s, n, out);
+    return out;
+}
+
+// The suggestions for an unrecognised word (CP866, as written), in the
+// word's capitalisation and the generator's order.
+std::vector<std::string> batch_suggest(const unsigned char* w, std::size_t n) {
+    unsigned char buf[SG_WORD_SIZE];
+    if (n >= SG_LONG_WORD) n = SG_LONG_WORD;
+    std::memcpy(buf, w, n);
+    buf[n] = 0;
+    capitalizing = rs_tolower(buf);
+    sg_list_open();
+    sg_collect(buf);
+    std::vector<std::string> list;
+    for (int k = 1; k < Nsg; ++k) list.emplace_back(reinterpret_cast<const char*>(sg_word[k]));
+    sg_list_close();
+    return list;
+}
+
+// The unrecognised stretches of one word (a run of word characters that
+// begins with a letter), as the scanner reports them: first and last index
+// in the word. A word too long for the scanner is one stretch.
+struct batch_span {
+    int first, last;
+};
+std::vector<batch_span> batch_judge_word(const unsigned char* w, std::size_t n) {
+    std::vector<batch_span> spans;
+    if (n > BATCH_TOKEN_MAX) {
+        spans.push_back({0, static_cast<int>(n) - 1});
+        return spans;
+    }
+    unsigned char word[SC_LINE_SIZE];
+    std::memcpy(word, w, n);
+    word[n] = 0;
+    const unsigned char none[1] = {0};
+    unsigned char err_no[2] = {0, 0};
+    SCH_POS0(0);
+    while (sc_line(word, none, err_no) == 1) spans.push_back({err_no[0], err_no[1]});
+    SCH_POS0(0);
+    return spans;
+}
+
+// ---------------------------------------------------------------------------
+// List mode
+
+// The verdicts of the words met most recently, so that the words a text
+// repeats are judged once: a table indexed by a hash of the word, each slot
+// holding one word of up to BATCH_CACHE_WORD characters with its stretches
+// (at most two), a later word taking the slot of an earlier one. Only list
+// mode uses it, where no dictionary changes while it runs; it starts empty
+// at each batch_list.
+constexpr std::size_t BATCH_CACHE_SLOTS = 1 << 14;
+constexpr std::size_t BATCH_CACHE_WORD = 25;
+struct BatchCacheSlot {
+    unsigned char len = 0;  // 0: empty
+    unsigned char spans = 0;
+    unsigned char span[2][2] = {};
+    unsigned char word[BATCH_CACHE_WORD] = {};
+};
+static_assert(sizeof(BatchCacheSlot) == 31);
+
+std::vector<BatchCacheSlot>& batch_cache() {
+    static std::vector<BatchCacheSlot> cache(BATCH_CACHE_SLOTS);
+    return cache;
+}
+
+// The stretches of a word, through the cache.
+void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<batch_span>& spans) {
+    spans.clear();
+    if (n > BATCH_CACHE_WORD) {
+        spans = batch_judge_word(w, n);
+        return;
+    }
+    std::uint32_t h = 2166136261u;
+    for (std::size_t k = 0; k < n; ++k) h = (h ^ w[k]) * 16777619u;
+    BatchCacheSlot& slot = batch_cache()[h & (BATCH_CACHE_SLOTS - 1)];
+    if (slot.len == n && std::memcmp(slot.word, w, n) == 0) {
+        for (int k = 0; k < slot.spans; ++k) spans.push_back({slot.span[k][0], slot.span[k][1]});
+        return;
+    }
+    spans = batch_judge_word(w, n);
+    if (spans.size() > 2) return;
+    slot.len = static_cast<unsigned char>(n);
+    std::memcpy(slot.word, w, n);
+    slot.spans = static_cast<unsigned char>(spans.size());
+    for (std::size_t k = 0; k < spans.size(); ++k) {
+        slot.span[k][0] = static_cast<unsigned char>(spans[k].first);
+        slot.span[k][1] = static_cast<unsigned char>(spans[k].last);
+    }
+}
+
+// The unrecognised words of line l (from its start), judged word by word,
+// appended to `out` one a line. Without joining, the scanner judges each
+// word of a line by its own characters alone, so this gives what sc_line
+// gives for the line. False, with nothing appended, when the line's last
+// word ends with a hyphen character: it may be joined with the next line,
+// and the whole line goes to sc_line.
+bool batch_by_words(const unsigned char* l, std::size_t n, batch_encoding e, std::string& out) {
+    std::size_t last_end = 0;
+    for (std::size_t i = n; i-- > 0;)
+        if (sch_s_is_word_char(l[i])) {
+            if (sch_s_is_hyphen(l[i])) return false;
+            last_end = i + 1;
+            break;
+        }
+    std::vector<batch_span> spans;
+    for (std::size_t i = 0; i < last_end;) {
+        if (!sch_s_is_letter(l[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && sch_s_is_word_char(l[j])) ++j;
+        batch_cached_word(l + i, j - i, spans);
+        for (const batch_span& sp : spans) {
+            batch_put(e, l + i + sp.first, static_cast<std::size_t>(sp.last - sp.first + 1), out);
+            out += '\n';
+        }
+        i = j;
+    }
+    return true;
+}
+
+// Lines of a file descriptor, each without its line end (LF, or CR LF), in
+// blocks of BATCH_BLOCK.
+struct BatchReader {
+    int fd = -1;
+    std::vector<char> buf = std::vector<char>(BATCH_BLOCK);
+    std::size_t pos = 0, len = 0;
+    bool eof = false;
+    int error = 0;  // errno of a failed read
+
+    // Reads until the block is full or the input ends.
+    void fill() {
+        if (pos > 0) {
+            std::memmove(buf.data(), buf.data() + pos, len - pos);
+            len -= pos;
+            pos = 0;
+        }
+        while (!eof && len < buf.size()) {
+            ssize_t k = ::read(fd, buf.data() + len, buf.size() - len);
+            if (k < 0 && errno == EINTR) continue;
+            if (k < 0) error = errno;
+            if (k <= 0) {
+                eof = true;
+                break;
+            }
+            len += static_cast<std::size_t>(k);
+        }
+    }
+    // 1 a line in `line` (`ended`: it had a line end); 0 the input is over;
+    // -1 a read failed; -2 a NUL byte: not a text file.
+    int next(std::string& line, bool& ended) {
+        line.clear();
+        for (;;) {
+            const char* start = buf.data() + pos;
+            const std::size_t avail = len - pos;
+            const void* lf = std::memchr(start, '\n', avail);
+            const std::size_t take =
+                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
+            if (std::memchr(start, 0, take)) return -2;
+            line.append(start, take);
+            if (lf) {
+                pos += take + 1;
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                ended = true;
+                return 1;
+            }
+            pos = len;
+            if (eof) {
+                if (error) return -1;
+                ended = false;
+                return line.empty() ? 0 : 1;
+            }
+            fill();
+        }
+    }
+};
+
+// The lines of one input as the line window holds them: a line longer than
+// FL_LINE_MAX in pieces of that length, and after a piece that ends exactly
+// at the line end an empty line, as the window reads it.
+void batch_pieces(const std::string& line, bool ended, std::deque<std::string>& q) {
+    std::size_t n = line.size();
+    if (n <= static_cast<std::size_t>(FL_LINE_MAX)) {
+        q.push_back(line);
+        if (ended && n == static_cast<std::size_t>(FL_LINE_MAX)) q.emplace_back();
+        return;
+    }
+    for (std::size_t k = 0; k < n; k += FL_LINE_MAX) q.push_back(line.substr(k, FL_LINE_MAX));
+    if (ended && n % FL_LINE_MAX == 0) q.emplace_back();
+}
+
+// Lists one input. 0, or 2 after telling `err` why it could not be read.
+int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* out,
+                  std::FILE* err) {
+    BatchReader r;
+    r.fd = fd;
+    r.fill();
+    batch_encoding e = BATCH_CP866;
+    if (int bad = batch_pick(enc, batch_detect(r.buf.data(), r.len), e, "-l", err)) return bad;
+
+    std::deque<std::string> q;
+    std::string raw, out_text;
+    bool ended = false, done = false;
+    int status = 0;
+    // Pieces enter q until the one after the current line is there; a read
+    // that fails ends the input there.
+    auto more = [&]() {
+        while (!done && q.size() < 2) {
+            int k = r.next(raw, ended);
+            if (k == 1) {
+                batch_pieces(batch_to_cp866(e, raw.data(), raw.size()), ended, q);
+                continue;
+            }
+            if (k == -1) {
+                std::fprintf(err, "sver: %s: %s\n", name, std::strerror(r.error));
+                status = 2;
+            } else if (k == -2) {
+                std::fprintf(err,
+                             "sver: %s: нулевые байты, это не текстовый файл\n"
+                             "sver: %s: NUL bytes, not a text file\n",
+                             name, name);
+                status = 2;
+            }
+            done = true;
+        }
+    };
+    SCH_POS0(0);
+    unsigned char err_no[2] = {0, 0};
+    more();
+    while (!q.empty()) {
+        std::string cur = std::move(q.front());
+        q.pop_front();
+        more();
+        const unsigned char* next = q.empty() ? emptyline : batch_u(q.front());
+        const unsigned char* l = batch_u(cur);
+        out_text.clear();
+        if (sch_pos0inq() != 0 || !batch_by_words(l, cur.size(), e, out_text)) {
+            while (sc_line(l, next, err_no) == 1) {
+                batch_put(e, l + err_no[0], static_cast<std::size_t>(err_no[1] - err_no[0] + 1),
+                          out_text);
+                out_text += '\n';
+            }
+        }
+        std::fwrite(out_text.data(), 1, out_text.size(), out);
+    }
+    SCH_POS0(0);
+    return status;
+}
+
+// ---------------------------------------------------------------------------
+// Pipe mode
+
+struct BatchPipe {
+    batch_encoding e = BATCH_UTF8;
+    bool terse = false;
+    std::FILE* out = nullptr;
+    std::FILE* err = nullptr;
+
+    // The answers for one line of text; `base` is the offset of its first
+    // character in the line as received.
+    void text(const std::string& line, std::size_t base) {
+        const std::string t = batch_to_cp866(e, line.data(), line.size());
+        const unsigned char* s = batch_u(t);
+        const std::size_t n = t.size();
+        std::string o;
+        for (std::size_t i = 0; i < n;) {
+            if (!sch_s_is_letter(s[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t j = i;
+            while (j < n && sch_s_is_word_char(s[j])) ++j;
+            std::vector<batch_span> spans = batch_judge_word(s + i, j - i);
+            if (spans.empty() && !terse) o += "*\n";
+            for (const batch_span& sp : spans) {
+                const unsigned char* w = s + i + sp.first;
+                const std::size_t wn = static_cast<std::size_t>(sp.last - sp.first + 1);
+                const std::size_t offset = base + i + static_cast<std::size_t>(sp.first);
+                std::vector<std::string> list;
+                if (wn <= static_cast<std::size_t>(SCH_MAX_WORD)) list = batch_suggest(w, wn);
+                o += list.empty() ? "# " : "& ";
+                batch_put(e, w, wn, o);
+                if (list.empty()) {
+                    o += " " + std::to_string(offset) + "\n";
+                    continue;
+                }
+                o += " " + std::to_string(list.size()) + " " + std::to_string(offset) + ":";
+                for (std::size_t k = 0; k < list.size(); ++k) {
+                    o += k ? ", " : " ";
+                    batch_put(e, batch_u(list[k]), list[k].size(), o);
+                }
+                o += "\n";
+            }
+            i = j;
+        }
+        o += "\n";
+        std::fwrite(o.data(), 1, o.size(), out);
+    }
+
+    // "*word" and "@word": a word of letters and hyphens that begins with a
+    // letter goes into the personal dictionary, for good or for this run.
+    void add(const std::string& given, int mode) {
+        const std::string w = batch_to_cp866(e, given.data(), given.size());
+        if (w.empty() || w.size() > static_cast<std::size_t>(SCH_MAX_WORD) ||
+            !sch_s_is_letter(static_cast<unsigned char>(w[0])))
+            return;
+        for (char c : w)
+            if (!sch_s_is_word_char(static_cast<unsigned char>(c))) return;
+        int r = ADD_SCH(mode, batch_u(w));
+        if (r == 0)
+            std::fprintf(err,
+                         "sver: персональный словарь полон / the personal dictionary is full\n");
+        if (r == -2) std::fprintf(err, "sver: нет памяти для слова / no memory for the word\n");
+    }
+
+    void line(const std::string& l) {
+        const char c = l.empty() ? 0 : l[0];
+        switch (c) {
+            case '*': add(l.substr(1), 'a'); return;
+            case '@': add(l.substr(1), 'i'); return;
+            case '#':
+                // Saved where the interactive check saves it at the end.
+                if (sch_pdic_isnew()) SCH_PWRITE("pers.dic");
+                return;
+            case '!': terse = true; return;
+            case '%': terse = false; return;
+            case '+':
+            case '-':
+            case '~': return;
+            case '^': text(l.substr(1), 1); return;
+            default: text(l, 0); return;
+        }
+    }
+};
+
+}  // namespace
+
+// The detection of the text file layer takes this function's place; until
+// then, this is the rule for the modes without a screen.
+batch_encoding batch_detect(const char* text, std::size_t n) {
+    std::string_view v(text, n);
+    bool beyond_ascii = false;
+    for (std::size_t i = 0; i < n;) {
+        const std::size_t at = i;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        if (cp866_utf8_next(v, i) != CP866_BAD_UTF8) {
+            beyond_ascii = true;
+            continue;
+        }
+        // A sequence cut short by the end of the block: a lead byte and only
+        // continuation bytes up to the end.
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        bool cut = lead >= 0xC2 && lead <= 0xF4 && n - at < need;
+        for (std::size_t k = at + 1; cut && k < n; ++k)
+            cut = (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
+        if (!cut) return BATCH_CP866;
+        beyond_ascii = true;
+        break;
+    }
+    return beyond_ascii ? BATCH_UTF8 : BATCH_CP866;
+}
+
+int batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
+               std::FILE* out, std::FILE* err) {
+    // The dictionaries may have changed since an earlier call.
+    std::fill(batch_cache().begin(), batch_cache().end(), BatchCacheSlot{});
+    if (files.empty()) {
+        std::fflush(out);
+        return batch_list_fd(fileno(in), "-", enc, out, err);
+    }
+    int status = 0;
+    for (const std::string& f : files) {
+        int fd = f == "-" ? fileno(in) : ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st;
+        if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            const char* why = fd < 0 ? std::strerror(errno) : std::strerror(EISDIR);
+            std::fprintf(err, "sver: %s: %s\n", f.c_str(), why);
+            if (fd >= 0 && f != "-") ::close(fd);
+            status = 2;
+            continue;
+        }
+        if (batch_list_fd(fd, f.c_str(), enc, out, err) != 0) status = 2;
+        if (f != "-") ::close(fd);
+    }
+    return status;
+}
+
+int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err) {
+    BatchPipe p;
+    p.out = out;
+    p.err = err;
+    if (int bad = batch_pick(enc, BATCH_UTF8, p.e, "-a", err)) return bad;
+    std::fprintf(out, "%s\n", BATCH_BANNER);
+    std::fflush(out);
+    char* buf = nullptr;
+    std::size_t cap = 0;
+    ssize_t n;
+    while ((n = getline(&buf, &cap, in)) >= 0) {
+        std::string l(buf, static_cast<std::size_t>(n));
+        if (!l.empty() && l.back() == '\n') l.pop_back();
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        p.line(l);
+        std::fflush(out);
+    }
+    std::free(buf);
+    return 0;
+}
+
+int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out,
+                std::FILE* err) {
+    batch_encoding e = BATCH_UTF8;
+    if (int bad = batch_pick(enc, BATCH_UTF8, e, "-w", err)) return bad;
+    for (const std::string& given : words) {
+        std::string w = batch_to_cp866(e, given.data(), given.size());
+        if (w.size() > static_cast<std::size_t>(FL_LINE_MAX)) w.resize(FL_LINE_MAX);
+        unsigned char line[SC_LINE_SIZE];
+        std::memcpy(line, w.c_str(), w.size() + 1);
+        const unsigned char none[1] = {0};
+        unsigned char err_no[2] = {0, 0};
+        SCH_POS0(0);
+        const int bad = sc_line(line, none, err_no);
+        SCH_POS0(0);
+        // The verdict in CP866, shown in the word's encoding.
+        std::string v;
+        if (bad == 0) {
+            v = BATCH_KNOWN.c_str();
+        } else {
+            const unsigned char* p = line + err_no[0];
+            const std::size_t n = static_cast<std::size_t>(err_no[1] - err_no[0] + 1);
+            v = BATCH_UNKNOWN.c_str();
+            if (n != w.size()) v += " \"" + std::string(reinterpret_cast<const char*>(p), n) + "\"";
+            std::vector<std::string> list;
+            if (n <= static_cast<std::size_t>(SCH_MAX_WORD)) list = batch_suggest(p, n);
+            if (list.empty()) v += BATCH_NONE.c_str();
+            for (std::size_t k = 0; k < list.size(); ++k)
+                v += (k ? ", " : BATCH_SUGGESTIONS.c_str()) + list[k];
+        }
+        std::string o = given + ": " + batch_text(e, batch_u(v), v.size()) + "\n";
+        std::fwrite(o.data(), 1, o.size(), out);
+    }
+    return 0;
+}
+
+int batch_main(const char* argv0, const opt_options& o) {
+    switch (o.mode) {
+        case OPT_HELP: batch_help(stdout); return 0;
+        case OPT_VERSION: std::printf("sver (СЛОВОСВЕР) ver. 1.0\n"); return 0;
+        case OPT_ISPELL_VERSION: std::printf("%s\n", BATCH_BANNER); return 0;
+        default: break;
+    }
+    mn_set_resdir(argv0);
+    if (INIT_SCH() != 0) {
+        sch_w_tell_failure();
+        std::fprintf(stderr, "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
+        return 1;
+    }
+    int r = 0;
+    if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr);
+    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr);
+    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout, stderr);
+    CLOSE_SCH();
+    if (std::fflush(stdout) != 0 && r == 0) {
+        std::fprintf(stderr, "sver: %s\n", std::strerror(errno));
+        r = 2;
+    }
+    return r;
+}
+
+void batch_help(std::FILE* out) {
+    std::fputs(
+        "Использование:\n"
+        "  sver [ФАЙЛ]               проверка в диалоге (нужен терминал); ФАЙЛ проверяется сразу\n"
+        "  sver -l [ФАЙЛ...]         неопознанные слова файлов (или стандартного ввода),\n"
+        "                            по одному в строке\n"
+        "  sver -a                   протокол ispell -a для редакторов (Emacs и другие)\n"
+        "  sver -w СЛОВО...          проверка отдельных слов с подсказками\n"
+        "  sver --help | --version\n"
+        "Параметры:\n"
+        "  --encoding=ИМЯ            кодировка текста: utf-8, cp866, cp1251, koi8-r\n"
+        "                            (-l: по умолчанию распознается, -a и -w: utf-8)\n"
+        "  --                        дальше только имена файлов и слова\n"
+        "Код завершения: 0 - готово, 1 - не открываются словари или сбой,\n"
+        "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога.\n"
+        "\n"
+        "Usage:\n"
+        "  sver [FILE]               interactive check (needs a terminal); FILE is checked at "
+        "once\n"
+        "  sver -l [FILE...]         the unrecognised words of the files (or standard input),\n"
+        "                            one a line\n"
+        "  sver -a                   the ispell -a pipe protocol for editors (Emacs and others)\n"
+        "  sver -w WORD...           check single words, with suggestions\n"
+        "  sver --help | --version\n"
+        "Options:\n"
+        "  --encoding=NAME           the text's encoding: utf-8, cp866, cp1251, koi8-r\n"
+        "                            (-l: detected by default; -a and -w: utf-8)\n"
+        "  --                        only file names and words follow\n"
+        "Exit status: 0 done, 1 the dictionaries cannot be opened or a fatal error,\n"
+        "2 a wrong command line, a file that cannot be read, no terminal for the check.\n",
+        out);
+}
+
+int batch_usage_error(const std::string& error, std::FILE* err) {
+    std::fprintf(err,
+                 "sver: %s\n"
+                 "sver: неверная командная строка, см. sver --help\n"
+                 "sver: see sver --help\n",
+                 error.c_str());
+    return 2;
+}
+
+bool batch_has_terminal() {
+    return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+}
+
+int batch_no_terminal(std::FILE* err) {
+    std::fputs(
+        "sver: для проверки в диалоге нужен терминал (стандартный ввод и вывод);\n"
+        "      без него работают режимы -l (список неопознанных слов), -a (протокол ispell)\n"
+        "      и -w (отдельные слова), см. sver --help\n"
+        "sver: the interactive check needs a terminal (standard input and output);\n"
+        "      without one, the modes -l (list of unrecognised words), -a (ispell protocol)\n"
+        "      and -w (single words) work, see sver --help\n",
+        err);
+    return 2;
+}
+
+}  // namespace sver

@@ -1,0 +1,62 @@
+// The modes without a screen: list mode (-l), the ispell pipe protocol
+// (-a), single words (-w), the help and version texts, and the refusal of
+// the interactive check without a terminal. They judge words exactly as the
+// interactive check does (the same scanner, trimming, dictionaries and
+// suggestions) and write plain text to their streams; they never draw and
+// never read a key. Owns no memory beyond a line buffer and the streams'
+// own.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "start/opt.h"
+
+namespace sver {
+
+// The encodings these modes convert themselves.
+enum batch_encoding { BATCH_CP866, BATCH_UTF8 };
+
+// The encoding of a text given without one: UTF-8 when it is well-formed
+// UTF-8 with a character beyond ASCII, else CP866. A sequence cut short at
+// the very end counts as well-formed, so that a block read from a stream
+// can be judged. (The one place where the shared detection of the text
+// file layer goes.)
+batch_encoding batch_detect(const char* text, std::size_t n);
+
+// A whole run in one of the modes without a screen (every mode of `o` but
+// OPT_CHECK): RESDIR from argv0, the dictionaries, then the mode on stdin
+// and stdout. Returns the exit status: 0; 1 the dictionaries cannot be
+// loaded (told on stderr); 2 an encoding the mode does not convert, or
+// (list mode) a file that cannot be read.
+int batch_main(const char* argv0, const opt_options& o);
+
+// The modes on given streams, with the dictionaries loaded. `enc` is the
+// name of --encoding ("" when not given). Results as batch_main.
+// List mode: every unrecognised word once per occurrence, one a line, in
+// the input's encoding; `files` empty reads `in`. Names that cannot be read
+// are told on `err` (and the others still listed).
+int batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
+               std::FILE* out, std::FILE* err);
+// Pipe mode: the banner, then per input line the ispell answers.
+int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err);
+// Single words: "WORD: верно" or "WORD: не опознано" with the suggestions.
+int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out,
+                std::FILE* err);
+
+// The version line of pipe mode, which is also what -v and -vv print.
+inline constexpr const char* BATCH_BANNER =
+    "@(#) International Ispell Version 3.2.06 (but really sver 1.0)";
+
+// Usage in Russian and English (--help).
+void batch_help(std::FILE* out);
+// "sver: ERROR" and a pointer to --help, in both languages; returns 2.
+int batch_usage_error(const std::string& error, std::FILE* err);
+// True when standard input and standard output are both terminals.
+bool batch_has_terminal();
+// Says (in Russian and English) that the interactive check needs a
+// terminal and which modes work without one; returns 2.
+int batch_no_terminal(std::FILE* err);
+
+}  // namespace sver

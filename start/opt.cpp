@@ -1,0 +1,123 @@
+// The command line read into an opt_options record.
+#include "start/opt.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace sver {
+
+namespace {
+
+// The encoding name as stored, or "" for a name that is not taken.
+std::string opt_encoding_name(const std::string& given) {
+    std::string s;
+    for (char c : given) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (s == "utf8") s = "utf-8";
+    if (s == "koi8r") s = "koi8-r";
+    for (const char* e : OPT_ENCODINGS)
+        if (s == e) return s;
+    return "";
+}
+
+// ispell's options that editors pass along with -a; taken and ignored.
+bool opt_ispell_flag(const std::string& a) {
+    return a == "-B" || a == "-C" || a == "-m" || a == "-S" || a == "-t" || a == "-n" || a == "-H";
+}
+
+const char* opt_mode_name(opt_mode m) {
+    switch (m) {
+        case OPT_LIST: return "-l";
+        case OPT_PIPE: return "-a";
+        case OPT_WORDS: return "-w";
+        default: return "";
+    }
+}
+
+}  // namespace
+
+int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error) {
+    o = opt_options{};
+    error.clear();
+    bool help = false, version = false, ispell_version = false, ispell_options = false;
+    opt_mode mode = OPT_CHECK;
+    bool options_end = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (options_end || a.empty() || a[0] != '-' || a == "-") {
+            o.operands.push_back(a);
+            continue;
+        }
+        opt_mode m = OPT_CHECK;
+        if (a == "--") {
+            options_end = true;
+        } else if (a == "--help" || a == "-h") {
+            help = true;
+        } else if (a == "--version") {
+            version = true;
+        } else if (a == "-v" || a == "-vv") {
+            ispell_version = true;
+        } else if (a == "-l") {
+            m = OPT_LIST;
+        } else if (a == "-a") {
+            m = OPT_PIPE;
+        } else if (a == "-w") {
+            m = OPT_WORDS;
+        } else if (a == "--encoding" || a.rfind("--encoding=", 0) == 0) {
+            std::string name;
+            if (a == "--encoding") {
+                if (i + 1 >= argc) {
+                    error = "option --encoding needs a name: utf-8, cp866, cp1251 or koi8-r";
+                    return 2;
+                }
+                name = argv[++i];
+            } else {
+                name = a.substr(std::strlen("--encoding="));
+            }
+            o.encoding = opt_encoding_name(name);
+            if (o.encoding.empty()) {
+                error = "unknown encoding \"" + name + "\": use utf-8, cp866, cp1251 or koi8-r";
+                return 2;
+            }
+        } else if (a == "-d") {
+            if (i + 1 >= argc) {
+                error = "option -d needs a dictionary name";
+                return 2;
+            }
+            ++i;
+            ispell_options = true;
+        } else if (opt_ispell_flag(a)) {
+            ispell_options = true;
+        } else {
+            error = "unknown option " + a;
+            return 2;
+        }
+        if (m != OPT_CHECK) {
+            if (mode != OPT_CHECK && mode != m) {
+                error = std::string("options ") + opt_mode_name(mode) + " and " + opt_mode_name(m) +
+                        " cannot be given together";
+                return 2;
+            }
+            mode = m;
+        }
+    }
+    if (help || version || ispell_version) {
+        o.mode = help ? OPT_HELP : version ? OPT_VERSION : OPT_ISPELL_VERSION;
+        return 0;
+    }
+    if (ispell_options && mode != OPT_PIPE) {
+        error = "ispell's options -d, -B, -C, -m, -S, -t, -n and -H are taken only with -a";
+        return 2;
+    }
+    if (mode == OPT_PIPE && !o.operands.empty()) {
+        error = "option -a reads standard input and takes no file: " + o.operands[0];
+        return 2;
+    }
+    if (mode == OPT_WORDS && o.operands.empty()) {
+        error = "option -w needs at least one word";
+        return 2;
+    }
+    o.mode = mode;
+    return 0;
+}
+
+}  // namespace sver

@@ -1,0 +1,53 @@
+// The command line: options and operands of a run, read into one small
+// record by one pure function. Owns nothing; prints nothing.
+//
+// Forms: "sver [FILE]" the interactive check (FILE checked at once);
+// "sver -l [FILE...]" list mode; "sver -a" pipe mode; "sver -w WORD..."
+// single words; "--help", "--version" (and ispell's "-v", "-vv", which
+// editors ask for the version line). "--encoding NAME" or
+// "--encoding=NAME" names the text's encoding for every mode. Options
+// begin with '-' and may stand anywhere before "--", which ends them; a
+// lone "-" is an operand. For editors that start "ispell -a" with ispell's
+// own options, pipe mode accepts and ignores "-d NAME", "-B", "-C", "-m",
+// "-S", "-t", "-n" and "-H".
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sver {
+
+// What a run does.
+enum opt_mode {
+    OPT_CHECK,           // the interactive check
+    OPT_LIST,            // -l: the unrecognised words of files or standard input
+    OPT_PIPE,            // -a: the ispell pipe protocol
+    OPT_WORDS,           // -w: a verdict and suggestions per word
+    OPT_HELP,            // --help
+    OPT_VERSION,         // --version
+    OPT_ISPELL_VERSION,  // -v, -vv: ispell's version line
+};
+
+// The encodings "--encoding" takes, as they are written there.
+inline constexpr const char* OPT_ENCODINGS[] = {"utf-8", "cp866", "cp1251", "koi8-r"};
+
+struct opt_options {
+    opt_mode mode = OPT_CHECK;
+    // One of OPT_ENCODINGS, or "" when not given.
+    std::string encoding;
+    // Operands in order: the file of the interactive check (only the first
+    // one counts), the files of -l, the words of -w.
+    std::vector<std::string> operands;
+};
+
+// Reads argv[1..argc-1] into `o`. Results: 0 the command line is good;
+// 2 it is not, and `error` holds one English line saying why (an unknown
+// option, a missing or unknown encoding, two modes, operands in a mode
+// that takes none, -w without a word). Encoding names are taken in any
+// letter case and stored in lower case; "utf8" and "koi8r" are taken too.
+// Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives 0, OPT_LIST,
+// "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives 0, OPT_CHECK, {"-l"};
+// {"sver", "-x"} gives 2, "unknown option -x".
+int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error);
+
+}  // namespace sver

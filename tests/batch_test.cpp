@@ -1,0 +1,424 @@
+// The modes without a screen: list mode against the interactive error
+// cursor, the ispell pipe protocol as transcripts, single words, the
+// encoding detection, and the program's own answers without a terminal.
+#include "start/batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dict/sch_w.h"
+#include "proof/sc.h"
+#include "scan/sch_s.h"
+#include "test_util.h"
+#include "textfile/fl.h"
+#include "ui/cp866.h"
+
+namespace sver {
+namespace {
+
+using test::E;
+using test::read_file;
+using test::ScopedChdir;
+using test::TempDir;
+using test::W;
+using test::write_file;
+
+// Stems that are words by themselves, with the ending а for class 1.
+const char* const BATCH_KNOWN[] = {"слово", "привет", "при", "кто-то", "кто",
+                                   "то",    "дом",    "мир", "ель",    "елка"};
+
+// Runs `f(in, out, err)` on an input text; gives what it wrote to out and
+// err, and its result.
+struct BatchRun {
+    int status;
+    std::string out, err;
+};
+template <typename F>
+BatchRun batch_run(const std::string& input, F f) {
+    char* obuf = nullptr;
+    char* ebuf = nullptr;
+    std::size_t on = 0, en = 0;
+    // A real file, since list mode reads its descriptor.
+    std::FILE* in = std::tmpfile();
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    std::FILE* out = open_memstream(&obuf, &on);
+    std::FILE* err = open_memstream(&ebuf, &en);
+    BatchRun r;
+    r.status = f(in, out, err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    r.out.assign(obuf, on);
+    r.err.assign(ebuf, en);
+    std::free(obuf);
+    std::free(ebuf);
+    return r;
+}
+
+class BatchTest : public ::testing::Test {
+  protected:
+    void SetUp() override { load(""); }
+    void TearDown() override { sch_w_release(); }
+
+    // Loads the fixture with `pers` (UTF-8 lines) as the personal dictionary
+    // in the current directory, which is the test's own.
+    void load(const std::string& pers) {
+        sch_w_release();
+        std::vector<SchEntry> stems;
+        for (const char* w : BATCH_KNOWN) stems.push_back(E(w, {0}));
+        stems.push_back(E("не", {0}));
+        ASSERT_EQ(test::write_dicts(res_.path(), stems, {E("а", {1})}), "");
+        write_file(work_.file("pers.dic"), W(pers));
+        test::set_resdir(res_.path());
+        ASSERT_EQ(INIT_SCH(), 0);
+    }
+
+    BatchRun list_text(const std::string& text, const std::string& enc = "") {
+        return batch_run(text, [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_list({}, enc, in, out, err);
+        });
+    }
+    BatchRun pipe(const std::string& text, const std::string& enc = "") {
+        return batch_run(text, [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_pipe(enc, in, out, err);
+        });
+    }
+
+    // The words the interactive error cursor stops on in a CP866 file.
+    std::vector<std::string> cursor_words(const std::string& cp866_text) {
+        write_file(work_.file("c.txt"), cp866_text);
+        std::vector<std::string> got;
+        EXPECT_EQ(fl_open(work_.file("c.txt").c_str()), 1);
+        sc_geterr_init();
+        while (sc_geterr() == 1) got.push_back(reinterpret_cast<const char*>(errword));
+        fl_close();
+        return got;
+    }
+
+    TempDir res_, work_;
+    ScopedChdir here_{work_.path()};
+};
+
+std::vector<std::string> batch_lines(const std::string& s) {
+    std::vector<std::string> v;
+    std::size_t k = 0;
+    while (k < s.size()) {
+        std::size_t e = s.find('\n', k);
+        if (e == std::string::npos) e = s.size();
+        v.push_back(s.substr(k, e - k));
+        k = e + 1;
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// List mode
+
+TEST_F(BatchTest, ListStopsWhereTheInteractiveCheckStops) {
+    const std::string long_line(300, 'x');
+    const char* const texts[] = {
+        "Превет, мир! Слово слво\r\nдом",
+        "при-\r\nвет и при-\r\nвед кто-\r\nто, кто-\r\nнибудь",
+        "абв-где-жзи нет\r\n",
+        "таблица при-   │\r\n│ вет │ превед\r\n",
+        "слово-\r\n  ─ дом\r\n",
+        "латиница abc и цифры 123слово\r\n",
+        "ЁЛКА ёлка Ель елка\r\n",
+    };
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const std::string cp = W(t);
+        std::string want;
+        for (const std::string& w : cursor_words(cp)) want += w + "\n";
+        BatchRun r = list_text(cp, "cp866");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, want);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(BatchTest, ListOfALongTextEqualsTheCursorWalk) {
+    // Words repeated over many lines (judged again from memory), words that
+    // share a slot of that memory, hyphenated and broken words, frames.
+    const char* const vocabulary[] = {"привет", "Превет", "слово",       "слво", "кто-то", "кто-",
+                                      "при-",   "вет",    "абв-где-жзи", "ДОМ",  "│",      "мир,",
+                                      "мирр",   "Ёлка",   "ель-",        "то",   "123",    "abc-"};
+    std::string text;
+    unsigned seed = 12345;
+    for (int line = 0; line < 3000; ++line) {
+        int n = static_cast<int>(seed % 7);
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += vocabulary[(seed >> 16) % std::size(vocabulary)];
+            text += k + 1 < n ? " " : "";
+        }
+        // Words of the memory's slots, many of them distinct.
+        if (line % 3 == 0) text += " " + std::string("дом") + std::string(1 + line % 5, 'x');
+        text += "\r\n";
+        seed = seed * 1103515245u + 12345u;
+    }
+    const std::string cp = W(text);
+    std::string want;
+    for (const std::string& w : cursor_words(cp)) want += w + "\n";
+    EXPECT_GT(want.size(), 1000u);
+    EXPECT_EQ(list_text(cp, "cp866").out, want);
+    EXPECT_EQ(list_text(text).out, cp866_to_utf8(want));
+}
+
+TEST_F(BatchTest, ListCutsLongLinesAsTheLineWindowDoes) {
+    // A word hyphenated across the cut of a 300-character line, and a line
+    // of exactly 253 characters, after which the window holds an empty line,
+    // so that its hyphen joins nothing.
+    const std::string a = std::string(251, ' ') + W("пре-") + W("вет слво") + std::string(40, ' ');
+    const std::string b = std::string(249, ' ') + W("при-") + "\r\n" + W("вет");
+    for (const std::string& cp : {a, b}) {
+        std::string want;
+        for (const std::string& w : cursor_words(cp)) want += w + "\n";
+        BatchRun r = list_text(cp, "cp866");
+        EXPECT_EQ(r.out, want);
+    }
+    // Joined, привет would be known.
+    EXPECT_EQ(list_text(b, "cp866").out, W("вет") + "\n");
+}
+
+TEST_F(BatchTest, ListKeepsTheInputsEncoding) {
+    const std::string text = "Превет, мир!\nслво кто-\nто дом\n";
+    EXPECT_EQ(list_text(text).out, "Превет\nслво\n");
+    EXPECT_EQ(list_text(text, "utf-8").out, "Превет\nслво\n");
+    EXPECT_EQ(list_text(W(text)).out, W("Превет\nслво\n"));
+    EXPECT_EQ(list_text(W(text), "cp866").out, W("Превет\nслво\n"));
+    // ASCII alone is judged as CP866: no Cyrillic word in it.
+    EXPECT_EQ(list_text("plain ascii\n").out, "");
+}
+
+TEST_F(BatchTest, ListUsesThePersonalDictionary) {
+    load("Превет\nслво\n");
+    EXPECT_EQ(list_text("превет слво абв\n").out, "абв\n");
+}
+
+TEST_F(BatchTest, ListFilesAndTheOnesThatCannotBeRead) {
+    write_file(work_.file("a.txt"), "превет\n");
+    write_file(work_.file("b.txt"), W("слво\n"));
+    write_file(work_.file("nul.txt"), std::string("абв\n\0x\n", 8));
+    mkdir(work_.file("dir").c_str(), 0700);
+    BatchRun r = batch_run("", [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+        return batch_list({"a.txt", "missing.txt", "b.txt", "dir", "nul.txt"}, "", in, out, err);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "превет\n" + W("слво\n") + "абв\n");
+    EXPECT_EQ(r.err,
+              "sver: missing.txt: No such file or directory\n"
+              "sver: dir: Is a directory\n"
+              "sver: nul.txt: нулевые байты, это не текстовый файл\n"
+              "sver: nul.txt: NUL bytes, not a text file\n");
+}
+
+TEST_F(BatchTest, EncodingsThisModeDoesNotConvert) {
+    for (const char* enc : {"cp1251", "koi8-r"}) {
+        SCOPED_TRACE(enc);
+        BatchRun r = list_text("x\n", enc);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("not yet supported in mode -l"), std::string::npos) << r.err;
+        r = pipe("x\n", enc);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("not yet supported in mode -a"), std::string::npos) << r.err;
+    }
+}
+
+TEST(BatchDetectTest, Table) {
+    struct Case {
+        std::string text;
+        batch_encoding want;
+    };
+    const std::string u = "слово";
+    const Case cases[] = {
+        {"", BATCH_CP866},
+        {"ascii only\n", BATCH_CP866},
+        {u, BATCH_UTF8},
+        {"x " + u + " y", BATCH_UTF8},
+        {W("слово"), BATCH_CP866},
+        {u + W("слово"), BATCH_CP866},
+        {u.substr(0, u.size() - 1), BATCH_UTF8},  // cut short at the end of a block
+        {u.substr(0, u.size() - 1) + "x", BATCH_CP866},
+        {"\xE2\x94", BATCH_UTF8},
+        {"\xE2\x94x", BATCH_CP866},
+        {"\xC0\x80", BATCH_CP866},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(batch_detect(c.text.data(), c.text.size()), c.want);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Pipe mode
+
+TEST_F(BatchTest, PipeTranscripts) {
+    const std::string banner = std::string(BATCH_BANNER) + "\n";
+    struct Case {
+        const char* name;
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"nothing", "", ""},
+        {"words", "привет мир превет\n", "*\n*\n& превет 1 11: привет\n\n"},
+        {"capitals", "Превет ПРЕВЕТ\n", "& Превет 1 0: Привет\n& ПРЕВЕТ 1 7: ПРИВЕТ\n\n"},
+        {"no suggestion", "абвгд\n", "# абвгд 0\n\n"},
+        {"offsets count characters", "«ёлка», x превет\n", "*\n& превет 1 10: привет\n\n"},
+        {"latin and empty lines", "abc 123\n\n", "\n\n"},
+        {"parts of a word", "абв-кто-жзи кто-то\n", "# абв 0\n# жзи 8\n*\n\n"},
+        {"line prefix", "^превет\n^*привет\n^\n", "& превет 1 1: привет\n\n*\n\n\n"},
+        {"terse", "!\nпривет превет\n%\nпривет\n", "& превет 1 7: привет\n\n*\n\n"},
+        {"accept for the run", "@превет\nПревет\n", "*\n\n"},
+        {"add", "*абвгд\nабвгд\n", "*\n\n"},
+        {"not a word is not added", "*abc\n*-абв\n*аб вг\nабв\n", "# абв 0\n\n"},
+        {"ignored", "+\n-\n~tex\n", ""},
+        {"CR LF", "превет\r\n", "& превет 1 0: привет\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("");
+        BatchRun r = pipe(c.in);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, banner + c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(BatchTest, PipeInCp866) {
+    BatchRun r = pipe(W("«ёлка» превет\n"), "cp866");
+    EXPECT_EQ(r.out, std::string(BATCH_BANNER) + "\n*\n" + W("& превет 1 7: привет\n\n"));
+}
+
+TEST_F(BatchTest, PipeSavesThePersonalDictionaryOnRequest) {
+    BatchRun r = pipe("*Абвгд\n@где\n");
+    EXPECT_EQ(read_file(work_.file("pers.dic")), "");  // only on request
+    r = pipe("*Абвгд\n@где\n#\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(work_.file("pers.dic")), W("абвгд\r\n"));
+    // Nothing new: nothing written.
+    load("");
+    write_file(work_.file("pers.dic"), "");
+    pipe("#\n");
+    EXPECT_EQ(read_file(work_.file("pers.dic")), "");
+}
+
+TEST_F(BatchTest, PipeLongLinesAndLongWords) {
+    const std::string pad(300, ' ');
+    std::string run;
+    for (int k = 0; k < 300; ++k) run += "ж";
+    BatchRun r = pipe(pad + "превет\n" + run + " мир\n");
+    EXPECT_EQ(r.out,
+              std::string(BATCH_BANNER) + "\n& превет 1 300: привет\n\n# " + run + " 0\n*\n\n");
+}
+
+// ---------------------------------------------------------------------------
+// Single words
+
+TEST_F(BatchTest, Words) {
+    BatchRun r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE* err) {
+        return batch_words({"привет", "Превет", "абвгд", "мир превет", "кто-то", "abc"}, "", out,
+                           err);
+    });
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(batch_lines(r.out), (std::vector<std::string>{
+                                      "привет: верно",
+                                      "Превет: не опознано; подсказки: Привет",
+                                      "абвгд: не опознано; подсказок нет",
+                                      "мир превет: не опознано \"превет\"; подсказки: привет",
+                                      "кто-то: верно",
+                                      "abc: верно",
+                                  }));
+    r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE* err) {
+        return batch_words({W("превет")}, "cp866", out, err);
+    });
+    EXPECT_EQ(r.out, W("превет: не опознано; подсказки: привет\n"));
+}
+
+// ---------------------------------------------------------------------------
+// The program itself
+
+struct BatchProcess {
+    int status;
+    std::string out, err;
+};
+
+// Runs the built program with `args` (shell words) and stdin from
+// `stdin_from`, in `dir`.
+BatchProcess batch_exec(const std::string& args, const std::string& stdin_from,
+                        const std::string& dir) {
+    TempDir tmp;
+    const std::string cmd = "cd '" + dir + "' && '" SVER_BINARY_DIR "/sver' " + args + " <" +
+                            stdin_from + " >'" + tmp.file("out") + "' 2>'" + tmp.file("err") + "'";
+    int st = std::system(cmd.c_str());
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_file(tmp.file("out")),
+            read_file(tmp.file("err"))};
+}
+
+TEST(BatchProgramTest, WithoutATerminalTheCheckIsRefused) {
+    TempDir dir;
+    for (const char* args : {"", "notes.txt", "-- notes.txt"}) {
+        SCOPED_TRACE(args);
+        BatchProcess p = batch_exec(args, "/dev/null", dir.path());
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(p.out, "");  // nothing drawn, no escape sequence
+        EXPECT_NE(p.err.find("нужен терминал"), std::string::npos) << p.err;
+        EXPECT_NE(p.err.find("the interactive check needs a terminal"), std::string::npos);
+        EXPECT_NE(p.err.find("-l"), std::string::npos);
+        EXPECT_EQ(p.err.find('\x1b'), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("notes.txt")));
+}
+
+TEST(BatchProgramTest, HelpVersionAndWrongOptions) {
+    TempDir dir;
+    BatchProcess p = batch_exec("--help", "/dev/null", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(p.out.find("Использование:"), std::string::npos);
+    EXPECT_NE(p.out.find("Usage:"), std::string::npos);
+    EXPECT_EQ(p.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("--help")));
+
+    p = batch_exec("--version", "/dev/null", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out, "sver (СЛОВОСВЕР) ver. 1.0\n");
+    p = batch_exec("-vv", "/dev/null", dir.path());
+    EXPECT_EQ(p.out, std::string(BATCH_BANNER) + "\n");
+
+    for (const char* args : {"-x", "--encoding=latin1 -l", "-l -a", "-w"}) {
+        SCOPED_TRACE(args);
+        p = batch_exec(args, "/dev/null", dir.path());
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err.rfind("sver: ", 0), 0u) << p.err;
+        EXPECT_NE(p.err.find("sver --help"), std::string::npos);
+    }
+}
+
+TEST(BatchProgramTest, ModesOnTheShippedDictionaries) {
+    TempDir dir;
+    write_file(dir.file("t.txt"), "Привет, мир! Превет.\n");
+    BatchProcess p = batch_exec("-l t.txt", "/dev/null", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out, "Превет\n");
+    p = batch_exec("-l missing.txt", "/dev/null", dir.path());
+    EXPECT_EQ(p.status, 2);
+    EXPECT_EQ(p.err, "sver: missing.txt: No such file or directory\n");
+    p = batch_exec("-a", "t.txt", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(batch_lines(p.out).size(), 5u) << p.out;
+    EXPECT_EQ(p.out.find("& Превет "), p.out.rfind('\n', p.out.size() - 3) + 1) << p.out;
+    p = batch_exec("-w привет", "/dev/null", dir.path());
+    EXPECT_EQ(p.out, "привет: верно\n");
+}
+
+}  // namespace
+}  // namespace sver

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Emacs (ispell.el, flyspell) speaking the pipe protocol with "sver -a" on
+# the shipped dictionaries: prints what Emacs saw and whether it is what it
+# should be. Needs emacs-nox (installed when run as root) and a built
+# program; not part of the CI run.
+#   tools/peers/emacs.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+if ! command -v emacs >/dev/null; then
+  if [ "$(id -u)" = 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq emacs-nox >/dev/null
+  else
+    echo "emacs: install it with: sudo apt-get install emacs-nox" >&2
+    exit 1
+  fi
+fi
+cmake --build "$root/build" --target sver >/dev/null
+want='flyspell: Превет 14
+flyspell: слво 23
+ispell-word: ("превет" 1 ("привет" "прервет" "ревет" "преет") nil)
+after @: t'
+got=$(cd "$(mktemp -d)" && SVER="$root/build/sver" emacs -Q --batch -l "$root/tools/peers/emacs.el" 2>/dev/null)
+echo "$got"
+if [ "$got" = "$want" ]; then echo "emacs: as expected"; else echo "emacs: NOT as expected" >&2; exit 1; fi
