@@ -23,6 +23,7 @@
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
+#include "textfile/enc.h"
 #include "textfile/fl.h"
 #include "ui/cp866.h"
 
@@ -47,78 +48,63 @@ const unsigned char* batch_u(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.c_str());
 }
 
-// Which of the two conversions `enc` names; 0, or 2 after telling `err`
-// that this mode does not convert it.
-int batch_pick(const std::string& enc, batch_encoding fallback, batch_encoding& e, const char* mode,
-               std::FILE* err) {
-    if (enc.empty()) {
-        e = fallback;
-        return 0;
-    }
-    if (enc == "utf-8") {
-        e = BATCH_UTF8;
-        return 0;
-    }
-    if (enc == "cp866") {
-        e = BATCH_CP866;
-        return 0;
-    }
-    std::fprintf(err,
-                 "sver: кодировка %s в режиме %s пока не поддерживается\n"
-                 "sver: encoding %s is not yet supported in mode %s\n",
-                 enc.c_str(), mode, enc.c_str(), mode);
-    return 2;
+// The encoding `enc` names ("" for `fallback`); --encoding took only names
+// that enc_by_name knows.
+EncKind batch_pick(const std::string& enc, EncKind fallback) {
+    return enc.empty() ? fallback : enc_by_name(enc.c_str());
 }
 
-// CP866 text of the input; for UTF-8 one character per code point, '?' for
-// one without a CP866 form and for each malformed sequence.
-std::string batch_to_cp866(batch_encoding e, const char* s, std::size_t n) {
-    if (e == BATCH_CP866) return std::string(s, n);
+// CP866 text of the input: one character per character of the encoding,
+// ENC_PLACEHOLDER for one without a CP866 form (a separator, as in the
+// interactive check).
+std::string batch_to_cp866(EncKind e, const char* s, std::size_t n) {
+    if (e == ENC_CP866) return std::string(s, n);
     std::string out(n, '\0');  // never longer than the input
     std::size_t o = 0;
-    std::string_view v(s, n);
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
     for (std::size_t i = 0; i < n;) {
-        const auto c = static_cast<unsigned char>(s[i]);
+        const unsigned char c = u[i];
         if (c < 0x80) {
             out[o++] = static_cast<char>(c);
             ++i;
             continue;
         }
-        // Cyrillic а-я, А-Я: the common case, without the table.
-        const auto c2 = i + 1 < n ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if (c == 0xD0 && c2 >= 0x90 && c2 <= 0xBF) {
-            out[o++] = static_cast<char>(c2 - 0x90 + 0x80);
+        // UTF-8 а-я, А-Я: the common case, without the general decoder.
+        const unsigned char c2 = i + 1 < n ? u[i + 1] : 0;
+        if (e == ENC_UTF8 && c == 0xD0 && c2 >= 0x90 && c2 <= 0xBF) {
+            out[o++] = static_cast<char>(c2 - 0x90 + cp866_ch("А"));
             i += 2;
             continue;
         }
-        if (c == 0xD1 && c2 >= 0x80 && c2 <= 0x8F) {
-            out[o++] = static_cast<char>(c2 - 0x80 + 0xE0);
+        if (e == ENC_UTF8 && c == 0xD1 && c2 >= 0x80 && c2 <= 0x8F) {
+            out[o++] = static_cast<char>(c2 - 0x80 + cp866_ch("р"));
             i += 2;
             continue;
         }
-        char32_t u = cp866_utf8_next(v, i);
-        int b = u == CP866_BAD_UTF8 ? -1 : cp866_from_unicode(u);
-        out[o++] = b < 0 ? '?' : static_cast<char>(b);
+        unsigned char b = 0;
+        i += enc_decode(e, u + i, n - i, &b);
+        out[o++] = static_cast<char>(b);
     }
     out.resize(o);
     return out;
 }
 
 // The input's own form of a CP866 stretch.
-void batch_put(batch_encoding e, const unsigned char* s, std::size_t n, std::string& out) {
-    if (e == BATCH_CP866) {
+void batch_put(EncKind e, const unsigned char* s, std::size_t n, std::string& out) {
+    if (e == ENC_CP866) {
         out.append(reinterpret_cast<const char*>(s), n);
         return;
     }
+    unsigned char bytes[ENC_CHAR_MAX];
     for (std::size_t k = 0; k < n; ++k) {
         if (s[k] < 0x80)
             out += static_cast<char>(s[k]);
         else
-            cp866_append_utf8(out, CP866_UNICODE[s[k]]);
+            out.append(reinterpret_cast<const char*>(bytes), enc_encode(e, s[k], bytes));
     }
 }
 
-std::string batch_text(batch_encoding e, const unsigned char* s, std::size_t n) {
+std::string batch_text(EncKind e, const unsigned char* s, std::size_t n) {
     std::string out;
     batch_put(e, s, n, out);
     return out;
@@ -218,7 +204,7 @@ void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<batch_
 // gives for the line. False, with nothing appended, when the line's last
 // word ends with a hyphen character: it may be joined with the next line,
 // and the whole line goes to sc_line.
-bool batch_by_words(const unsigned char* l, std::size_t n, batch_encoding e, std::string& out) {
+bool batch_by_words(const unsigned char* l, std::size_t n, EncKind e, std::string& out) {
     std::size_t last_end = 0;
     for (std::size_t i = n; i-- > 0;)
         if (sch_s_is_word_char(l[i])) {
@@ -320,8 +306,10 @@ int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* o
     BatchReader r;
     r.fd = fd;
     r.fill();
-    batch_encoding e = BATCH_CP866;
-    if (int bad = batch_pick(enc, batch_detect(r.buf.data(), r.len), e, "-l", err)) return bad;
+    // The encoding is judged on the first block, as the text file layer does
+    // on the file it opens.
+    const EncKind e =
+        batch_pick(enc, enc_detect(reinterpret_cast<const unsigned char*>(r.buf.data()), r.len));
 
     std::deque<std::string> q;
     std::string raw, out_text;
@@ -376,7 +364,7 @@ int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* o
 // Pipe mode
 
 struct BatchPipe {
-    batch_encoding e = BATCH_UTF8;
+    EncKind e = ENC_UTF8;
     bool terse = false;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
@@ -460,35 +448,6 @@ struct BatchPipe {
 
 }  // namespace
 
-// The detection of the text file layer takes this function's place; until
-// then, this is the rule for the modes without a screen.
-batch_encoding batch_detect(const char* text, std::size_t n) {
-    std::string_view v(text, n);
-    bool beyond_ascii = false;
-    for (std::size_t i = 0; i < n;) {
-        const std::size_t at = i;
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        if (cp866_utf8_next(v, i) != CP866_BAD_UTF8) {
-            beyond_ascii = true;
-            continue;
-        }
-        // A sequence cut short by the end of the block: a lead byte and only
-        // continuation bytes up to the end.
-        const auto lead = static_cast<unsigned char>(text[at]);
-        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        bool cut = lead >= 0xC2 && lead <= 0xF4 && n - at < need;
-        for (std::size_t k = at + 1; cut && k < n; ++k)
-            cut = (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80;
-        if (!cut) return BATCH_CP866;
-        beyond_ascii = true;
-        break;
-    }
-    return beyond_ascii ? BATCH_UTF8 : BATCH_CP866;
-}
-
 int batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
                std::FILE* out, std::FILE* err) {
     // The dictionaries may have changed since an earlier call.
@@ -518,7 +477,7 @@ int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE*
     BatchPipe p;
     p.out = out;
     p.err = err;
-    if (int bad = batch_pick(enc, BATCH_UTF8, p.e, "-a", err)) return bad;
+    p.e = batch_pick(enc, ENC_UTF8);
     std::fprintf(out, "%s\n", BATCH_BANNER);
     std::fflush(out);
     char* buf = nullptr;
@@ -535,10 +494,8 @@ int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE*
     return 0;
 }
 
-int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out,
-                std::FILE* err) {
-    batch_encoding e = BATCH_UTF8;
-    if (int bad = batch_pick(enc, BATCH_UTF8, e, "-w", err)) return bad;
+int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out) {
+    const EncKind e = batch_pick(enc, ENC_UTF8);
     for (const std::string& given : words) {
         std::string w = batch_to_cp866(e, given.data(), given.size());
         if (w.size() > static_cast<std::size_t>(FL_LINE_MAX)) w.resize(FL_LINE_MAX);
@@ -586,7 +543,7 @@ int batch_main(const char* argv0, const opt_options& o) {
     int r = 0;
     if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr);
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr);
-    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout, stderr);
+    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
     CLOSE_SCH();
     if (std::fflush(stdout) != 0 && r == 0) {
         std::fprintf(stderr, "sver: %s\n", std::strerror(errno));

@@ -15,16 +15,6 @@
 
 namespace sver {
 
-// The encodings these modes convert themselves.
-enum batch_encoding { BATCH_CP866, BATCH_UTF8 };
-
-// The encoding of a text given without one: UTF-8 when it is well-formed
-// UTF-8 with a character beyond ASCII, else CP866. A sequence cut short at
-// the very end counts as well-formed, so that a block read from a stream
-// can be judged. (The one place where the shared detection of the text
-// file layer goes.)
-batch_encoding batch_detect(const char* text, std::size_t n);
-
 // A whole run in one of the modes without a screen (every mode of `o` but
 // OPT_CHECK): RESDIR from argv0, the dictionaries, then the mode on stdin
 // and stdout. Returns the exit status: 0; 1 the dictionaries cannot be
@@ -42,8 +32,7 @@ int batch_list(const std::vector<std::string>& files, const std::string& enc, st
 // Pipe mode: the banner, then per input line the ispell answers.
 int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err);
 // Single words: "WORD: верно" or "WORD: не опознано" with the suggestions.
-int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out,
-                std::FILE* err);
+int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out);
 
 // The version line of pipe mode, which is also what -v and -vv print.
 inline constexpr const char* BATCH_BANNER =

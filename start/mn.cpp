@@ -104,46 +104,7 @@ void mn_menu_loop() {
     }
 }
 
-// Says on the standard error stream, in Russian and in English, why the
-// command line is refused, and how it is written. Result 2, the exit status.
-int mn_refuse(const char* ru, const char* en, const char* what) {
-    std::fprintf(stderr,
-                 "sver: %s \"%s\" / %s \"%s\"\n"
-                 "Запуск / usage: sver [--encoding=utf-8|cp866|cp1251|koi8-r] [файл / file]\n",
-                 ru, what, en, what);
-    return 2;
-}
-
 }  // namespace
-
-int mn_args(int argc, char** argv, const char** file) {
-    *file = nullptr;
-    fl_enc_forced = ENC_NONE;
-    constexpr std::string_view OPT = "--encoding";
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (options && a == "--") {
-            options = false;
-        } else if (options && a.substr(0, OPT.size()) == OPT &&
-                   (a.size() == OPT.size() || a[OPT.size()] == '=')) {
-            const char* name = a.size() > OPT.size() ? argv[i] + OPT.size() + 1 : nullptr;
-            if (!name && i + 1 < argc) name = argv[++i];
-            if (!name)
-                return mn_refuse("не указана кодировка после", "no encoding given after", argv[i]);
-            fl_enc_forced = enc_by_name(name);
-            if (fl_enc_forced == ENC_NONE)
-                return mn_refuse("неизвестная кодировка", "unknown encoding", name);
-        } else if (options && a.size() > 0 && a[0] == '-') {
-            return mn_refuse("неизвестный ключ", "unknown option", argv[i]);
-        } else if (*file) {
-            return mn_refuse("лишний аргумент", "extra argument", argv[i]);
-        } else {
-            *file = argv[i];
-        }
-    }
-    return 0;
-}
 
 std::string mn_resdir(const std::string& path) {
     for (std::size_t k = path.size(); k-- > 0;) {
@@ -176,8 +137,7 @@ int mn_main(int argc, char** argv) {
 }
 
 int mn_run(int argc, char** argv) {
-    const char* file = nullptr;
-    if (int refused = mn_args(argc, argv, &file)) return refused;
+    const char* file = argc > 1 ? argv[1] : nullptr;
     mn_screen_start(file);
 
     sd_flush();  // the start-up screen stands while the dictionaries load

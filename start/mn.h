@@ -30,21 +30,11 @@ void mn_set_resdir(const char* argv0);
 // exit status.
 int mn_main(int argc, char** argv);
 
-// The command line: options, then at most one file to check at once.
-// Options begin with '-', and "--" ends them; the one option is
-// "--encoding=NAME" (or "--encoding NAME"), NAME one of utf-8, cp866,
-// cp1251, koi8-r in any case, which sets fl_enc_forced (else it is
-// ENC_NONE). 0: understood, *file the file or null. 2: an unknown option,
-// a missing or unknown encoding, or a second file; the reason and the usage
-// have been written to the standard error stream.
-int mn_args(int argc, char** argv, const char** file);
-
-// A run with RESDIR set: the command line (mn_args), the screen start-up,
-// the dictionaries, the file named on the command line checked (its name
-// shown in the frame from the start), the main menu until the end is
-// confirmed, the closing screen. Returns 0, or 2 for a command line that is
-// refused before the screen starts; a fatal report ends the process with 1
-// instead.
+// A run with RESDIR set: the screen start-up, the dictionaries, the file
+// argv[1] (when given) checked (its name shown in the frame from the start),
+// the main menu until the end is confirmed, the closing screen. The command
+// line has been read (start/opt.h) and argv holds only the program and the
+// file. Returns 0; a fatal report ends the process with 1 instead.
 int mn_run(int argc, char** argv);
 
 // Paints the three title captions in their fixed colours (rows 14, 18, 20);

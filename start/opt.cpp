@@ -116,6 +116,13 @@ int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& er
         error = "option -w needs at least one word";
         return 2;
     }
+    // One file is checked at once; a second one would be left unchecked
+    // without a word (as with "sver *.txt"): -l takes many.
+    if (mode == OPT_CHECK && o.operands.size() > 1) {
+        error =
+            "the interactive check takes one file, not also " + o.operands[1] + " (-l takes many)";
+        return 2;
+    }
     o.mode = mode;
     return 0;
 }

@@ -35,18 +35,18 @@ struct opt_options {
     opt_mode mode = OPT_CHECK;
     // One of OPT_ENCODINGS, or "" when not given.
     std::string encoding;
-    // Operands in order: the file of the interactive check (only the first
-    // one counts), the files of -l, the words of -w.
+    // Operands in order: the file of the interactive check (at most one),
+    // the files of -l, the words of -w.
     std::vector<std::string> operands;
 };
 
 // Reads argv[1..argc-1] into `o`. Results: 0 the command line is good;
 // 2 it is not, and `error` holds one English line saying why (an unknown
 // option, a missing or unknown encoding, two modes, operands in a mode
-// that takes none, -w without a word). Encoding names are taken in any
-// letter case and stored in lower case; "utf8" and "koi8r" are taken too.
-// Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives 0, OPT_LIST,
-// "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives 0, OPT_CHECK, {"-l"};
+// that takes none, -w without a word, a second file to check at once). Encoding names are taken in
+// any letter case and stored in lower case; "utf8" and "koi8r" are taken too. Example: {"sver",
+// "-l", "--encoding=UTF8", "a.txt"} gives 0, OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"}
+// gives 0, OPT_CHECK, {"-l"};
 // {"sver", "-x"} gives 2, "unknown option -x".
 int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error);
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -220,42 +221,22 @@ TEST_F(BatchTest, ListFilesAndTheOnesThatCannotBeRead) {
               "sver: nul.txt: NUL bytes, not a text file\n");
 }
 
-TEST_F(BatchTest, EncodingsThisModeDoesNotConvert) {
-    for (const char* enc : {"cp1251", "koi8-r"}) {
+TEST_F(BatchTest, EveryEncodingIsReadAndAnsweredInItsOwn) {
+    // The same text in each encoding: detected, or named, and the words
+    // given back in the input's own bytes.
+    const std::string text = "Превет, мир: \"слво\" - ёж\n";
+    for (const char* enc : {"CP1251", "KOI8-R", "CP866"}) {
         SCOPED_TRACE(enc);
-        BatchRun r = list_text("x\n", enc);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find("not yet supported in mode -l"), std::string::npos) << r.err;
-        r = pipe("x\n", enc);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.out, "");
-        EXPECT_NE(r.err.find("not yet supported in mode -a"), std::string::npos) << r.err;
+        const std::string in = test::iconv_conv(text, "UTF-8", enc);
+        const std::string want = test::iconv_conv("Превет\nслво\nёж\n", "UTF-8", enc);
+        EXPECT_EQ(list_text(in).out, want);
+        std::string name = enc;
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(list_text(in, name).out, want);
     }
-}
-
-TEST(BatchDetectTest, Table) {
-    struct Case {
-        std::string text;
-        batch_encoding want;
-    };
-    const std::string u = "слово";
-    const Case cases[] = {
-        {"", BATCH_CP866},
-        {"ascii only\n", BATCH_CP866},
-        {u, BATCH_UTF8},
-        {"x " + u + " y", BATCH_UTF8},
-        {W("слово"), BATCH_CP866},
-        {u + W("слово"), BATCH_CP866},
-        {u.substr(0, u.size() - 1), BATCH_UTF8},  // cut short at the end of a block
-        {u.substr(0, u.size() - 1) + "x", BATCH_CP866},
-        {"\xE2\x94", BATCH_UTF8},
-        {"\xE2\x94x", BATCH_CP866},
-        {"\xC0\x80", BATCH_CP866},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(batch_detect(c.text.data(), c.text.size()), c.want);
-    }
+    BatchRun r = pipe(test::iconv_conv("превет\n", "UTF-8", "KOI8-R"), "koi8-r");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(batch_lines(r.out)[1], test::iconv_conv("& превет 1 0: привет", "UTF-8", "KOI8-R"));
 }
 
 // ---------------------------------------------------------------------------
@@ -324,9 +305,8 @@ TEST_F(BatchTest, PipeLongLinesAndLongWords) {
 // Single words
 
 TEST_F(BatchTest, Words) {
-    BatchRun r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE* err) {
-        return batch_words({"привет", "Превет", "абвгд", "мир превет", "кто-то", "abc"}, "", out,
-                           err);
+    BatchRun r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE*) {
+        return batch_words({"привет", "Превет", "абвгд", "мир превет", "кто-то", "abc"}, "", out);
     });
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(batch_lines(r.out), (std::vector<std::string>{
@@ -337,8 +317,8 @@ TEST_F(BatchTest, Words) {
                                       "кто-то: верно",
                                       "abc: верно",
                                   }));
-    r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE* err) {
-        return batch_words({W("превет")}, "cp866", out, err);
+    r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE*) {
+        return batch_words({W("превет")}, "cp866", out);
     });
     EXPECT_EQ(r.out, W("превет: не опознано; подсказки: привет\n"));
 }

@@ -282,12 +282,11 @@ TEST_F(E2eTest, AnUnknownOptionOrEncodingIsRefused) {
         const char* args;
         const char* said;
     } cases[] = {
-        {"--bogus", "sver: неизвестный ключ \"--bogus\" / unknown option \"--bogus\""},
-        {"-e x.txt", "unknown option \"-e\""},
-        {"--encoding=latin1 x.txt",
-         "sver: неизвестная кодировка \"latin1\" / unknown encoding \"latin1\""},
-        {"x.txt --encoding", "no encoding given after \"--encoding\""},
-        {"a.txt b.txt", "sver: лишний аргумент \"b.txt\" / extra argument \"b.txt\""},
+        {"--bogus", "sver: unknown option --bogus\n"},
+        {"-e x.txt", "sver: unknown option -e\n"},
+        {"--encoding=latin1 x.txt", "sver: unknown encoding \"latin1\""},
+        {"x.txt --encoding", "sver: option --encoding needs a name"},
+        {"a.txt b.txt", "sver: the interactive check takes one file, not also b.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
@@ -303,7 +302,9 @@ TEST_F(E2eTest, AnUnknownOptionOrEncodingIsRefused) {
         ASSERT_TRUE(WIFEXITED(st));
         EXPECT_EQ(WEXITSTATUS(st), 2);
         EXPECT_NE(out.find(c.said), std::string::npos) << out;
-        EXPECT_NE(out.find("usage: sver [--encoding=utf-8|cp866|cp1251|koi8-r]"), std::string::npos)
+        EXPECT_NE(
+            out.find("sver: неверная командная строка, см. sver --help\nsver: see sver --help\n"),
+            std::string::npos)
             << out;
         EXPECT_EQ(out.find("\x1b"), std::string::npos) << out;  // no screen was drawn
     }

@@ -21,7 +21,12 @@ struct OptCase {
 const OptCase OPT_CASES[] = {
     {{}, 0, OPT_CHECK, "", {}, ""},
     {{"text.txt"}, 0, OPT_CHECK, "", {"text.txt"}, ""},
-    {{"a.txt", "b.txt"}, 0, OPT_CHECK, "", {"a.txt", "b.txt"}, ""},
+    {{"a.txt", "b.txt"},
+     2,
+     OPT_CHECK,
+     "",
+     {},
+     "the interactive check takes one file, not also b.txt (-l takes many)"},
     {{"--", "--help"}, 0, OPT_CHECK, "", {"--help"}, ""},
     {{"--", "-l"}, 0, OPT_CHECK, "", {"-l"}, ""},
     {{"-"}, 0, OPT_CHECK, "", {"-"}, ""},
