@@ -312,16 +312,6 @@ constexpr auto SC_WORD_HELP =
 constexpr auto SC_NOT_KNOWN = cp866("Слово не опознано");
 constexpr auto SC_KNOWN = cp866("Верно");
 
-// The choices of the error menu.
-constexpr unsigned char SC_C_MARK = cp866_ch("М");
-constexpr unsigned char SC_C_EDIT = cp866_ch("И");
-constexpr unsigned char SC_C_SUGGEST = cp866_ch("П");
-constexpr unsigned char SC_C_LEAVE = cp866_ch("О");
-constexpr unsigned char SC_C_RIGHT = cp866_ch("В");
-constexpr unsigned char SC_C_ADD = cp866_ch("Д");
-constexpr unsigned char SC_C_WORD = cp866_ch("С");
-constexpr unsigned char SC_C_END = cp866_ch("К");
-
 // The typed name: the answer field holds less than a row.
 constexpr int SC_NAME_BUF = 80;
 
@@ -406,22 +396,22 @@ bool sc_walk() {
             sc_showerr();
             sd_poscur(SD_HIDE_ROW, SD_HIDE_COL);
             const unsigned char c = me_me1();
-            if (c == SC_C_MARK) {
+            if (c == ME_C_MARK) {
                 sc_mark();
-            } else if (c == SC_C_EDIT) {
+            } else if (c == ME_C_EDIT) {
                 same = !sc_edit_line();
-            } else if (c == SC_C_SUGGEST) {
+            } else if (c == ME_C_SUGGEST) {
                 same = sc_suggest() == 0;
-            } else if (c == SC_C_LEAVE) {
-            } else if (c == SC_C_RIGHT) {
+            } else if (c == ME_C_LEAVE) {
+            } else if (c == ME_C_RIGHT) {
                 sc_ignore();
-            } else if (c == SC_C_ADD) {
+            } else if (c == ME_C_ADD) {
                 sc_add();
-            } else if (c == SC_C_WORD) {
+            } else if (c == ME_C_WORD) {
                 sc_showerr_clear();
                 sc_lookup();
                 same = true;
-            } else if (c == SC_C_END) {
+            } else if (c == ME_C_END) {
                 beep();
                 beep();
                 if (yes_no(SC_STOP_QUESTION.c_str())) return true;

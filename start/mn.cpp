@@ -45,11 +45,6 @@ constexpr auto MN_COPYRIGHT1 = cp866("основа плюс окончание")
 constexpr auto MN_COPYRIGHT2 = cp866("(c) ZIDIRUVUV 1.0 для терминала");
 static_assert(MN_AUTHORS.size() == 31 && MN_COPYRIGHT1.size() == 21 && MN_COPYRIGHT2.size() == 31);
 
-// The choices of the main menu.
-constexpr unsigned char MN_WORD = cp866_ch("С");
-constexpr unsigned char MN_FILE = cp866_ch("Ф");
-constexpr unsigned char MN_END = cp866_ch("К");
-
 template <std::size_t N>
 void mn_show(int row, int col, const Cp866Text<N>& text) {
     sd_show(row, col, static_cast<int>(text.size()), text.data());
@@ -84,12 +79,12 @@ void mn_menu_loop() {
         mn_clear_prompt();
         for (;;) {
             unsigned char c = me_me0();
-            if (c == MN_END) break;
+            if (c == ME_C_END) break;
             sd_hidecur();
             mn_clear_prompt();
-            if (c == MN_WORD) {
+            if (c == ME_C_WORD) {
                 sc_lookup();
-            } else if (c == MN_FILE) {
+            } else if (c == ME_C_FILE) {
                 sc_proof("");
                 sc_text_clr0();
             } else {

@@ -98,10 +98,6 @@ constexpr auto ME_RIGHT_HELP = cp866("Считать это слово верн�
 constexpr auto ME_ADD_HELP = cp866("Добавить слово во временный персональный словарь");
 constexpr auto ME_STOP_HELP = cp866("Прервать проверку файла");
 
-constexpr unsigned char ME_F = cp866_ch("Ф");
-constexpr unsigned char ME_P = cp866_ch("П");
-constexpr unsigned char ME_K = cp866_ch("К");
-
 using MeTexts = std::array<const unsigned char*, ME_MAX_ITEMS>;
 
 // A menu in the box both menus share: ME_MENU_BOX, the title and the items
@@ -442,13 +438,13 @@ unsigned char me_menu(const menu* p, int WHO) {
             case K_PGDN: cur = n - 1; break;
             case K_UP:
                 if (WHO == 1 || WHO == 2) {
-                    result = WHO == 1 ? ME_F : ME_P;
+                    result = WHO == 1 ? ME_C_FILE : ME_C_SUGGEST;
                     break;
                 }
                 [[fallthrough]];
             case K_ENTER:
             case K_DOWN: result = letter[cur]; break;
-            case K_ESC: result = ME_K; break;
+            case K_ESC: result = ME_C_END; break;
             default:
                 if (c <= 127) break;
                 for (int i = 0; i < n; ++i)

@@ -8,6 +8,8 @@
 
 #include <array>
 
+#include "ui/cp866.h"
+
 namespace sver {
 
 inline constexpr int ME_MAX_ITEMS = 10;
@@ -79,6 +81,19 @@ void me_clear_rect(int xmin, int xmax, int ymin, int ymax);
 inline void me_clear_rect(const me_area& a) {
     me_clear_rect(a.xmin, a.xmax, a.ymin, a.ymax);
 }
+
+// The choices the two menus return: the capital first letters of their
+// items (Слово, Файл, Конец; Метка, Исправить, Подсказка, Оставить, Верно,
+// Добавить, Слово, Конец).
+inline constexpr unsigned char ME_C_WORD = cp866_ch("С");
+inline constexpr unsigned char ME_C_FILE = cp866_ch("Ф");
+inline constexpr unsigned char ME_C_END = cp866_ch("К");
+inline constexpr unsigned char ME_C_MARK = cp866_ch("М");
+inline constexpr unsigned char ME_C_EDIT = cp866_ch("И");
+inline constexpr unsigned char ME_C_SUGGEST = cp866_ch("П");
+inline constexpr unsigned char ME_C_LEAVE = cp866_ch("О");
+inline constexpr unsigned char ME_C_RIGHT = cp866_ch("В");
+inline constexpr unsigned char ME_C_ADD = cp866_ch("Д");
 
 // Runs a menu and returns the capital first letter of the chosen item.
 // Space and Right go to the next item, Left and Backspace to the previous
