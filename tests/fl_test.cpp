@@ -600,10 +600,10 @@ TEST_F(FlTest, FailedWritingLeavesTheFileUntouched) {
         SCOPED_TRACE(c.what);
         write_file("F.TXT", original);
         write_file("F.bak", "older");
-        // The read seam counts the checks at opening as well: the one for
-        // NUL bytes and the one for the encoding read the whole file.
+        // The read seam counts the pass over the whole file at opening as
+        // well (NUL bytes and the encoding).
         long size = static_cast<long>(original.size());
-        fl_inject_fault(c.fault, c.fault == FlFault::read ? 2 * size + c.after : c.after);
+        fl_inject_fault(c.fault, c.fault == FlFault::read ? size + c.after : c.after);
         ASSERT_EQ(ck::fl_open("F.TXT"), 1);
         unsigned char* p = nullptr;
         ASSERT_EQ(ck::fl_line(1, &p), 1);
@@ -912,8 +912,9 @@ TEST_F(FlTest, ForcedEncoding) {
     EXPECT_EQ(fl_encoding(), ENC_UTF8);
 }
 
-// A read that fails while the encoding is decided keeps the file as it was.
-TEST_F(FlTest, FailedReadWhileDetectingKeepsTheFile) {
+// A read that fails in the first block after the opening pass (which read
+// the whole file for NUL bytes and the encoding) keeps the file as it was.
+TEST_F(FlTest, FailedReadRightAfterOpeningKeepsTheFile) {
     const std::string original = numbered(2000);
     write_file("R.TXT", original);
     fl_inject_fault(FlFault::read, static_cast<long>(original.size()) + 100);

@@ -304,24 +304,11 @@ void fl_out_line_end(FlEnd end) {
     if (end == FL_END_LF) fl_out_put(crlf + 1, 1);
 }
 
-// Decides the encoding of the file just opened (unless one is forced) from
-// all of its bytes, and passes a UTF-8 byte order mark straight to the
-// temporary file. A read that fails here fails the writing back as well.
-void fl_enc_open() {
-    fl_enc = fl_enc_forced;
-    if (fl_enc == ENC_NONE) {
-        EncScan scan;
-        enc_scan_start(scan);
-        for (;;) {
-            ssize_t r = fl_sys_read(fin, fl_inbuf, FL_IO_SIZE);
-            if (r < 0 && errno == EINTR) continue;
-            if (r < 0) fl_in_failed = true;
-            if (r <= 0) break;
-            enc_scan_feed(scan, fl_inbuf, static_cast<std::size_t>(r));
-        }
-        if (::lseek(fin, 0, SEEK_SET) != 0) fl_in_failed = fl_in_end = true;
-        fl_enc = enc_scan_result(scan);
-    }
+// Takes the encoding of the file just opened (unless one is forced) from the
+// detection fed by the opening pass over all of its bytes, and passes a
+// UTF-8 byte order mark straight to the temporary file.
+void fl_enc_open(const EncScan& scan) {
+    fl_enc = fl_enc_forced != ENC_NONE ? fl_enc_forced : enc_scan_result(scan);
     const std::size_t bom = enc_bom_len(fl_enc, fl_inbuf + fl_in_pos, fl_in_ahead());
     fl_out_put(fl_inbuf + fl_in_pos, bom);
     fl_in_pos += bom;
@@ -330,9 +317,11 @@ void fl_enc_open() {
 // Opening.
 
 // 1 when the whole file was read and holds no NUL byte; 0 when it holds
-// one; -1 when it cannot be read. Leaves the file at its start.
-int fl_text_check(int fd) {
+// one; -1 when it cannot be read. The same pass over the file feeds the
+// detection of its encoding. Leaves the file at its start.
+int fl_text_check(int fd, EncScan& scan) {
     int result = 1;
+    enc_scan_start(scan);
     for (;;) {
         ssize_t r = fl_sys_read(fd, fl_inbuf, FL_IO_SIZE);
         if (r < 0 && errno == EINTR) continue;
@@ -342,6 +331,7 @@ int fl_text_check(int fd) {
             result = 0;
             break;
         }
+        enc_scan_feed(scan, fl_inbuf, static_cast<std::size_t>(r));
     }
     if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
     return result;
@@ -494,7 +484,8 @@ int fl_open(const char* name) {
         ::close(fd);
         return 0;
     }
-    int text = fl_text_check(fd);
+    EncScan scan;
+    int text = fl_text_check(fd, scan);
     if (text != 1) {
         if (text == 0) mess_err(FL_NOT_TEXT.c_str());
         ::close(fd);
@@ -526,7 +517,7 @@ int fl_open(const char* name) {
     fl_out_errno = 0;
     fl_warned = false;
     buf_open();
-    fl_enc_open();
+    fl_enc_open(scan);
     return 1;
 }
 
