@@ -18,8 +18,7 @@ namespace sver {
 // A whole run in one of the modes without a screen (every mode of `o` but
 // OPT_CHECK): RESDIR from argv0, the dictionaries, then the mode on stdin
 // and stdout. Returns the exit status: 0; 1 the dictionaries cannot be
-// loaded (told on stderr); 2 an encoding the mode does not convert, or
-// (list mode) a file that cannot be read.
+// loaded (told on stderr); 2 (list mode) a file that cannot be read.
 int batch_main(const char* argv0, const opt_options& o);
 
 // The modes on given streams, with the dictionaries loaded. `enc` is the

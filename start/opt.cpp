@@ -4,19 +4,25 @@
 #include <cctype>
 #include <cstring>
 
+#include "textfile/enc.h"
+
 namespace sver {
 
 namespace {
 
-// The encoding name as stored, or "" for a name that is not taken.
+// The encoding name as stored (the encoding module's name in lower case),
+// or "" for a name that is not taken. The command line also takes "utf8"
+// and "koi8r", as other tools spell them.
 std::string opt_encoding_name(const std::string& given) {
     std::string s;
     for (char c : given) s += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (s == "utf8") s = "utf-8";
     if (s == "koi8r") s = "koi8-r";
-    for (const char* e : OPT_ENCODINGS)
-        if (s == e) return s;
-    return "";
+    const EncKind e = enc_by_name(s.c_str());
+    if (e == ENC_NONE) return "";
+    s = enc_name(e);
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
 }
 
 // ispell's options that editors pass along with -a; taken and ignored.

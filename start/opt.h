@@ -28,12 +28,10 @@ enum opt_mode {
     OPT_ISPELL_VERSION,  // -v, -vv: ispell's version line
 };
 
-// The encodings "--encoding" takes, as they are written there.
-inline constexpr const char* OPT_ENCODINGS[] = {"utf-8", "cp866", "cp1251", "koi8-r"};
-
 struct opt_options {
     opt_mode mode = OPT_CHECK;
-    // One of OPT_ENCODINGS, or "" when not given.
+    // "utf-8", "cp866", "cp1251" or "koi8-r" (enc_by_name knows them), or ""
+    // when not given.
     std::string encoding;
     // Operands in order: the file of the interactive check (at most one),
     // the files of -l, the words of -w.
