@@ -63,24 +63,6 @@ std::string batch_to_cp866(EncKind e, const char* s, std::size_t n) {
     std::size_t o = 0;
     const auto* u = reinterpret_cast<const unsigned char*>(s);
     for (std::size_t i = 0; i < n;) {
-        const unsigned char c = u[i];
-        if (c < 0x80) {
-            out[o++] = static_cast<char>(c);
-            ++i;
-            continue;
-        }
-        // UTF-8 а-я, А-Я: the common case, without the general decoder.
-        const unsigned char c2 = i + 1 < n ? u[i + 1] : 0;
-        if (e == ENC_UTF8 && c == 0xD0 && c2 >= 0x90 && c2 <= 0xBF) {
-            out[o++] = static_cast<char>(c2 - 0x90 + cp866_ch("А"));
-            i += 2;
-            continue;
-        }
-        if (e == ENC_UTF8 && c == 0xD1 && c2 >= 0x80 && c2 <= 0x8F) {
-            out[o++] = static_cast<char>(c2 - 0x80 + cp866_ch("р"));
-            i += 2;
-            continue;
-        }
         unsigned char b = 0;
         i += enc_decode(e, u + i, n - i, &b);
         out[o++] = static_cast<char>(b);
@@ -96,12 +78,8 @@ void batch_put(EncKind e, const unsigned char* s, std::size_t n, std::string& ou
         return;
     }
     unsigned char bytes[ENC_CHAR_MAX];
-    for (std::size_t k = 0; k < n; ++k) {
-        if (s[k] < 0x80)
-            out += static_cast<char>(s[k]);
-        else
-            out.append(reinterpret_cast<const char*>(bytes), enc_encode(e, s[k], bytes));
-    }
+    for (std::size_t k = 0; k < n; ++k)
+        out.append(reinterpret_cast<const char*>(bytes), enc_encode(e, s[k], bytes));
 }
 
 std::string batch_text(EncKind e, const unsigned char* s, std::size_t n) {
