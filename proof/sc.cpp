@@ -262,12 +262,9 @@ int sc_suggest() {
     if (sg_main(buf) == 0) return 0;
     const int r = sc_flreplace(nl_err, err_no0, err_no1, buf);
     if (r == 0) post_mortem("scG");
-    if (r < 0) {
-        SCH_POS0(err_no0);
-        return 0;
-    }
+    // The replacement (or, when it was refused, the word) is judged again.
     SCH_POS0(err_no0);
-    return 1;
+    return r > 0 ? 1 : 0;
 }
 
 int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
