@@ -131,6 +131,7 @@ def run(work, typos, real_path, *programs):
     answers.write("part\tprogram\tmisspelling\tintended\tkind\tverdict\tsuggestions\n")
     misses = open(os.path.join(work, "misses.tsv"), "w", encoding="utf-8")
     misses.write("part\tmisspelling\tintended\tkind\tplace\tsuggestions\n")
+    kinds = {}
     labels = {"tune": "constructed, tune", "held": "constructed, held", "real": "real (held out)"}
     for part in parts:
         rows = sets.get(part, [])
@@ -158,6 +159,11 @@ def run(work, typos, real_path, *programs):
                 anywhere += place > 0
                 first += place == 1
                 top5 += 0 < place <= 5
+                k = kinds.setdefault((part, r[2], name), [0, 0, 0, 0])
+                k[0] += 1
+                k[1] += place > 0
+                k[2] += place == 1
+                k[3] += 0 < place <= 5
                 answers.write("\t".join([part, name, r[0], r[1], r[2], verdict, ", ".join(sugg)]) + "\n")
                 if name == progs[0][0] and place != 1:
                     misses.write("\t".join([part, r[0], r[1], r[2], str(place) if place else
@@ -169,6 +175,11 @@ def run(work, typos, real_path, *programs):
             sys.stdout.flush()
     answers.close()
     misses.close()
+    with open(os.path.join(work, "kinds.tsv"), "w", encoding="utf-8") as f:
+        f.write("part\tkind\tprogram\terrors\tanywhere %\tfirst %\ttop-5 %\n")
+        for (part, kind, name), (n, a, b, c) in kinds.items():
+            f.write("%s\t%s\t%s\t%d\t%.1f\t%.1f\t%.1f\n"
+                    % (part, kind, name, n, 100 * a / n, 100 * b / n, 100 * c / n))
 
 
 if __name__ == "__main__":

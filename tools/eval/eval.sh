@@ -11,7 +11,8 @@
 # Environment: WORDS (misspellings per part, default all), RUNS (best of,
 # default 1), PARTS (default "tune held real"). Installs the peers' packages
 # when run as root. The per-word answers go to WORKDIR/answers.tsv, the words
-# sver does not put first to WORKDIR/misses.tsv.
+# sver does not put first to WORKDIR/misses.tsv, the figures of each error
+# kind to WORKDIR/kinds.tsv.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$root/build-eval}
@@ -66,6 +67,8 @@ esac
 programs=("sver=$sver -a")
 if "$sver" --help 2>&1 | grep -q -- --classic; then
   programs+=("sver --classic=$sver -a --classic")
+else
+  echo "sver --help names no --classic: that row is left out"
 fi
 programs+=("hunspell=hunspell -d ru_RU -i utf-8 -a"
   "aspell=aspell --lang=ru --encoding=utf-8 -a"
@@ -73,4 +76,4 @@ programs+=("hunspell=hunspell -d ru_RU -i utf-8 -a"
 echo "sver: $sver; time per word: a run over the part minus a run over empty input"
 $helper run "$work" "$root/tools/eval/typos.tsv" real.tsv "${programs[@]}"
 echo
-echo "answers: $work/answers.tsv; sver's misses: $work/misses.tsv"
+echo "answers: $work/answers.tsv; sver's misses: $work/misses.tsv; by kind: $work/kinds.tsv"
