@@ -256,6 +256,8 @@ def main():
     root = os.path.dirname(os.path.abspath(__file__))
     text = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "freq", "heldout.txt")
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(root, "typos.tsv")
+    if not os.path.exists(text):
+        sys.exit("make_set: no %s (tools/freq/regenerate.sh writes it)" % text)
     toks = [t for t in tokens(text) if len(t) >= 3]
     bad = hunspell_rejects(toks + HYPHEN_FORMS)
     plain = [t for t in toks if t not in bad and "-" not in t]
