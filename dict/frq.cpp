@@ -1,0 +1,201 @@
+// The word-frequency table: loading with a full check of the image, and
+// lookups by binary search on the block index.
+//
+// State: unloaded (image empty, count 0) or loaded (image the whole file,
+// every block decoded once at loading and found sound). A lookup on a
+// loaded image still keeps every read inside the image, so that nothing but
+// the loader decides what is sound.
+#include "dict/frq.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dict/le.h"
+#include "dict/sch_data.h"
+#include "start/mn.h"
+#include "textfile/fio.h"
+
+namespace sver {
+
+namespace {
+
+// No table comes near this; a larger file is refused before it is read.
+constexpr long FRQ_MAX_FILE = 64L << 20;
+
+std::vector<unsigned char> frq_image;
+const unsigned char* frq_index = nullptr;  // the block index inside frq_image
+long frq_forms = 0;
+long frq_blocks = 0;
+
+std::uint32_t frq_offset(long k) {
+    return le_u32(frq_index + 4 * k);
+}
+
+// The order of the bytes, as unsigned characters; a prefix sorts first.
+int frq_cmp(const unsigned char* a, std::size_t alen, const unsigned char* b, std::size_t blen) {
+    std::size_t n = alen < blen ? alen : blen;
+    int c = n ? std::memcmp(a, b, n) : 0;
+    if (c) return c;
+    return alen < blen ? -1 : alen > blen ? 1 : 0;
+}
+
+// Checks every block of the image; "" when sound, else why not.
+std::string frq_check(const std::vector<unsigned char>& img) {
+    const unsigned char* p = img.data();
+    const long size = static_cast<long>(img.size());
+    if (size < FRQ_HEADER) return "shorter than its header";
+    if (std::memcmp(p, FRQ_MAGIC, sizeof FRQ_MAGIC) != 0) return "not a frequency table";
+    if (le_u16(p + 4) != FRQ_VERSION)
+        return "version " + std::to_string(le_u16(p + 4)) + ", only " +
+               std::to_string(FRQ_VERSION) + " is read";
+    const int per = le_u16(p + 6);
+    if (per < 1 || per > FRQ_MAX_BLOCK) return "forms per block outside 1.." +
+                                                std::to_string(FRQ_MAX_BLOCK);
+    const long forms = static_cast<long>(le_u32(p + 8));
+    const long blocks = static_cast<long>(le_u32(p + 12));
+    if (static_cast<long>(le_u32(p + 16)) != size)
+        return "its size is " + std::to_string(size) + " bytes, its header says " +
+               std::to_string(le_u32(p + 16));
+    if (blocks != (forms + per - 1) / per) return "the block count does not match the forms";
+    // Every form takes 4 bytes or more, every block 4 in the index.
+    if (blocks > (size - FRQ_HEADER) / 4 || forms > (size - FRQ_HEADER) / 4)
+        return "counts larger than the file";
+    const long data = FRQ_HEADER + 4 * blocks;
+    unsigned char prev[FRQ_MAX_FORM];
+    std::size_t prev_len = 0;
+    long seen = 0;
+    for (long k = 0; k < blocks; ++k) {
+        const long at = static_cast<long>(le_u32(p + FRQ_HEADER + 4 * k));
+        const long end =
+            k + 1 < blocks ? static_cast<long>(le_u32(p + FRQ_HEADER + 4 * (k + 1))) : size;
+        if (k == 0 && at != data) return "the first block is not after the index";
+        if (end <= at || end > size) return "block " + std::to_string(k) + " out of order or range";
+        const long n = k + 1 < blocks ? per : forms - per * k;
+        long q = at;
+        for (long j = 0; j < n; ++j) {
+            if (end - q < 2) return "block " + std::to_string(k) + " ends inside a form";
+            const std::size_t shared = p[q], len = p[q + 1];
+            q += 2;
+            if (j == 0 ? shared != 0 : shared > prev_len)
+                return "block " + std::to_string(k) + ": a form shares more than there is";
+            if (len == 0 || shared + len > FRQ_MAX_FORM)
+                return "block " + std::to_string(k) + ": a form of a bad length";
+            if (end - q < static_cast<long>(len) + 1)
+                return "block " + std::to_string(k) + " ends inside a form";
+            unsigned char form[FRQ_MAX_FORM];
+            std::memcpy(form, prev, shared);
+            for (std::size_t i = 0; i < len; ++i) {
+                if (!sch_is_normal_byte(p[q + i]))
+                    return "block " + std::to_string(k) + ": a form with a byte of no word";
+                form[shared + i] = p[q + i];
+            }
+            q += static_cast<long>(len);
+            const int z = p[q++];
+            if (z < FRQ_MIN_ZIPF || z > FRQ_MAX_ZIPF)
+                return "block " + std::to_string(k) + ": a value outside 1..90";
+            if (seen > 0 && frq_cmp(prev, prev_len, form, shared + len) >= 0)
+                return "block " + std::to_string(k) + ": forms out of order";
+            std::memcpy(prev, form, shared + len);
+            prev_len = shared + len;
+            ++seen;
+        }
+        if (q != end) return "block " + std::to_string(k) + " has bytes after its forms";
+    }
+    if (seen != forms) return "the form count does not match the blocks";
+    return "";
+}
+
+}  // namespace
+
+int frq_load() {
+    frq_release();
+    std::string name = std::string(RESDIR) + "sver5.frq";
+    FioRead r;
+    std::FILE* f = fio_fopen_read(name.c_str(), &r);
+    if (!f) {
+        if (fio_exists(name.c_str())) std::fprintf(stderr, "%s: %s\n", name.c_str(), r.why);
+        return 0;
+    }
+    const long size = static_cast<long>(r.st.st_size);
+    std::string why;
+    std::vector<unsigned char> img;
+    if (size > FRQ_MAX_FILE) {
+        why = "larger than any frequency table";
+    } else {
+        img.resize(static_cast<std::size_t>(size));
+        // One byte more is asked for, so that a file grown since it was
+        // looked at is noticed.
+        unsigned char extra;
+        if (std::fread(img.data(), 1, img.size(), f) != img.size() ||
+            std::fread(&extra, 1, 1, f) != 0)
+            why = "changed while it was read";
+        else
+            why = frq_check(img);
+    }
+    std::fclose(f);
+    if (!why.empty()) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+        return 0;
+    }
+    frq_image = std::move(img);
+    frq_index = frq_image.data() + FRQ_HEADER;
+    frq_forms = static_cast<long>(le_u32(frq_image.data() + 8));
+    frq_blocks = static_cast<long>(le_u32(frq_image.data() + 12));
+    return 1;
+}
+
+int frq_zipf(const unsigned char* word) {
+    if (frq_blocks == 0) return 0;
+    std::size_t wlen = 0;
+    while (word[wlen]) {
+        if (++wlen > FRQ_MAX_FORM) return 0;
+    }
+    if (wlen == 0) return 0;
+    const unsigned char* img = frq_image.data();
+    const long size = static_cast<long>(frq_image.size());
+    // The last block whose first form sorts at or before the word.
+    long lo = 0, hi = frq_blocks;  // it lies in [lo - 1, hi - 1]
+    while (lo < hi) {
+        const long mid = (lo + hi) / 2;
+        const unsigned char* first = img + frq_offset(mid);
+        if (frq_cmp(first + 2, first[1], word, wlen) <= 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo == 0) return 0;
+    const long k = lo - 1;
+    long q = frq_offset(k);
+    const long end = k + 1 < frq_blocks ? static_cast<long>(frq_offset(k + 1)) : size;
+    unsigned char form[FRQ_MAX_FORM];
+    std::size_t len = 0;
+    while (end - q >= 2) {
+        const std::size_t shared = img[q], rest = img[q + 1];
+        if (shared > len || shared + rest > FRQ_MAX_FORM || end - (q + 2) < static_cast<long>(rest) + 1)
+            return 0;
+        std::memcpy(form + shared, img + q + 2, rest);
+        len = shared + rest;
+        q += 2 + static_cast<long>(rest);
+        const int c = frq_cmp(form, len, word, wlen);
+        if (c == 0) return img[q];
+        if (c > 0) return 0;
+        ++q;
+    }
+    return 0;
+}
+
+long frq_count() {
+    return frq_forms;
+}
+
+void frq_release() {
+    std::vector<unsigned char>().swap(frq_image);
+    frq_index = nullptr;
+    frq_forms = 0;
+    frq_blocks = 0;
+}
+
+}  // namespace sver
