@@ -52,8 +52,8 @@ std::string frq_check(const std::vector<unsigned char>& img) {
         return "version " + std::to_string(le_u16(p + 4)) + ", only " +
                std::to_string(FRQ_VERSION) + " is read";
     const int per = le_u16(p + 6);
-    if (per < 1 || per > FRQ_MAX_BLOCK) return "forms per block outside 1.." +
-                                                std::to_string(FRQ_MAX_BLOCK);
+    if (per < 1 || per > FRQ_MAX_BLOCK)
+        return "forms per block outside 1.." + std::to_string(FRQ_MAX_BLOCK);
     const long forms = static_cast<long>(le_u32(p + 8));
     const long blocks = static_cast<long>(le_u32(p + 12));
     if (static_cast<long>(le_u32(p + 16)) != size)
@@ -64,6 +64,12 @@ std::string frq_check(const std::vector<unsigned char>& img) {
     if (blocks > (size - FRQ_HEADER) / 4 || forms > (size - FRQ_HEADER) / 4)
         return "counts larger than the file";
     const long data = FRQ_HEADER + 4 * blocks;
+    for (long k = 0; k < blocks; ++k) {
+        const long at = static_cast<long>(le_u32(p + FRQ_HEADER + 4 * k));
+        if (at < data || at >= size) return "block " + std::to_string(k) + " outside the file";
+        if (k > 0 && at <= static_cast<long>(le_u32(p + FRQ_HEADER + 4 * (k - 1))))
+            return "the block index is not ascending at block " + std::to_string(k);
+    }
     unsigned char prev[FRQ_MAX_FORM];
     std::size_t prev_len = 0;
     long seen = 0;
@@ -72,7 +78,6 @@ std::string frq_check(const std::vector<unsigned char>& img) {
         const long end =
             k + 1 < blocks ? static_cast<long>(le_u32(p + FRQ_HEADER + 4 * (k + 1))) : size;
         if (k == 0 && at != data) return "the first block is not after the index";
-        if (end <= at || end > size) return "block " + std::to_string(k) + " out of order or range";
         const long n = k + 1 < blocks ? per : forms - per * k;
         long q = at;
         for (long j = 0; j < n; ++j) {
@@ -174,7 +179,8 @@ int frq_zipf(const unsigned char* word) {
     std::size_t len = 0;
     while (end - q >= 2) {
         const std::size_t shared = img[q], rest = img[q + 1];
-        if (shared > len || shared + rest > FRQ_MAX_FORM || end - (q + 2) < static_cast<long>(rest) + 1)
+        if (shared > len || shared + rest > FRQ_MAX_FORM ||
+            end - (q + 2) < static_cast<long>(rest) + 1)
             return 0;
         std::memcpy(form + shared, img + q + 2, rest);
         len = shared + rest;

@@ -20,8 +20,8 @@ const std::array<long long, FRQ_MAX_ZIPF + 1>& frq_thresholds() {
     static const auto t = [] {
         std::array<long long, FRQ_MAX_ZIPF + 1> a{};
         for (int z = 1; z <= FRQ_MAX_ZIPF; ++z)
-            a[static_cast<std::size_t>(z)] = std::llround(
-                std::pow(10.0L, (static_cast<long double>(z) - 0.5L + 30.0L) / 10.0L));
+            a[static_cast<std::size_t>(z)] =
+                std::llround(std::pow(10.0L, (static_cast<long double>(z) - 0.5L + 30.0L) / 10.0L));
         return a;
     }();
     return t;
