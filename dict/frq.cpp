@@ -29,6 +29,18 @@ std::vector<unsigned char> frq_image;
 const unsigned char* frq_index = nullptr;  // the block index inside frq_image
 long frq_forms = 0;
 long frq_blocks = 0;
+// The first FRQ_KEY_BYTES characters of each block's first form as one
+// number (the first character highest, a shorter form padded with 0, which
+// no form holds), in the order of the forms: the binary search runs over
+// these, close together in memory, and looks at the forms only among
+// blocks of the same key.
+std::vector<std::uint64_t> frq_keys;
+
+std::uint64_t frq_key(const unsigned char* s, std::size_t len) {
+    std::uint64_t k = 0;
+    for (std::size_t i = 0; i < FRQ_KEY_BYTES; ++i) k = k << 8 | (i < len ? s[i] : 0);
+    return k;
+}
 
 std::uint32_t frq_offset(long k) {
     return le_u32(frq_index + 4 * k);
@@ -149,6 +161,11 @@ int frq_load() {
     frq_index = frq_image.data() + FRQ_HEADER;
     frq_forms = static_cast<long>(le_u32(frq_image.data() + 8));
     frq_blocks = static_cast<long>(le_u32(frq_image.data() + 12));
+    frq_keys.resize(static_cast<std::size_t>(frq_blocks));
+    for (long k = 0; k < frq_blocks; ++k) {
+        const unsigned char* first = frq_image.data() + frq_offset(k);
+        frq_keys[static_cast<std::size_t>(k)] = frq_key(first + 2, first[1]);
+    }
     return 1;
 }
 
@@ -161,8 +178,21 @@ int frq_zipf(const unsigned char* word) {
     if (wlen == 0) return 0;
     const unsigned char* img = frq_image.data();
     const long size = static_cast<long>(frq_image.size());
-    // The last block whose first form sorts at or before the word.
-    long lo = 0, hi = frq_blocks;  // it lies in [lo - 1, hi - 1]
+    // The last block whose first form sorts at or before the word: after
+    // every block of a smaller key, and before every block of a larger one.
+    const std::uint64_t key = frq_key(word, wlen);
+    const std::uint64_t* keys = frq_keys.data();
+    long lo = 0, hi = frq_blocks;
+    while (lo < hi) {
+        const long mid = (lo + hi) / 2;
+        if (keys[mid] < key)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    hi = lo;
+    while (hi < frq_blocks && keys[hi] == key) ++hi;
+    // Now the block lies in [lo - 1, hi - 1].
     while (lo < hi) {
         const long mid = (lo + hi) / 2;
         const unsigned char* first = img + frq_offset(mid);
@@ -175,20 +205,28 @@ int frq_zipf(const unsigned char* word) {
     const long k = lo - 1;
     long q = frq_offset(k);
     const long end = k + 1 < frq_blocks ? static_cast<long>(frq_offset(k + 1)) : size;
-    unsigned char form[FRQ_MAX_FORM];
-    std::size_t len = 0;
+    // The forms are never rebuilt: m is what the form before has in common
+    // with the word (that form sorting before it). A form sharing more
+    // with the one before sorts before the word too; one sharing less
+    // differs from the word where it rises above the form before, so it
+    // and all after it sort after the word; one sharing exactly m is
+    // compared from there.
+    std::size_t m = 0;
     while (end - q >= 2) {
         const std::size_t shared = img[q], rest = img[q + 1];
-        if (shared > len || shared + rest > FRQ_MAX_FORM ||
-            end - (q + 2) < static_cast<long>(rest) + 1)
-            return 0;
-        std::memcpy(form + shared, img + q + 2, rest);
-        len = shared + rest;
-        q += 2 + static_cast<long>(rest);
-        const int c = frq_cmp(form, len, word, wlen);
-        if (c == 0) return img[q];
-        if (c > 0) return 0;
-        ++q;
+        const unsigned char* chars = img + q + 2;
+        if (end - (q + 2) < static_cast<long>(rest) + 1) return 0;
+        q += 2 + static_cast<long>(rest) + 1;
+        if (shared > m) continue;
+        if (shared < m) return 0;
+        std::size_t i = 0;
+        while (i < rest && m + i < wlen && chars[i] == word[m + i]) ++i;
+        if (i == rest && m + i == wlen) return img[q - 1];
+        if (i == rest || (m + i < wlen && chars[i] < word[m + i])) {
+            m += i;
+            continue;
+        }
+        return 0;
     }
     return 0;
 }
@@ -199,6 +237,7 @@ long frq_count() {
 
 void frq_release() {
     std::vector<unsigned char>().swap(frq_image);
+    std::vector<std::uint64_t>().swap(frq_keys);
     frq_index = nullptr;
     frq_forms = 0;
     frq_blocks = 0;

@@ -19,7 +19,7 @@
 // Forms are word normal form (CP866: small letters and '-', ё as е) of
 // 1..FRQ_MAX_FORM characters, strictly ascending by their bytes over the
 // whole file, so each block's first form, stored whole, keys the binary
-// search of the block index. Example, B = 16, forms дом 60, дома 55:
+// search of the block index. Example, forms дом 60, дома 55 in one block:
 //   ... | 0 3 "дом" 60 | 3 1 "а" 55 | ...
 #pragma once
 
@@ -28,11 +28,14 @@ namespace sver {
 inline constexpr char FRQ_MAGIC[4] = {'S', 'F', 'R', 'Q'};
 inline constexpr int FRQ_VERSION = 1;
 inline constexpr int FRQ_HEADER = 20;
-inline constexpr int FRQ_BLOCK = 16;
+inline constexpr int FRQ_BLOCK = 32;
 inline constexpr int FRQ_MAX_BLOCK = 255;
 inline constexpr int FRQ_MAX_FORM = 80;
 inline constexpr int FRQ_MIN_ZIPF = 1;
 inline constexpr int FRQ_MAX_ZIPF = 90;
+// Beside the image, the loader keeps this many bytes for each block (its
+// search key): the memory of a loaded table is its file size plus these.
+inline constexpr int FRQ_KEY_BYTES = 8;
 
 // 1 loaded; 0 missing, not a regular file, or refused as damaged (a refused
 // file gets one line "NAME: why" on stderr; a missing one is silent). Reads

@@ -75,14 +75,14 @@ TEST_F(FrqTest, WordsNotHeldGiveZero) {
     const std::string long_word(FRQ_MAX_FORM + 1, W("а")[0]);
     const std::string absent[] = {
         "",
-        W("а"),                                        // before the first
-        W("я"),                                        // after the last
-        W("бав"),                                      // inside a block, a prefix of a form
-        W("бабаа"),                                    // a form and more
-        forms[FRQ_BLOCK - 1].form + W("а"),            // between two blocks
-        forms[2 * FRQ_BLOCK].form.substr(0, 3),        // before a block's first form
-        W("на-"),                                      // in the last block
-        W("БАБА"),                                     // not in normal form
+        W("а"),                                  // before the first
+        W("я"),                                  // after the last
+        W("бав"),                                // inside a block, a prefix of a form
+        W("бабаа"),                              // a form and more
+        forms[FRQ_BLOCK - 1].form + W("а"),      // between two blocks
+        forms[2 * FRQ_BLOCK].form.substr(0, 3),  // before a block's first form
+        W("на-"),                                // in the last block
+        W("БАБА"),                               // not in normal form
         "xyz",
         long_word,
     };
@@ -154,10 +154,11 @@ TEST_F(FrqTest, DamagedTablesAreRefused) {
     const Case cases[] = {
         {"cut inside the header", good.substr(0, 10)},
         {"cut inside the index", set32(good.substr(0, FRQ_HEADER + 6), 16, FRQ_HEADER + 6)},
-        {"cut inside a form", set32(good.substr(0, good.size() - 2), 16,
-                                    static_cast<uint32_t>(good.size() - 2))},
+        {"cut inside a form",
+         set32(good.substr(0, good.size() - 2), 16, static_cast<uint32_t>(good.size() - 2))},
         {"a size other than the header's", good.substr(0, good.size() - 1)},
-        {"bytes after the last form", set32(good + "x", 16, static_cast<uint32_t>(good.size() + 1))},
+        {"bytes after the last form",
+         set32(good + "x", 16, static_cast<uint32_t>(good.size() + 1))},
         {"bad magic", set8(good, 0, 'X')},
         {"another version", set8(good, 4, 2)},
         {"no forms per block", set8(set8(good, 6, 0), 7, 0)},
@@ -197,11 +198,20 @@ TEST(FrqWriterTest, ZipfValuesOfFrequencies) {
         long long freq;
         int zipf;
     } cases[] = {
-        {BLD_FREQ_SCALE, 90},           {BLD_FREQ_SCALE / 10, 80}, {10000, 10},
-        {0, 0},                         {1, 1},                    {4 * BLD_FREQ_SCALE, 90},
-        {bld_wf_value(6), 90},          {bld_wf_value(7), 89},     {bld_wf_value(16), 89},
-        {bld_wf_value(17), 88},         {bld_wf_value(801), 10},   {bld_wf_value(806), 10},
-        {bld_wf_value(807), 9},         {bld_wf_value(500), 40},
+        {BLD_FREQ_SCALE, 90},
+        {BLD_FREQ_SCALE / 10, 80},
+        {10000, 10},
+        {0, 0},
+        {1, 1},
+        {4 * BLD_FREQ_SCALE, 90},
+        {bld_wf_value(6), 90},
+        {bld_wf_value(7), 89},
+        {bld_wf_value(16), 89},
+        {bld_wf_value(17), 88},
+        {bld_wf_value(801), 10},
+        {bld_wf_value(806), 10},
+        {bld_wf_value(807), 9},
+        {bld_wf_value(500), 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.freq);
@@ -251,8 +261,8 @@ TEST(FrqWriterTest, TheSameFormsGiveTheSameBytes) {
 
 TEST(FrqWriterTest, SelectsByZipfAndCutsTheRarestFirst) {
     const std::unordered_map<std::string, long long> freq = {
-        {W("и"), bld_wf_value(150)},   // 75
-        {W("дом"), bld_wf_value(400)},  // 50
+        {W("и"), bld_wf_value(150)},       // 75
+        {W("дом"), bld_wf_value(400)},     // 50
         {W("домик"), bld_wf_value(700)},   // 20
         {W("домина"), bld_wf_value(800)},  // 10
         {W("домище"), bld_wf_value(810)},  // 9: never kept
@@ -268,12 +278,14 @@ TEST(FrqWriterTest, SelectsByZipfAndCutsTheRarestFirst) {
     ASSERT_EQ(frq_encode(all, img, nullptr), "");
     EXPECT_EQ(st.bytes, static_cast<long>(img.size()));
     // Room for two forms only: the two rarest values go.
-    auto some = frq_select(freq, FRQ_HEADER + 4 + 6 + 4, &st);
+    const long room = FRQ_HEADER + 4 + FRQ_KEY_BYTES + 6 + 4;
+    auto some = frq_select(freq, room, &st);
     ASSERT_EQ(some.size(), 2u);
     EXPECT_EQ(some[0].form, W("дом"));
     EXPECT_EQ(some[1].form, W("и"));
     EXPECT_EQ(st.cut, 21);
-    EXPECT_LE(st.bytes, FRQ_HEADER + 4 + 6 + 4);
+    EXPECT_EQ(st.memory, room);
+    EXPECT_EQ(st.bytes, room - FRQ_KEY_BYTES);
 }
 
 // The shipped table, as the program finds it beside itself.

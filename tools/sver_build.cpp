@@ -35,8 +35,8 @@ std::string dir_of(std::string d) {
     return d;
 }
 
-// The frequency table's file and image stay within this; the rarest forms
-// are left out first.
+// The frequency table, loaded, takes at most this much memory (its file
+// somewhat less); the rarest forms are left out first.
 constexpr long BLD_FRQ_MAX_BYTES = 1500000;
 
 // The forms of the lexicon that the general-language list has, with their
@@ -50,8 +50,8 @@ std::string write_frq(const BldLexicon& lex, const std::string& dir) {
         return "sver5.frq: " + f;
     std::printf(
         "frequency table: %ld forms of %ld with Zipf 1.0 or more (kept from Zipf %d.%d up), "
-        "%ld blocks, %ld bytes\n",
-        st.forms, candidates, cut / 10, cut % 10, st.blocks, st.bytes);
+        "%ld blocks, %ld bytes, %ld loaded\n",
+        st.forms, candidates, cut / 10, cut % 10, st.blocks, st.bytes, st.memory);
     return "";
 }
 

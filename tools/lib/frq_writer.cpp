@@ -33,10 +33,11 @@ std::size_t frq_shared(const std::string& a, const std::string& b) {
     return n;
 }
 
-// Bytes of the image of sorted forms, without making it.
-long frq_size(const std::vector<FrqForm>& forms) {
+// Bytes of the image of sorted forms, without making it, and with
+// `with_keys` the memory of the loaded table, the loader's keys added.
+long frq_size(const std::vector<FrqForm>& forms, bool with_keys) {
     long blocks = (static_cast<long>(forms.size()) + FRQ_BLOCK - 1) / FRQ_BLOCK;
-    long bytes = FRQ_HEADER + 4 * blocks;
+    long bytes = FRQ_HEADER + 4 * blocks + (with_keys ? FRQ_KEY_BYTES * blocks : 0);
     for (std::size_t i = 0; i < forms.size(); ++i) {
         std::size_t shared = i % FRQ_BLOCK ? frq_shared(forms[i - 1].form, forms[i].form) : 0;
         bytes += 3 + static_cast<long>(forms[i].form.size() - shared);
@@ -70,17 +71,18 @@ std::vector<FrqForm> frq_select(const std::unordered_map<std::string, long long>
     FrqStats st;
     st.candidates = static_cast<long>(all.size());
     st.cut = 10;
-    long bytes = frq_size(all);
+    long bytes = frq_size(all, true);
     while (bytes > max_bytes && st.cut < FRQ_MAX_ZIPF) {
         const int cut = st.cut;
         all.erase(std::remove_if(all.begin(), all.end(),
                                  [cut](const FrqForm& f) { return f.zipf <= cut; }),
                   all.end());
         ++st.cut;
-        bytes = frq_size(all);
+        bytes = frq_size(all, true);
     }
     st.forms = static_cast<long>(all.size());
-    st.bytes = bytes;
+    st.bytes = frq_size(all, false);
+    st.memory = bytes;
     st.blocks = (st.forms + FRQ_BLOCK - 1) / FRQ_BLOCK;
     if (stats) *stats = st;
     return all;
@@ -129,6 +131,7 @@ std::string frq_encode(std::vector<FrqForm> forms, std::string& image, FrqStats*
         stats->forms = n;
         stats->blocks = blocks;
         stats->bytes = size;
+        stats->memory = size + FRQ_KEY_BYTES * blocks;
     }
     return "";
 }

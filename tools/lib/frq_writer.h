@@ -19,7 +19,8 @@ struct FrqStats {
     long candidates = 0;  // forms offered with a Zipf value of at least 1.0
     long forms = 0;       // of them kept
     int cut = 0;          // the lowest Zipf x 10 kept (the rarer ones did not fit)
-    long bytes = 0;       // size of the file, and of its image in memory
+    long bytes = 0;       // size of the file
+    long memory = 0;      // bytes of the loaded table: the file's image and the loader's keys
     long blocks = 0;
 };
 
@@ -31,8 +32,9 @@ struct FrqStats {
 int frq_zipf_of(long long freq);
 
 // The forms of `freq` whose Zipf value is at least 1.0, with their values;
-// when their image would exceed max_bytes, the rarest whole values are left
-// out until it fits. Sorted by their bytes.
+// when the loaded table (FrqStats::memory, which is more than the file)
+// would exceed max_bytes, the rarest whole values are left out until it
+// fits. Sorted by their bytes.
 std::vector<FrqForm> frq_select(const std::unordered_map<std::string, long long>& freq,
                                 long max_bytes, FrqStats* stats);
 
