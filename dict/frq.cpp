@@ -115,6 +115,9 @@ std::string frq_check(const std::vector<unsigned char>& img) {
                 return "block " + std::to_string(k) + ": a value outside 1..90";
             if (seen > 0 && frq_cmp(prev, prev_len, form, shared + len) >= 0)
                 return "block " + std::to_string(k) + ": forms out of order";
+            // The lookup's walk relies on each form sharing all it can.
+            if (j > 0 && shared < prev_len && form[shared] == prev[shared])
+                return "block " + std::to_string(k) + ": a form shares less than it could";
             std::memcpy(prev, form, shared + len);
             prev_len = shared + len;
             ++seen;

@@ -14,8 +14,9 @@
 //   then the blocks, each running to the next block's offset (the last to
 //   the end of the file) and holding B forms (the last block the rest).
 //   A form is: shared (1 byte: characters taken from the form before it in
-//   the block, 0 for a block's first form), length of the rest (1 byte, at
-//   least 1), the rest, and its Zipf value x 10 (1 byte, 1..90).
+//   the block, all that the two have in common; 0 for a block's first
+//   form), length of the rest (1 byte, at least 1), the rest, and its Zipf
+//   value x 10 (1 byte, 1..90).
 // Forms are word normal form (CP866: small letters and '-', ё as е) of
 // 1..FRQ_MAX_FORM characters, strictly ascending by their bytes over the
 // whole file, so each block's first form, stored whole, keys the binary

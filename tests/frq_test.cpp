@@ -147,6 +147,14 @@ TEST_F(FrqTest, DamagedTablesAreRefused) {
         return s;
     };
     const uint32_t off1 = le_u32(g + FRQ_HEADER + 4), off2 = le_u32(g + FRQ_HEADER + 8);
+    // бава stored as б + ава, sharing less with баба than it could; the
+    // blocks after it move by the byte it gains.
+    std::string short_share =
+        good.substr(0, data + 7) + "\x01\x03" + W("а") + good.substr(data + 9);
+    short_share = set32(short_share, 16, static_cast<uint32_t>(good.size() + 1));
+    for (long k = 1; k < blocks; ++k)
+        short_share = set32(short_share, FRQ_HEADER + 4 * static_cast<std::size_t>(k),
+                            le_u32(g + FRQ_HEADER + 4 * k) + 1);
     struct Case {
         const char* what;
         std::string image;
@@ -167,7 +175,8 @@ TEST_F(FrqTest, DamagedTablesAreRefused) {
         {"a block count not of the forms", set32(good, 12, static_cast<uint32_t>(blocks + 1))},
         {"a form count not of the blocks", set32(good, 8, 99)},
         {"an offset past the end", set32(good, FRQ_HEADER + 4, 0xFFFFFFF0u)},
-        {"the first block not after the index", set32(good, FRQ_HEADER, 0)},
+        {"the first block inside the index", set32(good, FRQ_HEADER, 0)},
+        {"a gap after the index", set32(good, FRQ_HEADER, static_cast<uint32_t>(data + 1))},
         {"the index not ascending", set32(set32(good, FRQ_HEADER + 4, off2), FRQ_HEADER + 8, off1)},
         {"an offset inside a form", set32(good, FRQ_HEADER + 4, off1 + 1)},
         {"a block's first form shares", set8(good, off1, 1)},
@@ -178,6 +187,7 @@ TEST_F(FrqTest, DamagedTablesAreRefused) {
         {"a value over 90", set8(good, data + 6, 91)},
         // бава becomes бабя, after the бага that follows it.
         {"forms out of order", set8(good, data + 9, W("я")[0])},
+        {"a form sharing less than it could", short_share},
         // The first form of the second block becomes баба, before the first block's last.
         {"blocks out of order", set8(set8(good, off1 + 2, W("б")[0]), off1 + 3, W("а")[0])},
     };

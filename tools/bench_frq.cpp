@@ -1,5 +1,6 @@
 // Speed of the word-frequency table: lookups of forms it holds (in random
-// order) and of words it does not hold, and the loading of the whole table
+// order, and in the table's order, as neighbouring candidates of one word
+// come) and of words it does not hold, and the loading of the whole table
 // with its checks. The table is the shipped one, from the build tree beside
 // the program (copied there by the build); its size and form count are
 // printed with the figures.
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,8 +25,9 @@ using namespace sver;
 namespace {
 
 struct BenchFrq {
-    std::string dir;                // with its trailing '/'
-    std::vector<std::string> hits;  // forms of the table, shuffled
+    std::string dir;                  // with its trailing '/'
+    std::vector<std::string> hits;    // forms of the table, shuffled
+    std::vector<std::string> sorted;  // the same in the table's order
     std::vector<std::string> misses;
     long bytes = 0;
 };
@@ -60,6 +63,8 @@ const BenchFrq& bench_data() {
             b.hits.push_back(f);
             b.misses.push_back(f + cp866_from_utf8("щъ"));
         }
+        b.sorted = b.hits;
+        std::sort(b.sorted.begin(), b.sorted.end());
         return b;
     }();
     return d;
@@ -94,6 +99,9 @@ void bench_words(benchmark::State& state, const std::vector<std::string>& words,
 void BM_FrqHits(benchmark::State& state) {
     bench_words(state, bench_data().hits, true);
 }
+void BM_FrqHitsSorted(benchmark::State& state) {
+    bench_words(state, bench_data().sorted, true);
+}
 void BM_FrqMisses(benchmark::State& state) {
     bench_words(state, bench_data().misses, false);
 }
@@ -110,6 +118,7 @@ void BM_FrqLoad(benchmark::State& state) {
 }
 
 BENCHMARK(BM_FrqHits);
+BENCHMARK(BM_FrqHitsSorted);
 BENCHMARK(BM_FrqMisses);
 BENCHMARK(BM_FrqLoad)->Unit(benchmark::kMillisecond);
 
