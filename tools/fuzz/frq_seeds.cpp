@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     const char* syll[] = {"ба", "ве", "го", "ду", "жи", "за", "ко", "ли", "ма", "не"};
     int z = 0;
     for (const char* a : syll)
-        for (const char* b : syll) many.push_back({cp866_from_utf8(a) + cp866_from_utf8(b), 1 + z++ % 90});
+        for (const char* b : syll)
+            many.push_back({cp866_from_utf8(a) + cp866_from_utf8(b), 1 + z++ % 90});
     const std::vector<std::vector<FrqForm>> sets = {{}, few, many};
     for (std::size_t k = 0; k < sets.size(); ++k) {
         std::string image;
