@@ -1,12 +1,15 @@
 // The word-frequency table: loading with a full check of the image, and
-// lookups by binary search on the block index.
+// lookups by binary search over the blocks' first forms, then a walk of
+// one block.
 //
-// State: unloaded (image empty, count 0) or loaded (image the whole file,
-// every block decoded once at loading and found sound). A lookup on a
-// loaded image still keeps every read inside the image, so that nothing but
-// the loader decides what is sound.
+// State: unloaded (image and keys empty, counts 0) or loaded (frq_load:
+// image the whole file, every block decoded once and found sound, one key
+// per block); frq_release goes back to unloaded. A lookup on a loaded image
+// still keeps every read inside the image, so that nothing but the loader
+// decides what is sound.
 #include "dict/frq.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -82,7 +85,7 @@ std::string frq_check(const std::vector<unsigned char>& img) {
         if (k > 0 && at <= static_cast<long>(le_u32(p + FRQ_HEADER + 4 * (k - 1))))
             return "the block index is not ascending at block " + std::to_string(k);
     }
-    unsigned char prev[FRQ_MAX_FORM];
+    std::array<unsigned char, FRQ_MAX_FORM> prev{};
     std::size_t prev_len = 0;
     long seen = 0;
     for (long k = 0; k < blocks; ++k) {
@@ -102,8 +105,8 @@ std::string frq_check(const std::vector<unsigned char>& img) {
                 return "block " + std::to_string(k) + ": a form of a bad length";
             if (end - q < static_cast<long>(len) + 1)
                 return "block " + std::to_string(k) + " ends inside a form";
-            unsigned char form[FRQ_MAX_FORM];
-            std::memcpy(form, prev, shared);
+            std::array<unsigned char, FRQ_MAX_FORM> form{};
+            std::memcpy(form.data(), prev.data(), shared);
             for (std::size_t i = 0; i < len; ++i) {
                 if (!sch_is_normal_byte(p[q + i]))
                     return "block " + std::to_string(k) + ": a form with a byte of no word";
@@ -113,12 +116,12 @@ std::string frq_check(const std::vector<unsigned char>& img) {
             const int z = p[q++];
             if (z < FRQ_MIN_ZIPF || z > FRQ_MAX_ZIPF)
                 return "block " + std::to_string(k) + ": a value outside 1..90";
-            if (seen > 0 && frq_cmp(prev, prev_len, form, shared + len) >= 0)
+            if (seen > 0 && frq_cmp(prev.data(), prev_len, form.data(), shared + len) >= 0)
                 return "block " + std::to_string(k) + ": forms out of order";
             // The lookup's walk relies on each form sharing all it can.
             if (j > 0 && shared < prev_len && form[shared] == prev[shared])
                 return "block " + std::to_string(k) + ": a form shares less than it could";
-            std::memcpy(prev, form, shared + len);
+            prev = form;
             prev_len = shared + len;
             ++seen;
         }
@@ -210,10 +213,10 @@ int frq_zipf(const unsigned char* word) {
     const long end = k + 1 < frq_blocks ? static_cast<long>(frq_offset(k + 1)) : size;
     // The forms are never rebuilt: m is what the form before has in common
     // with the word (that form sorting before it). A form sharing more
-    // with the one before sorts before the word too; one sharing less
-    // differs from the word where it rises above the form before, so it
-    // and all after it sort after the word; one sharing exactly m is
-    // compared from there.
+    // with the one before sorts before the word too; one sharing less (all
+    // it can, as the loader made sure) differs from the word where it rises
+    // above the form before, so it and all after it sort after the word;
+    // one sharing exactly m is compared from there.
     std::size_t m = 0;
     while (end - q >= 2) {
         const std::size_t shared = img[q], rest = img[q + 1];
