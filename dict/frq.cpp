@@ -187,16 +187,17 @@ int frq_zipf(const unsigned char* word) {
     // The last block whose first form sorts at or before the word: after
     // every block of a smaller key, and before every block of a larger one.
     const std::uint64_t key = frq_key(word, wlen);
+    // The first block whose key is not below the word's, by halving with
+    // no branch on the comparison (which a processor cannot guess).
     const std::uint64_t* keys = frq_keys.data();
-    long lo = 0, hi = frq_blocks;
-    while (lo < hi) {
-        const long mid = (lo + hi) / 2;
-        if (keys[mid] < key)
-            lo = mid + 1;
-        else
-            hi = mid;
+    const std::uint64_t* base = keys;
+    for (long n = frq_blocks; n > 1;) {
+        const long half = n / 2;
+        base = base[half] < key ? base + half : base;
+        n -= half;
     }
-    hi = lo;
+    long lo = (base - keys) + (*base < key ? 1 : 0);
+    long hi = lo;
     while (hi < frq_blocks && keys[hi] == key) ++hi;
     // Now the block lies in [lo - 1, hi - 1].
     while (lo < hi) {
