@@ -15,6 +15,7 @@
 #include "tools/lib/bld_plan.h"
 #include "tools/lib/bld_verify.h"
 #include "tools/lib/bld_wordfreq.h"
+#include "tools/lib/frq_writer.h"
 #include "tools/lib/hun_aff.h"
 
 namespace sver {
@@ -397,6 +398,46 @@ TEST_F(BldPipelineTest, VerifyFindsEveryDamage) {
         std::string f = bld_verify(bad.path() + "/", &lex_, &plan_.included_entries, chk);
         EXPECT_NE(f.find(c.fault), std::string::npos) << f;
     }
+}
+
+TEST_F(BldPipelineTest, FrequencyTableHoldsFormsOfTheLexicon) {
+    BldFrqCheck none;
+    ASSERT_EQ(bld_verify_frq(dir(), &lex_, none), "");
+    EXPECT_FALSE(none.present);
+    // кот is no form of the lexicon: the builder's choice never holds it.
+    bld_weigh(lex_,
+              {{W("стол"), BLD_FREQ_SCALE / 1000},
+               {W("конь"), BLD_FREQ_SCALE / 100000},
+               {W("кот"), BLD_FREQ_SCALE / 1000}},
+              {});
+    auto forms = frq_select(lex_.general, 1 << 20, nullptr);
+    ASSERT_EQ(forms.size(), 2u);
+    ASSERT_EQ(frq_write(dir() + "sver5.frq", forms, nullptr), "");
+    BldFrqCheck chk;
+    ASSERT_EQ(bld_verify_frq(dir(), &lex_, chk), "");
+    EXPECT_TRUE(chk.present);
+    EXPECT_EQ(chk.forms, 2);
+    EXPECT_EQ(chk.accepted, 2);
+    EXPECT_EQ(chk.lowest, 40);
+    EXPECT_EQ(chk.highest, 60);
+
+    forms.push_back({W("кот"), 60});
+    ASSERT_EQ(frq_write(dir() + "sver5.frq", forms, nullptr), "");
+    BldFrqCheck outside;
+    EXPECT_NE(bld_verify_frq(dir(), &lex_, outside).find("outside the lexicon"), std::string::npos);
+    EXPECT_EQ(outside.outside, 1);
+    // Without a lexicon only the structure is checked.
+    BldFrqCheck bare;
+    EXPECT_EQ(bld_verify_frq(dir(), nullptr, bare), "");
+
+    std::string image = test::read_file(dir() + "sver5.frq");
+    image[0] = 'X';
+    test::write_file(dir() + "sver5.frq", image);
+    testing::internal::CaptureStderr();
+    BldFrqCheck damaged;
+    std::string f = bld_verify_frq(dir(), &lex_, damaged);
+    testing::internal::GetCapturedStderr();
+    EXPECT_NE(f.find("refused"), std::string::npos) << f;
 }
 
 // Real words through the shipped dictionaries, loaded by INIT_SCH as the

@@ -2,7 +2,8 @@
 // built files.
 //   sver_build build --aff A --dic D [--wordfreq W] [--freq F] --out DIR
 //       W: wordfreq's list (large_ru.msgpack.gz), the evidence of ordinary
-//       text; F: counts over technical documentation (ru_freq.tsv)
+//       text; F: counts over technical documentation (ru_freq.tsv). With W,
+//       also the word-frequency table "sver5.frq" of the lexicon's forms.
 //   sver_build verify DIR --aff A --dic D
 //   sver_build alarms DIR --aff A --dic D --text T   words of T that the
 //                                                    lexicon has and DIR rejects
@@ -17,6 +18,7 @@
 #include "tools/lib/bld_plan.h"
 #include "tools/lib/bld_verify.h"
 #include "tools/lib/bld_wordfreq.h"
+#include "tools/lib/frq_writer.h"
 
 using namespace sver;
 
@@ -31,6 +33,26 @@ std::string arg(int argc, char** argv, const std::string& name) {
 std::string dir_of(std::string d) {
     if (!d.empty() && d.back() != '/') d += '/';
     return d;
+}
+
+// The frequency table, loaded, takes at most this much memory (its file
+// somewhat less); the rarest forms are left out first.
+constexpr long BLD_FRQ_MAX_BYTES = 1500000;
+
+// The forms of the lexicon that the general-language list has, with their
+// Zipf values, into dir's "sver5.frq".
+std::string write_frq(const BldLexicon& lex, const std::string& dir) {
+    FrqStats st;
+    std::vector<FrqForm> forms = frq_select(lex.general, BLD_FRQ_MAX_BYTES, &st);
+    const long candidates = st.candidates;
+    const int cut = st.cut;
+    if (auto f = frq_write(dir + "sver5.frq", std::move(forms), &st); !f.empty())
+        return "sver5.frq: " + f;
+    std::printf(
+        "frequency table: %ld forms of %ld with Zipf 1.0 or more (kept from Zipf %d.%d up), "
+        "%ld blocks, %ld bytes, %ld loaded\n",
+        st.forms, candidates, cut / 10, cut % 10, st.blocks, st.bytes, st.memory);
+    return "";
 }
 
 void report(const BldPlan& p) {
@@ -103,12 +125,23 @@ int main(int argc, char** argv) {
             return 1;
         }
         report(plan);
+        if (!wordfreq_path.empty())
+            if (auto f = write_frq(lex, out); !f.empty()) {
+                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+                return 1;
+            }
         BldCheck chk;
         if (auto f = bld_verify(out, &lex, &plan.included_entries, chk); !f.empty()) {
             std::fprintf(stderr, "sver_build: the files fail their check: %s\n", f.c_str());
             return 1;
         }
         bld_print_check(chk);
+        BldFrqCheck fchk;
+        if (auto f = bld_verify_frq(out, &lex, fchk); !f.empty()) {
+            std::fprintf(stderr, "sver_build: the files fail their check: %s\n", f.c_str());
+            return 1;
+        }
+        bld_print_frq_check(fchk);
         if (!wordfreq_path.empty()) {
             BldEstimate e;
             if (auto f = bld_estimate(out, lex, e); !f.empty()) {
@@ -133,6 +166,12 @@ int main(int argc, char** argv) {
             return 1;
         }
         bld_print_check(chk);
+        BldFrqCheck fchk;
+        if (auto f = bld_verify_frq(dir, aff.empty() ? nullptr : &lex, fchk); !f.empty()) {
+            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
+            return 1;
+        }
+        bld_print_frq_check(fchk);
     } else if (cmd == "alarms" && argc >= 3) {
         std::string dir = dir_of(argv[2]);
         BldLexicon lex;

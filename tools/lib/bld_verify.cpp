@@ -10,11 +10,13 @@
 #include <map>
 #include <sstream>
 
+#include "dict/frq.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
 #include "tools/lib/bld_wordfreq.h"
 #include "tools/lib/freq.h"
+#include "tools/lib/frq_writer.h"
 #include "ui/cp866.h"
 
 namespace sver {
@@ -172,6 +174,70 @@ void bld_print_check(const BldCheck& c) {
     if (c.recognition_checked && !c.missed_examples.empty()) {
         std::printf("  not recognised, e.g.:");
         for (const auto& w : c.missed_examples) std::printf(" %s", w.c_str());
+        std::printf("\n");
+    }
+}
+
+std::string bld_verify_frq(const std::string& dir, const BldLexicon* lex, BldFrqCheck& out) {
+    const std::string path = dir + "sver5.frq";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "";
+    out.present = true;
+    std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    out.bytes = static_cast<long>(image.size());
+    std::string old_res = RESDIR;
+    std::snprintf(RESDIR, sizeof RESDIR, "%s", dir.c_str());
+    int loaded = frq_load();
+    std::snprintf(RESDIR, sizeof RESDIR, "%s", old_res.c_str());
+    if (!loaded) return path + ": refused by the loader";
+    std::vector<FrqForm> forms;
+    std::string fault = frq_decode(image, forms);
+    if (fault.empty() && static_cast<long>(forms.size()) != frq_count())
+        fault = "the loader counts " + std::to_string(frq_count()) + " forms, the file holds " +
+                std::to_string(forms.size());
+    out.forms = static_cast<long>(forms.size());
+    out.lowest = FRQ_MAX_ZIPF;
+    for (const auto& f : forms) {
+        if (!fault.empty()) break;
+        if (frq_zipf(reinterpret_cast<const unsigned char*>(f.form.c_str())) != f.zipf)
+            fault = "the loader does not find " + cp866_to_utf8(f.form) + " with its value";
+        out.lowest = std::min(out.lowest, f.zipf);
+        out.highest = std::max(out.highest, f.zipf);
+    }
+    frq_release();
+    if (!fault.empty()) return path + ": " + fault;
+    if (!lex) return "";
+    out.language_checked = true;
+    for (const auto& f : forms)
+        if (!lex->language.count(f.form)) {
+            ++out.outside;
+            if (out.outside_examples.size() < 10)
+                out.outside_examples.push_back(cp866_to_utf8(f.form));
+        }
+    if (out.outside) return path + ": forms outside the lexicon";
+    return bld_with_files(dir, [&] {
+        for (const auto& f : forms) {
+            if (bld_recognised(f.form))
+                ++out.accepted;
+            else if (out.rejected_examples.size() < 10)
+                out.rejected_examples.push_back(cp866_to_utf8(f.form));
+        }
+    });
+}
+
+void bld_print_frq_check(const BldFrqCheck& c) {
+    if (!c.present) {
+        std::printf("frequency table: none\n");
+        return;
+    }
+    std::printf("frequency table: sound (%ld forms, Zipf x 10 from %d to %d, %ld bytes)\n", c.forms,
+                c.lowest, c.highest, c.bytes);
+    if (c.language_checked)
+        std::printf("  all of them forms of the lexicon; %ld accepted by the dictionaries\n",
+                    c.accepted);
+    if (!c.rejected_examples.empty()) {
+        std::printf("  not accepted, e.g.:");
+        for (const auto& w : c.rejected_examples) std::printf(" %s", w.c_str());
         std::printf("\n");
     }
 }

@@ -40,6 +40,24 @@ std::string bld_verify(const std::string& dir, const BldLexicon* lex,
 
 void bld_print_check(const BldCheck& c);
 
+// Checks of the word-frequency table "sver5.frq" in dir: the program's
+// loader takes it and finds every form with its value; with a lexicon,
+// every form is one of its forms, and the forms the other files of dir
+// accept are counted (those of entries left out are not).
+struct BldFrqCheck {
+    bool present = false;                        // dir holds a table
+    long forms = 0, bytes = 0;                   // forms held, size of the file
+    int lowest = 0, highest = 0;                 // the extreme Zipf x 10 held
+    bool language_checked = false;               // a lexicon was given
+    long outside = 0;                            // forms outside the lexicon
+    std::vector<std::string> outside_examples;   // UTF-8
+    long accepted = 0;                           // forms the dictionaries accept
+    std::vector<std::string> rejected_examples;  // UTF-8, of those they do not
+};
+std::string bld_verify_frq(const std::string& dir, const BldLexicon* lex, BldFrqCheck& out);
+
+void bld_print_frq_check(const BldFrqCheck& c);
+
 // False alarms on running text: of the words of a UTF-8 text that are forms
 // of the lexicon, those that the files in dir reject.
 struct BldAlarms {
