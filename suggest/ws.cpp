@@ -36,6 +36,7 @@
 #include "dict/cen.h"
 #include "dict/frq.h"
 #include "dict/sch_data.h"
+#include "dict/sch_w.h"
 #include "scan/sch_s.h"
 #include "suggest/sg.h"
 #include "ui/cp866.h"
@@ -121,7 +122,8 @@ WsTable ws_make_sub() {
     std::array<std::string, 3> rows;
     for (std::size_t r = 0; r < 3; ++r) rows[r] = cp866_from_utf8(WS_KEY_ROWS[r]);
     auto touch = [&](char a, char b) {
-        int i = ws_index(static_cast<unsigned char>(a)), k = ws_index(static_cast<unsigned char>(b));
+        int i = ws_index(static_cast<unsigned char>(a)),
+            k = ws_index(static_cast<unsigned char>(b));
         if (t[i][k] > WS_KEY) t[i][k] = t[k][i] = WS_KEY;
     };
     for (std::size_t r = 0; r < 3; ++r) {
@@ -166,8 +168,8 @@ int ws_del(unsigned char c, unsigned char pc) {
 
 // The letters before щ that sound as it does: сч, зч, жч (and шч typed).
 bool ws_shch_pair(unsigned char a, unsigned char b) {
-    return b == cp866_ch("ч") && (a == cp866_ch("с") || a == cp866_ch("з") ||
-                                  a == cp866_ch("ж") || a == cp866_ch("ш"));
+    return b == cp866_ch("ч") &&
+           (a == cp866_ch("с") || a == cp866_ch("з") || a == cp866_ch("ж") || a == cp866_ch("ш"));
 }
 
 // ---------------------------------------------------------------------------
@@ -280,6 +282,7 @@ struct WsTrie {
 
 struct WsIndex {
     bool ready = false;
+    long generation = 0;  // the load of the dictionaries it was built from
     WsTrie stems, ends;
     // Class lists one after another, each ended by 255; starts by index.
     std::vector<unsigned char> pool;
@@ -324,8 +327,8 @@ struct WsBuild {
         if (len == 0 || len > 255) return;
         std::string c;
         for (; *classes != SCH_CLASS_END; ++classes) c.push_back(static_cast<char>(*classes));
-        items.push_back({static_cast<std::uint32_t>(text.size()), id(c),
-                         static_cast<unsigned char>(len)});
+        items.push_back(
+            {static_cast<std::uint32_t>(text.size()), id(c), static_cast<unsigned char>(len)});
         text.insert(text.end(), t, t + len);
     }
     std::string_view view(const WsItem& i) const {
@@ -398,7 +401,9 @@ void ws_take_large(const unsigned char* word, int len, const unsigned char* clas
 }
 
 void ws_build() {
-    if (ws.ready) return;
+    if (ws.ready && ws.generation == sch_w_generation) return;
+    ws_release();
+    ws.generation = sch_w_generation;
     WsBuild b;
     for (int i = 0; i < Nstm; ++i) b.add(pstm[i], Lstm[i], sch_classes(pstm[i], Lstm[i]));
     if (CEN_ACTIVE == 1) cen_each_stem(ws_take_large, &b);
@@ -420,6 +425,7 @@ void ws_build() {
 struct WsFound {
     std::string word;
     int cost;
+    bool joined = false;  // two words joined by a blank or a hyphen, each judged alone
 };
 
 struct WsWalk {
@@ -509,11 +515,9 @@ constexpr int WS_SCORE_SPREAD = 25;
 constexpr int WS_SPLIT = 7;
 
 int ws_score(int cost, const std::string& word) {
-    int z = 0;
-    std::size_t blank = word.find(' ');
-    if (blank == std::string::npos) {
-        z = frq_zipf(reinterpret_cast<const unsigned char*>(word.c_str()));
-    } else {
+    int z = frq_zipf(reinterpret_cast<const unsigned char*>(word.c_str()));
+    std::size_t blank = word.find_first_of(" -");
+    if (z == 0 && blank != std::string::npos) {
         int a = frq_zipf(reinterpret_cast<const unsigned char*>(word.substr(0, blank).c_str()));
         int b = frq_zipf(reinterpret_cast<const unsigned char*>(word.substr(blank + 1).c_str()));
         z = std::min(a ? a : WS_ZIPF_UNKNOWN, b ? b : WS_ZIPF_UNKNOWN);
@@ -527,6 +531,25 @@ int ws_score(int cost, const std::string& word) {
 bool ws_part_ok(const unsigned char* part, std::size_t n) {
     if (n == 1) return std::memchr(one_correct.data(), part[0], one_correct.size()) != nullptr;
     return F_WORD_SCH(part) == 0;
+}
+
+// Two words that are written with a hyphen between them: a particle after
+// it (что-то, когда-нибудь, скажи-ка), кое- and кой- before it, из-за and
+// из-под, по- before an adverb (по-моему, по-русски, по-лисьи).
+bool ws_hyphened(const std::string& a, const std::string& b) {
+    auto is = [](const std::string& s, const char* utf8) { return s == cp866_from_utf8(utf8); };
+    auto ends = [](const std::string& s, const char* utf8) {
+        std::string e = cp866_from_utf8(utf8);
+        return s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+    };
+    for (const char* particle : {"то", "либо", "нибудь", "ка", "таки"})
+        if (is(b, particle)) return a.size() > 1;
+    if (is(a, "кое") || is(a, "кой")) return true;
+    if (is(a, "из")) return is(b, "за") || is(b, "под");
+    if (is(a, "по"))
+        for (const char* e : {"ому", "ему", "ски", "цки", "ьи"})
+            if (ends(b, e)) return true;
+    return false;
 }
 
 bool ws_accepted(const std::string& w) {
@@ -564,11 +587,12 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
         unsigned char left[WS_MAX_WORD + 1];
         std::memcpy(left, q, static_cast<std::size_t>(i));
         left[i] = 0;
-        if (ws_part_ok(left, static_cast<std::size_t>(i)) &&
-            ws_part_ok(q + i, static_cast<std::size_t>(n - i)))
-            walk.found.push_back({std::string(reinterpret_cast<const char*>(left)) + ' ' +
-                                      reinterpret_cast<const char*>(q + i),
-                                  WS_SPLIT});
+        if (!ws_part_ok(left, static_cast<std::size_t>(i)) ||
+            !ws_part_ok(q + i, static_cast<std::size_t>(n - i)))
+            continue;
+        std::string a(reinterpret_cast<const char*>(left)), b(reinterpret_cast<const char*>(q + i));
+        walk.found.push_back({a + ' ' + b, WS_SPLIT, true});
+        if (ws_hyphened(a, b)) walk.found.push_back({a + '-' + b, WS_HYPHEN, true});
     }
 
     auto& found = walk.found;
@@ -588,8 +612,9 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
         if (static_cast<int>(out.size()) == max) break;
         if (!out.empty() && score > ranked.front().first + WS_SCORE_SPREAD * WS_RARITY_DEN) break;
         const std::string& w = found[k].word;
-        std::size_t blank = w.find(' ');
-        if (blank == std::string::npos && !ws_accepted(w)) continue;
+        // Joined words were judged part by part; a form of the tries is
+        // judged whole, as the check will judge it.
+        if (!found[k].joined && !ws_accepted(w)) continue;
         out.push_back(w);
     }
     DIC_MODE = 7;
