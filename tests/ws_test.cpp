@@ -116,11 +116,11 @@ TEST_F(WsTest, FindsFormsOfStemsWithAgreeingEndings) {
         const char* typed;
         const char* want;
     } cases[] = {
-        {"карова", "корова"},   // stem + ending of its class
-        {"каровой", "коровой"}, // two errors away from nothing else
+        {"карова", "корова"},    // stem + ending of its class
+        {"каровой", "коровой"},  // two errors away from nothing else
         {"корави", "коровы"},
         {"дама", "дома"},
-        {"доме", "доме"},       // a form: nothing to suggest but others
+        {"доме", "доме"},  // a form: nothing to suggest but others
         {"нипровильно", "неправильно"},
     };
     for (const Case& c : cases) {
@@ -216,11 +216,16 @@ TEST_F(WsShippedTest, FindsWhatTheClassicListMisses) {
         const char* want;
         bool first;
     } cases[] = {
-        {"щастливые", "счастливые", true},  {"мущщина", "мужчина", true},
-        {"ооочень", "очень", true},         {"здраствуйте", "здравствуйте", true},
-        {"сонце", "солнце", true},          {"медлено", "медленно", true},
-        {"путишествии", "путешествии", true}, {"чтото", "что-то", false},
-        {"обьявление", "объявление", true}, {"превет", "привет", true},
+        {"щастливые", "счастливые", true},
+        {"мущщина", "мужчина", true},
+        {"ооочень", "очень", true},
+        {"здраствуйте", "здравствуйте", true},
+        {"сонце", "солнце", true},
+        {"медлено", "медленно", true},
+        {"путишествии", "путешествии", true},
+        {"чтото", "что-то", false},
+        {"обьявление", "объявление", true},
+        {"превет", "привет", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
