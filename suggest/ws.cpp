@@ -265,20 +265,22 @@ struct WsRows {
 // ---------------------------------------------------------------------------
 // Index
 
+// Seven bytes a node: the stems of both dictionaries make some 165,000.
 struct WsTrie {
     std::vector<unsigned char> ch;
-    std::vector<unsigned char> depth;
     std::vector<std::uint32_t> end;
-    std::vector<std::uint32_t> list;  // 0 none, else 1 + the class list's index
+    std::vector<std::uint16_t> list;  // 0 none, else 1 + the class list's index
 
     void clear() {
         ch = {};
-        depth = {};
         end = {};
         list = {};
     }
     std::size_t size() const { return ch.size(); }
 };
+// Class lists are numbered in 16 bits; dictionaries with more distinct
+// lists than that get no index (the wider search then finds nothing).
+constexpr std::size_t WS_MAX_LISTS = 0xFFFF;
 
 struct WsIndex {
     bool ready = false;
@@ -298,22 +300,28 @@ WsIndex ws;
 // memory than their letters.
 struct WsItem {
     std::uint32_t at;
-    std::uint32_t list;
+    std::uint16_t list;
     unsigned char len;
 };
 struct WsBuild {
     std::vector<unsigned char> text;
     std::vector<WsItem> items;
     // Keeps each class list once.
-    std::unordered_map<std::string, std::uint32_t> seen;
+    std::unordered_map<std::string, std::uint16_t> seen;
 
-    std::uint32_t id(const std::string& classes) {
+    bool too_many = false;
+
+    std::uint16_t id(const std::string& classes) {
         auto [it, fresh] = seen.try_emplace(classes, 0);
         if (fresh) {
+            if (ws.starts.size() == WS_MAX_LISTS) {
+                too_many = true;
+                return 0;
+            }
             ws.starts.push_back(static_cast<std::uint32_t>(ws.pool.size()));
             ws.pool.insert(ws.pool.end(), classes.begin(), classes.end());
             ws.pool.push_back(SCH_CLASS_END);
-            it->second = static_cast<std::uint32_t>(ws.starts.size());
+            it->second = static_cast<std::uint16_t>(ws.starts.size());
         }
         return it->second;
     }
@@ -361,7 +369,6 @@ struct WsBuild {
             nodes += items[k].len - (k ? shared(items[k - 1], items[k]) : 0);
         trie.clear();
         trie.ch.reserve(nodes);
-        trie.depth.reserve(nodes);
         trie.end.reserve(nodes);
         trie.list.reserve(nodes);
         std::vector<std::uint32_t> open;  // the nodes of the path, by depth - 1
@@ -375,7 +382,6 @@ struct WsBuild {
             for (std::size_t i = from; i < t.size(); ++i) {
                 open.push_back(static_cast<std::uint32_t>(trie.size()));
                 trie.ch.push_back(static_cast<unsigned char>(t[i]));
-                trie.depth.push_back(static_cast<unsigned char>(i + 1));
                 trie.end.push_back(0);
                 trie.list.push_back(0);
             }
@@ -415,6 +421,10 @@ void ws_build() {
         b.add(forward, Lend[i], sch_classes(pend[i], Lend[i]));
     }
     b.into(ws.ends);
+    if (b.too_many) {
+        ws.stems.clear();
+        ws.ends.clear();
+    }
     frq_load();
     ws.ready = true;
 }
@@ -426,6 +436,19 @@ struct WsFound {
     std::string word;
     int cost;
     bool joined = false;  // two words joined by a blank or a hyphen, each judged alone
+};
+
+// The nodes from the root to the one the walk stands on. A node's depth is
+// one more than the number of its ancestors: the nodes on the path whose
+// subtree has not ended before it.
+struct WsPath {
+    std::uint32_t node[WS_MAX_DEPTH + 1];
+    int n = 0;
+    int depth(const WsTrie& t, std::uint32_t i) {
+        while (n > 0 && t.end[node[n - 1]] <= i) --n;
+        return n + 1;
+    }
+    void enter(std::uint32_t i) { node[n++] = i; }
 };
 
 struct WsWalk {
@@ -442,12 +465,14 @@ struct WsWalk {
     // The endings after a stem of depth d with the class list `classes`.
     void endings(int d, const unsigned char* classes) {
         const WsTrie& t = ws.ends;
-        for (std::size_t i = 0; i < t.size();) {
-            int e = d + t.depth[i];
+        WsPath at;
+        for (std::uint32_t i = 0; i < t.size();) {
+            int e = d + at.depth(t, i);
             if (e > WS_MAX_DEPTH || r.step(e, t.ch[i]) > WS_BUDGET) {
                 i = t.end[i];
                 continue;
             }
+            at.enter(i);
             if (t.list[i] && r.last(e) <= WS_BUDGET &&
                 sch_classes_agree(classes, ws.classes(t.list[i]), ne))
                 add(e, r.last(e));
@@ -458,12 +483,14 @@ struct WsWalk {
     // Every stem from depth `base` on (0, or 2 after не).
     void stems(int base) {
         const WsTrie& t = ws.stems;
-        for (std::size_t i = 0; i < t.size();) {
-            int d = base + t.depth[i];
+        WsPath at;
+        for (std::uint32_t i = 0; i < t.size();) {
+            int d = base + at.depth(t, i);
             if (d > WS_MAX_DEPTH || r.step(d, t.ch[i]) > WS_BUDGET) {
                 i = t.end[i];
                 continue;
             }
+            at.enter(i);
             if (t.list[i]) {
                 const unsigned char* classes = ws.classes(t.list[i]);
                 bool bare = ne ? sch_classes_agree(classes, NeClassNoEnds.data(), false) != 0
