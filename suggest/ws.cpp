@@ -278,14 +278,51 @@ struct WsTrie {
     }
     std::size_t size() const { return ch.size(); }
 };
+// The nodes from the root to the one the walk stands on. A node's depth is
+// one more than the number of its ancestors: the nodes on the path whose
+// subtree has not ended before it.
+struct WsPath {
+    std::uint32_t node[WS_MAX_DEPTH + 1];
+    int n = 0;
+    int depth(const WsTrie& t, std::uint32_t i) {
+        while (n > 0 && t.end[node[n - 1]] <= i) --n;
+        return n + 1;
+    }
+    void enter(std::uint32_t i) { node[n++] = i; }
+};
+
 // Class lists are numbered in 16 bits; dictionaries with more distinct
 // lists than that get no index (the wider search then finds nothing).
 constexpr std::size_t WS_MAX_LISTS = 0xFFFF;
+
+// A set of class codes, one bit each.
+struct WsClassSet {
+    std::array<std::uint64_t, 4> bits{};
+    void add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    void add(const WsClassSet& o) {
+        for (std::size_t k = 0; k < bits.size(); ++k) bits[k] |= o.bits[k];
+    }
+    bool meets(const WsClassSet& o) const {
+        return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) |
+                (bits[3] & o.bits[3])) != 0;
+    }
+    WsClassSet with(const WsClassSet& o) const {
+        WsClassSet r;
+        for (std::size_t k = 0; k < bits.size(); ++k) r.bits[k] = bits[k] & o.bits[k];
+        return r;
+    }
+};
 
 struct WsIndex {
     bool ready = false;
     long generation = 0;  // the load of the dictionaries it was built from
     WsTrie stems, ends;
+    // The classes of each list (by index), and of the endings below each
+    // node of the ending trie: a stem's walk into the endings leaves out
+    // every subtree that holds no ending of its classes.
+    std::vector<WsClassSet> list_set;
+    std::vector<WsClassSet> ends_below;
+    WsClassSet ne_set;  // NeClass
     // Class lists one after another, each ended by 255; starts by index.
     std::vector<unsigned char> pool;
     std::vector<std::uint32_t> starts;
@@ -425,6 +462,20 @@ void ws_build() {
         ws.stems.clear();
         ws.ends.clear();
     }
+    ws.list_set.assign(ws.starts.size(), WsClassSet{});
+    for (std::size_t k = 0; k < ws.starts.size(); ++k)
+        for (const unsigned char* c = ws.pool.data() + ws.starts[k]; *c != SCH_CLASS_END; ++c)
+            ws.list_set[k].add(*c);
+    for (std::size_t k = 0; NeClass[k] != SCH_CLASS_END; ++k) ws.ne_set.add(NeClass[k]);
+    ws.ends_below.assign(ws.ends.size(), WsClassSet{});
+    WsPath at;
+    for (std::uint32_t i = 0; i < ws.ends.size(); ++i) {
+        at.depth(ws.ends, i);
+        at.enter(i);
+        if (ws.ends.list[i])
+            for (int k = 0; k < at.n; ++k)
+                ws.ends_below[at.node[k]].add(ws.list_set[ws.ends.list[i] - 1u]);
+    }
     frq_load();
     ws.ready = true;
 }
@@ -438,19 +489,6 @@ struct WsFound {
     bool joined = false;  // two words joined by a blank or a hyphen, each judged alone
 };
 
-// The nodes from the root to the one the walk stands on. A node's depth is
-// one more than the number of its ancestors: the nodes on the path whose
-// subtree has not ended before it.
-struct WsPath {
-    std::uint32_t node[WS_MAX_DEPTH + 1];
-    int n = 0;
-    int depth(const WsTrie& t, std::uint32_t i) {
-        while (n > 0 && t.end[node[n - 1]] <= i) --n;
-        return n + 1;
-    }
-    void enter(std::uint32_t i) { node[n++] = i; }
-};
-
 struct WsWalk {
     WsRows r;
     std::vector<WsFound> found;
@@ -462,13 +500,17 @@ struct WsWalk {
              cost});
     }
 
-    // The endings after a stem of depth d with the class list `classes`.
-    void endings(int d, const unsigned char* classes) {
+    // The endings after a stem of depth d with the class list `id`.
+    void endings(int d, std::uint16_t id) {
         const WsTrie& t = ws.ends;
+        const unsigned char* classes = ws.classes(id);
+        WsClassSet want = ws.list_set[id - 1u];
+        if (ne) want = want.with(ws.ne_set);
         WsPath at;
         for (std::uint32_t i = 0; i < t.size();) {
             int e = d + at.depth(t, i);
-            if (e > WS_MAX_DEPTH || r.step(e, t.ch[i]) > WS_BUDGET) {
+            if (!ws.ends_below[i].meets(want) || e > WS_MAX_DEPTH ||
+                r.step(e, t.ch[i]) > WS_BUDGET) {
                 i = t.end[i];
                 continue;
             }
@@ -496,7 +538,7 @@ struct WsWalk {
                 bool bare = ne ? sch_classes_agree(classes, NeClassNoEnds.data(), false) != 0
                                : sch_has_zero_class(classes);
                 if (bare && r.last(d) <= WS_BUDGET) add(d, r.last(d));
-                endings(d, classes);
+                endings(d, t.list[i]);
             }
             ++i;
         }
@@ -540,6 +582,9 @@ constexpr int WS_ZIPF_UNKNOWN = 10;
 constexpr int WS_SCORE_SPREAD = 25;
 // Two words written together: the cost of the blank.
 constexpr int WS_SPLIT = 7;
+// Two words of a compound written together (черно-белый, альфа-канал): the
+// cost of the hyphen, a little above the blank's.
+constexpr int WS_COMPOUND = 8;
 
 int ws_score(int cost, const std::string& word) {
     int z = frq_zipf(reinterpret_cast<const unsigned char*>(word.c_str()));
@@ -619,7 +664,10 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
             continue;
         std::string a(reinterpret_cast<const char*>(left)), b(reinterpret_cast<const char*>(q + i));
         walk.found.push_back({a + ' ' + b, WS_SPLIT, true});
-        if (ws_hyphened(a, b)) walk.found.push_back({a + '-' + b, WS_HYPHEN, true});
+        if (ws_hyphened(a, b))
+            walk.found.push_back({a + '-' + b, WS_HYPHEN, true});
+        else if (a.size() > 1 && b.size() > 1)
+            walk.found.push_back({a + '-' + b, WS_COMPOUND, true});
     }
 
     auto& found = walk.found;
@@ -675,6 +723,9 @@ long ws_node_count() {
 void ws_release() {
     ws.stems.clear();
     ws.ends.clear();
+    ws.list_set = {};
+    ws.ends_below = {};
+    ws.ne_set = {};
     ws.pool = {};
     ws.starts = {};
     ws.stem_count = 0;
