@@ -53,6 +53,10 @@ namespace {
 
 // The budget of one search: two ordinary edits, or more of the cheap ones.
 constexpr int WS_BUDGET = 20;
+// Short words get less: two errors in three letters leave little of the
+// word, and a budget of two edits there takes in most short words.
+constexpr int WS_BUDGET_BASE = 8;
+constexpr int WS_BUDGET_STEP = 3;
 // Cells over the budget hold this.
 constexpr unsigned char WS_CAP = WS_BUDGET + 1;
 // The cheapest insertion or deletion, which bounds how far a path may stray
@@ -185,12 +189,18 @@ struct WsRows {
     unsigned char path[WS_MAX_DEPTH + 1] = {};  // p[1..d], p[0] = 0
     unsigned char row[WS_MAX_DEPTH + 1][WS_MAX_WORD + 1] = {};
     // The cells of each row within the budget lie in lo[d]..hi[d]; the
-    // others hold WS_CAP.
+    // others hold cap.
     int lo[WS_MAX_DEPTH + 1] = {};
     int hi[WS_MAX_DEPTH + 1] = {};
+    // The budget of this search (at most WS_BUDGET), and what a cell over
+    // it holds.
+    int budget = WS_BUDGET;
+    unsigned char cap = WS_CAP;
 
-    void start(const unsigned char* word, int len) {
+    void start(const unsigned char* word, int len, int limit = WS_BUDGET) {
         n = len;
+        budget = std::min(limit, WS_BUDGET);
+        cap = static_cast<unsigned char>(budget + 1);
         q[0] = 0;
         for (int j = 1; j <= n; ++j) {
             q[j] = word[j - 1];
@@ -198,26 +208,26 @@ struct WsRows {
             int cost = ws_del(q[j], q[j - 1]) + (j == 1 ? WS_FIRST_LETTER : 0);
             del[j] = static_cast<unsigned char>(cost);
         }
-        std::memset(row[0], WS_CAP, sizeof row[0]);
+        std::memset(row[0], cap, sizeof row[0]);
         int v = 0;
         lo[0] = 0;
         hi[0] = 0;
         for (int j = 0; j <= n; ++j) {
             if (j > 0) v += del[j];
-            if (v > WS_BUDGET) break;
+            if (v > budget) break;
             row[0][j] = static_cast<unsigned char>(v);
             hi[0] = j;
         }
     }
 
-    // Row d for the letter c; returns the row's least cell (WS_CAP when
+    // Row d for the letter c; returns the row's least cell (cap when
     // every cell is over the budget).
     int step(int d, unsigned char c) {
         ++ws_nodes_visited;
         path[d] = c;
         const unsigned char* prev = row[d - 1];
         unsigned char* cur = row[d];
-        std::memset(cur, WS_CAP, static_cast<std::size_t>(n + 1));
+        std::memset(cur, cap, static_cast<std::size_t>(n + 1));
         const unsigned char pc = path[d - 1];
         const int ci = ws_index(c);
         const auto& sub = ws_sub();
@@ -230,7 +240,7 @@ struct WsRows {
             to = std::max(to, hi[d - 2] + 2);
         }
         to = std::min(to, n);
-        int least = WS_CAP, first = n + 1, last = -1;
+        int least = cap, first = n + 1, last = -1;
         for (int j = from; j <= n; ++j) {
             int v = prev[j] + ins;
             if (j > 0) {
@@ -245,7 +255,7 @@ struct WsRows {
                 if (d >= 2 && q[j] == cp866_ch("щ") && ws_shch_pair(pc, c) && pc != cp866_ch("ш"))
                     v = std::min(v, row[d - 2][j - 1] + WS_SHCH);
             }
-            if (v > WS_BUDGET) {
+            if (v > budget) {
                 if (j >= to) break;
                 continue;
             }
@@ -323,6 +333,12 @@ struct WsIndex {
     std::vector<WsClassSet> list_set;
     std::vector<WsClassSet> ends_below;
     WsClassSet ne_set;  // NeClass
+    // For each list, the first letters of the ending trie (its nodes of
+    // depth 1) whose subtree holds an ending of one of its classes, one
+    // run of node indices after another; a stem starts its walk into the
+    // endings from these.
+    std::vector<std::uint32_t> first_at;  // by list index, and one past the last
+    std::vector<std::uint32_t> firsts;
     // Class lists one after another, each ended by 255; starts by index.
     std::vector<unsigned char> pool;
     std::vector<std::uint32_t> starts;
@@ -476,6 +492,14 @@ void ws_build() {
             for (int k = 0; k < at.n; ++k)
                 ws.ends_below[at.node[k]].add(ws.list_set[ws.ends.list[i] - 1u]);
     }
+    std::vector<std::uint32_t> roots;
+    for (std::uint32_t i = 0; i < ws.ends.size(); i = ws.ends.end[i]) roots.push_back(i);
+    ws.first_at.assign(1, 0);
+    for (std::size_t k = 0; k < ws.list_set.size(); ++k) {
+        for (std::uint32_t i : roots)
+            if (ws.ends_below[i].meets(ws.list_set[k])) ws.firsts.push_back(i);
+        ws.first_at.push_back(static_cast<std::uint32_t>(ws.firsts.size()));
+    }
     frq_load();
     ws.ready = true;
 }
@@ -506,19 +530,22 @@ struct WsWalk {
         const unsigned char* classes = ws.classes(id);
         WsClassSet want = ws.list_set[id - 1u];
         if (ne) want = want.with(ws.ne_set);
-        WsPath at;
-        for (std::uint32_t i = 0; i < t.size();) {
-            int e = d + at.depth(t, i);
-            if (!ws.ends_below[i].meets(want) || e > WS_MAX_DEPTH ||
-                r.step(e, t.ch[i]) > WS_BUDGET) {
-                i = t.end[i];
-                continue;
+        for (std::uint32_t f = ws.first_at[id - 1u]; f < ws.first_at[id]; ++f) {
+            const std::uint32_t root = ws.firsts[f];
+            WsPath at;
+            for (std::uint32_t i = root; i < t.end[root];) {
+                int e = d + at.depth(t, i);
+                if (!ws.ends_below[i].meets(want) || e > WS_MAX_DEPTH ||
+                    r.step(e, t.ch[i]) > r.budget) {
+                    i = t.end[i];
+                    continue;
+                }
+                at.enter(i);
+                if (t.list[i] && r.last(e) <= r.budget &&
+                    sch_classes_agree(classes, ws.classes(t.list[i]), ne))
+                    add(e, r.last(e));
+                ++i;
             }
-            at.enter(i);
-            if (t.list[i] && r.last(e) <= WS_BUDGET &&
-                sch_classes_agree(classes, ws.classes(t.list[i]), ne))
-                add(e, r.last(e));
-            ++i;
         }
     }
 
@@ -528,7 +555,7 @@ struct WsWalk {
         WsPath at;
         for (std::uint32_t i = 0; i < t.size();) {
             int d = base + at.depth(t, i);
-            if (d > WS_MAX_DEPTH || r.step(d, t.ch[i]) > WS_BUDGET) {
+            if (d > WS_MAX_DEPTH || r.step(d, t.ch[i]) > r.budget) {
                 i = t.end[i];
                 continue;
             }
@@ -537,7 +564,7 @@ struct WsWalk {
                 const unsigned char* classes = ws.classes(t.list[i]);
                 bool bare = ne ? sch_classes_agree(classes, NeClassNoEnds.data(), false) != 0
                                : sch_has_zero_class(classes);
-                if (bare && r.last(d) <= WS_BUDGET) add(d, r.last(d));
+                if (bare && r.last(d) <= r.budget) add(d, r.last(d));
                 endings(d, t.list[i]);
             }
             ++i;
@@ -561,13 +588,13 @@ struct WsWalk {
             dead = WS_MAX_DEPTH + 1;
             int d = std::min(shared, good);
             for (; w[d]; ++d) {
-                if (d + 1 > WS_MAX_DEPTH || r.step(d + 1, w[d]) > WS_BUDGET) {
+                if (d + 1 > WS_MAX_DEPTH || r.step(d + 1, w[d]) > r.budget) {
                     dead = d + 1;
                     break;
                 }
             }
             good = dead <= WS_MAX_DEPTH ? dead - 1 : d;
-            if (dead > WS_MAX_DEPTH && d > 1 && r.last(d) <= WS_BUDGET) add(d, r.last(d));
+            if (dead > WS_MAX_DEPTH && d > 1 && r.last(d) <= r.budget) add(d, r.last(d));
         }
     }
 };
@@ -581,10 +608,12 @@ constexpr int WS_ZIPF_UNKNOWN = 10;
 // Suggestions much worse than the best are not shown.
 constexpr int WS_SCORE_SPREAD = 25;
 // Two words written together: the cost of the blank.
-constexpr int WS_SPLIT = 7;
+constexpr int WS_SPLIT = 9;
 // Two words of a compound written together (черно-белый, альфа-канал): the
 // cost of the hyphen, a little above the blank's.
-constexpr int WS_COMPOUND = 8;
+constexpr int WS_COMPOUND = 10;
+// Added to a split for each part of one or two letters.
+constexpr int WS_SHORT_PART = 5;
 
 int ws_score(int cost, const std::string& word) {
     int z = frq_zipf(reinterpret_cast<const unsigned char*>(word.c_str()));
@@ -606,7 +635,7 @@ bool ws_part_ok(const unsigned char* part, std::size_t n) {
 }
 
 // Two words that are written with a hyphen between them: a particle after
-// it (что-то, когда-нибудь, скажи-ка), кое- and кой- before it, из-за and
+// it (что-то, когда-нибудь, все-таки), кое- and кой- before it, из-за and
 // из-под, по- before an adverb (по-моему, по-русски, по-лисьи).
 bool ws_hyphened(const std::string& a, const std::string& b) {
     auto is = [](const std::string& s, const char* utf8) { return s == cp866_from_utf8(utf8); };
@@ -614,7 +643,7 @@ bool ws_hyphened(const std::string& a, const std::string& b) {
         std::string e = cp866_from_utf8(utf8);
         return s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
     };
-    for (const char* particle : {"то", "либо", "нибудь", "ка", "таки"})
+    for (const char* particle : {"то", "либо", "нибудь", "таки"})
         if (is(b, particle)) return a.size() > 1;
     if (is(a, "кое") || is(a, "кой")) return true;
     if (is(a, "из")) return is(b, "за") || is(b, "под");
@@ -645,13 +674,13 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
     for (int k = 0; k <= n; ++k) q[k] = sch_fold(word[k]);
 
     WsWalk walk;
-    walk.r.start(q, n);
+    walk.r.start(q, n, std::min(WS_BUDGET, WS_BUDGET_BASE + WS_BUDGET_STEP * n));
     walk.stems(0);
     walk.personal();
     // Forms with не before a stem: only for a word that begins with не or
     // one error away from it.
     walk.ne = true;
-    if (walk.r.step(1, cp866_ch("н")) <= WS_BUDGET && walk.r.step(2, cp866_ch("е")) <= WS_PLAIN)
+    if (walk.r.step(1, cp866_ch("н")) <= walk.r.budget && walk.r.step(2, cp866_ch("е")) <= WS_PLAIN)
         walk.stems(2);
     walk.ne = false;
 
@@ -663,10 +692,13 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
             !ws_part_ok(q + i, static_cast<std::size_t>(n - i)))
             continue;
         std::string a(reinterpret_cast<const char*>(left)), b(reinterpret_cast<const char*>(q + i));
-        walk.found.push_back({a + ' ' + b, WS_SPLIT, true});
+        // Short parts come together by chance more often than by a slip.
+        const int shorts =
+            (a.size() <= 2 ? WS_SHORT_PART : 0) + (b.size() <= 2 ? WS_SHORT_PART : 0);
+        walk.found.push_back({a + ' ' + b, WS_SPLIT + shorts, true});
         if (ws_hyphened(a, b))
             walk.found.push_back({a + '-' + b, WS_HYPHEN, true});
-        else if (a.size() > 1 && b.size() > 1)
+        else if (a.size() > 2 && b.size() > 2)
             walk.found.push_back({a + '-' + b, WS_COMPOUND, true});
     }
 
@@ -725,6 +757,8 @@ void ws_release() {
     ws.ends.clear();
     ws.list_set = {};
     ws.ends_below = {};
+    ws.first_at = {};
+    ws.firsts = {};
     ws.ne_set = {};
     ws.pool = {};
     ws.starts = {};

@@ -154,8 +154,8 @@ TEST_F(WsTest, EverySuggestionIsAFormOnceAndTheTypedWordNever) {
             }
         }
     }
-    EXPECT_EQ(suggest("кат", 2).size(), 2u);
-    EXPECT_TRUE(suggest("кат", 0).empty());
+    EXPECT_EQ(suggest("коровв", 2).size(), 2u);
+    EXPECT_TRUE(suggest("коровв", 0).empty());
 }
 
 TEST_F(WsTest, TwoWordsWrittenTogether) {
