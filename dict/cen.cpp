@@ -224,6 +224,18 @@ int cen_first_not_before(const unsigned char* coword) {
     return lo;
 }
 
+// Reads cluster k into b and makes its walk the current one.
+void cen_read_cluster(int k) {
+    oldclust = k;
+    offset = static_cast<long>(k) * CEN_CLUSTER_SIZE;
+    if (std::fseek(fdcen, offset, SEEK_SET) != 0) post_mortem("cen:gc1");
+    if (offset >= Flength) post_mortem("cen:gc2");
+    ++cen_cluster_reads;
+    if (std::fread(b, 1, CEN_CLUSTER_SIZE, fdcen) != static_cast<std::size_t>(CEN_CLUSTER_SIZE))
+        post_mortem("cen_gc3");
+    cen_take_walk(k);
+}
+
 }  // namespace
 
 int cen_TblBinIn(const char* tblname) {
@@ -318,14 +330,7 @@ int get_cluster(const unsigned char* coword) {
     if (k == Nclust || MYSTRCMP(ClustKey[k], coword) != 0) --k;
     if (k < 0) return -1;
     if (k == oldclust) return k;
-    oldclust = k;
-    offset = static_cast<long>(k) * CEN_CLUSTER_SIZE;
-    if (std::fseek(fdcen, offset, SEEK_SET) != 0) post_mortem("cen:gc1");
-    if (offset >= Flength) post_mortem("cen:gc2");
-    ++cen_cluster_reads;
-    if (std::fread(b, 1, CEN_CLUSTER_SIZE, fdcen) != static_cast<std::size_t>(CEN_CLUSTER_SIZE))
-        post_mortem("cen_gc3");
-    cen_take_walk(k);
+    cen_read_cluster(k);
     return k;
 }
 
@@ -360,6 +365,32 @@ int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm) {
         ustm[n] = *p;
         if (*p++ == SCH_CLASS_END) return 1;
     }
+}
+
+long cen_each_stem(void (*visit)(const unsigned char*, int, const unsigned char*, void*),
+                   void* ctx) {
+    if (!fdcen) return 0;
+    long stems = 0;
+    const unsigned char* const end = b + CEN_CLUSTER_SIZE;
+    for (int k = 0; k < Nclust; ++k) {
+        if (k != oldclust) cen_read_cluster(k);
+        while (!cw->at_end && cen_decode_next()) continue;
+        for (int e = 0; e < cw->decoded; ++e) {
+            const CenEntry& entry = cw->entry[static_cast<std::size_t>(e)];
+            unsigned char word[CEN_WORD_BUF];
+            const unsigned char* stored = cw->words.data() + entry.word;
+            for (int i = 0; i <= entry.len; ++i)
+                word[i] = i == entry.len ? 0 : cen_from_stored(stored[i]);
+            const unsigned char* classes = b + entry.classes;
+            const unsigned char* stop = static_cast<const unsigned char*>(
+                std::memchr(classes, SCH_CLASS_END, static_cast<std::size_t>(end - classes)));
+            if (!stop) post_mortem("cen:gc4");
+            if (stop - classes >= CEN_CLASS_BUF) post_mortem("cen:gc6");
+            visit(word, entry.len, classes, ctx);
+            ++stems;
+        }
+    }
+    return stems;
 }
 
 void cen_close() {

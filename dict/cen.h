@@ -69,6 +69,14 @@ int get_cluster(const unsigned char* coword);
 // "cen:gc5" a rebuilt word over 99 characters or a count byte beyond the
 // previous word; "cen:gc6" a class list over 59 codes.
 int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm);
+// Calls visit(word, len, classes, ctx) for every stem of the dictionary,
+// cluster by cluster in file order: the word in normal form, NUL-terminated,
+// and its class list ended by 255. Returns the number of stems, 0 when the
+// dictionary is not open. Entries are checked as lookups check them, with
+// the same fatal tags; the cluster cache holds the last cluster afterwards.
+long cen_each_stem(void (*visit)(const unsigned char* word, int len, const unsigned char* classes,
+                                 void* ctx),
+                   void* ctx);
 // Closes "main3.dic" if it is open.
 void cen_close();
 

@@ -284,7 +284,10 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
     return 1;
 }
 
+long sch_w_generation = 0;
+
 int INIT_SCH() {
+    ++sch_w_generation;
     DIC_MODE = 7;
     pstm = static_cast<unsigned char**>(sch_reserve(0, SCH_MAX_STEMS * sizeof(unsigned char*)));
     if (!pstm) return 10;

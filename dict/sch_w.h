@@ -42,6 +42,9 @@ void sch_w_tell_failure();
 // Gives back the memory INIT_SCH reserved and closes the large dictionary,
 // so that a process can load again.
 void sch_w_release();
+// Counts the loads (INIT_SCH calls): what was built from the dictionaries
+// of one load is stale once it changes.
+extern long sch_w_generation;
 
 // Byte order of every table: -1/1 at the first difference, 0 equal, 2 when p2
 // is a proper prefix of p1, -2 when p1 is a proper prefix of p2.

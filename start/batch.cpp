@@ -23,6 +23,7 @@
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
+#include "suggest/ws.h"
 #include "textfile/enc.h"
 #include "textfile/fl.h"
 #include "ui/cp866.h"
@@ -89,13 +90,24 @@ std::string batch_text(EncKind e, const unsigned char* s, std::size_t n) {
 }
 
 // The suggestions for an unrecognised word (CP866, as written), in the
-// word's capitalisation and the generator's order.
+// word's capitalisation: the wider search's ranked list, or with
+// --classic the classic generator's list in its own order.
 std::vector<std::string> batch_suggest(const unsigned char* w, std::size_t n) {
     unsigned char buf[SG_WORD_SIZE];
     if (n >= SG_LONG_WORD) n = SG_LONG_WORD;
     std::memcpy(buf, w, n);
     buf[n] = 0;
     capitalizing = rs_tolower(buf);
+    if (!batch_classic) {
+        std::vector<std::string> list = ws_suggest(buf);
+        for (std::string& s : list) {
+            unsigned char cap[SG_WORD_SIZE];
+            std::memcpy(cap, s.c_str(), s.size() + 1);
+            rs_capitalize(cap, capitalizing);
+            s = reinterpret_cast<const char*>(cap);
+        }
+        return list;
+    }
     sg_list_open();
     sg_collect(buf);
     std::vector<std::string> list;
@@ -505,7 +517,10 @@ int batch_words(const std::vector<std::string>& words, const std::string& enc, s
     return 0;
 }
 
+bool batch_classic = false;
+
 int batch_main(const char* argv0, const opt_options& o) {
+    batch_classic = o.suggest == OPT_SUGGEST_CLASSIC;
     switch (o.mode) {
         case OPT_HELP: batch_help(stdout); return 0;
         case OPT_VERSION: std::printf("sver (СЛОВОСВЕР) ver. 1.0\n"); return 0;
@@ -542,6 +557,9 @@ void batch_help(std::FILE* out) {
         "Параметры:\n"
         "  --encoding=ИМЯ            кодировка текста: utf-8, cp866, cp1251, koi8-r\n"
         "                            (-l: по умолчанию распознается, -a и -w: utf-8)\n"
+        "  --classic                 только классический список подсказок (-a, -w и диалог)\n"
+        "  --wider                   в диалоге: после классического списка - слова\n"
+        "                            широкого поиска (-a и -w дают их по умолчанию)\n"
         "  --                        дальше только имена файлов и слова\n"
         "Код завершения: 0 - готово, 1 - не открываются словари или сбой,\n"
         "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога.\n"
@@ -557,6 +575,9 @@ void batch_help(std::FILE* out) {
         "Options:\n"
         "  --encoding=NAME           the text's encoding: utf-8, cp866, cp1251, koi8-r\n"
         "                            (-l: detected by default; -a and -w: utf-8)\n"
+        "  --classic                 the classic suggestion list only (-a, -w, interactive)\n"
+        "  --wider                   interactive: the wider search's words after the classic\n"
+        "                            list (-a and -w give them by default)\n"
         "  --                        only file names and words follow\n"
         "Exit status: 0 done, 1 the dictionaries cannot be opened or a fatal error,\n"
         "2 a wrong command line, a file that cannot be read, no terminal for the check.\n",

@@ -21,6 +21,10 @@ namespace sver {
 // loaded (told on stderr); 2 (list mode) a file that cannot be read.
 int batch_main(const char* argv0, const opt_options& o);
 
+// The suggestions of -a and -w: the classic generator's list (--classic)
+// instead of the ranked list of the wider search. Set by batch_main.
+extern bool batch_classic;
+
 // The modes on given streams, with the dictionaries loaded. `enc` is the
 // name of --encoding ("" when not given). Results as batch_main.
 // List mode: every unrecognised word once per occurrence, one a line, in

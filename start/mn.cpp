@@ -13,6 +13,8 @@
 #include "dict/sch_w.h"
 #include "proof/sc.h"
 #include "scan/sch_s.h"
+#include "start/opt.h"
+#include "suggest/sg.h"
 #include "textfile/fl.h"
 #include "ui/cp866.h"
 #include "ui/k.h"
@@ -23,6 +25,7 @@
 namespace sver {
 
 char RESDIR[MN_RESDIR_SIZE] = {};
+int mn_suggest = OPT_SUGGEST_DEFAULT;
 
 namespace {
 
@@ -58,6 +61,8 @@ void mn_clear_prompt() {
 // The screen start-up, up to the loading of the dictionaries.
 void mn_screen_start(const char* file_name) {
     sd_colorsset();
+    sg_wider = mn_suggest == OPT_SUGGEST_WIDER ||
+               (mn_suggest == OPT_SUGGEST_DEFAULT && sd_cfg_suggest == SD_SUGGEST_WIDER);
     sd_init();
     k_init();
     me_init();

@@ -26,6 +26,11 @@ std::string mn_program_path(const char* argv0);
 // when the directory does not fit).
 void mn_set_resdir(const char* argv0);
 
+// The suggestions asked for on the command line (an opt_suggest value):
+// with OPT_SUGGEST_DEFAULT, "sver.cfg" decides whether the wider search's
+// words follow the classic list (sg_wider).
+extern int mn_suggest;
+
 // A whole run: RESDIR from the program's own path, then mn_run; returns the
 // exit status.
 int mn_main(int argc, char** argv);

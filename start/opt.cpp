@@ -84,6 +84,13 @@ int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& er
                 error = "unknown encoding \"" + name + "\": use utf-8, cp866, cp1251 or koi8-r";
                 return 2;
             }
+        } else if (a == "--classic" || a == "--wider") {
+            opt_suggest want = a == "--classic" ? OPT_SUGGEST_CLASSIC : OPT_SUGGEST_WIDER;
+            if (o.suggest != OPT_SUGGEST_DEFAULT && o.suggest != want) {
+                error = "options --classic and --wider cannot be given together";
+                return 2;
+            }
+            o.suggest = want;
         } else if (a == "-d") {
             if (i + 1 >= argc) {
                 error = "option -d needs a dictionary name";

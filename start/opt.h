@@ -5,7 +5,8 @@
 // "sver -l [FILE...]" list mode; "sver -a" pipe mode; "sver -w WORD..."
 // single words; "--help", "--version" (and ispell's "-v", "-vv", which
 // editors ask for the version line). "--encoding NAME" or
-// "--encoding=NAME" names the text's encoding for every mode. Options
+// "--encoding=NAME" names the text's encoding for every mode; "--classic"
+// and "--wider" choose the suggestions (opt_suggest). Options
 // begin with '-' and may stand anywhere before "--", which ends them; a
 // lone "-" is an operand. For editors that start "ispell -a" with ispell's
 // own options, pipe mode accepts and ignores "-d NAME", "-B", "-C", "-m",
@@ -28,8 +29,19 @@ enum opt_mode {
     OPT_ISPELL_VERSION,  // -v, -vv: ispell's version line
 };
 
+// Which suggestions: the default of the mode, the classic list alone
+// (--classic), or the classic list with the wider search's words after it
+// in the interactive check (--wider; -a and -w give the ranked list of the
+// wider search by default).
+enum opt_suggest {
+    OPT_SUGGEST_DEFAULT,
+    OPT_SUGGEST_CLASSIC,
+    OPT_SUGGEST_WIDER,
+};
+
 struct opt_options {
     opt_mode mode = OPT_CHECK;
+    opt_suggest suggest = OPT_SUGGEST_DEFAULT;
     // "utf-8", "cp866", "cp1251" or "koi8-r" (enc_by_name knows them), or ""
     // when not given.
     std::string encoding;
@@ -41,7 +53,8 @@ struct opt_options {
 // Reads argv[1..argc-1] into `o`. Results: 0 the command line is good;
 // 2 it is not, and `error` holds one English line saying why (an unknown
 // option, a missing or unknown encoding, two modes, operands in a mode
-// that takes none, -w without a word, a second file to check at once). Encoding names are taken in
+// that takes none, -w without a word, a second file to check at once,
+// --classic with --wider). Encoding names are taken in
 // any letter case and stored in lower case; "utf8" and "koi8r" are taken too. Example: {"sver",
 // "-l", "--encoding=UTF8", "a.txt"} gives 0, OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"}
 // gives 0, OPT_CHECK, {"-l"};

@@ -20,9 +20,11 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "suggest/ws.h"
 #include "ui/k.h"
 #include "ui/low.h"
 #include "ui/misc.h"
@@ -34,6 +36,7 @@ sg_rep_record rep = {};
 unsigned char tword[SG_WORD_SIZE];
 long sg_word_sch_calls = 0;
 int sg_max_suggestions = SG_MAX_SUGGESTIONS;
+bool sg_wider = false;
 
 const unsigned char** sg_word = nullptr;
 unsigned char* pwfree = nullptr;
@@ -416,6 +419,9 @@ void sg_work(unsigned char* uword) {
         mess_attention(SG_LONG_NOTICE.c_str());
     }
     if (sg_passes(uword)) return;
+    if (sg_wider)
+        for (const std::string& w : ws_suggest(uword))
+            if (sg_add(reinterpret_cast<const unsigned char*>(w.c_str())) == 0) break;
     SG_FINISHED = 1;
     sg_display();
     // Nothing is left to search: the list waits for the decision instead of

@@ -204,6 +204,11 @@ int F_WORD_SCH(const unsigned char* w);
 // of suggestions, Nsg - 1; DIC_MODE is 7 again afterwards.
 int sg_collect(const unsigned char* word);
 
+// When set, sg_work appends the wider search's ranked words (suggest/ws.h)
+// to the list once both passes have ended without a decision, leaving the
+// classic suggestions as they are; sg_collect never does.
+extern bool sg_wider;
+
 // Measures of the search since start-up: candidates judged by WORD_SCH.
 extern long sg_word_sch_calls;
 // The most suggestions the list takes (SG_MAX_SUGGESTIONS); the search ends

@@ -66,7 +66,10 @@ BatchRun batch_run(const std::string& input, F f) {
 class BatchTest : public ::testing::Test {
   protected:
     void SetUp() override { load(""); }
-    void TearDown() override { sch_w_release(); }
+    void TearDown() override {
+        sch_w_release();
+        batch_classic = false;
+    }
 
     // Loads the fixture with `pers` (UTF-8 lines) as the personal dictionary
     // in the current directory, which is the test's own.
@@ -272,6 +275,22 @@ TEST_F(BatchTest, PipeTranscripts) {
         EXPECT_EQ(r.out, banner + c.out);
         EXPECT_EQ(r.err, "");
     }
+}
+
+TEST_F(BatchTest, RankedListByDefaultClassicOnRequest) {
+    // прывот is two edits from привет: beyond the classic generator.
+    const std::string banner = std::string(BATCH_BANNER) + "\n";
+    EXPECT_EQ(pipe("Прывот\n").out, banner + "& Прывот 1 0: Привет\n\n");
+    batch_classic = true;
+    EXPECT_EQ(pipe("Прывот\n").out, banner + "# Прывот 0\n\n");
+    batch_classic = false;
+    BatchRun r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE*) {
+        return batch_words({"прывот", "ктото"}, "", out);
+    });
+    EXPECT_EQ(batch_lines(r.out), (std::vector<std::string>{
+                                      "прывот: не опознано; подсказки: привет",
+                                      "ктото: не опознано; подсказки: кто-то, кто то, кто",
+                                  }));
 }
 
 TEST_F(BatchTest, PipeInCp866) {

@@ -118,6 +118,32 @@ TEST(OptTest, ParsesTheCommandLine) {
     }
 }
 
+TEST(OptTest, SuggestionChoice) {
+    struct Case {
+        std::vector<const char*> args;
+        opt_suggest want;
+    } cases[] = {
+        {{"f"}, OPT_SUGGEST_DEFAULT},
+        {{"-a", "--classic"}, OPT_SUGGEST_CLASSIC},
+        {{"--classic", "-w", "да"}, OPT_SUGGEST_CLASSIC},
+        {{"--wider", "f"}, OPT_SUGGEST_WIDER},
+        {{"--wider", "--wider"}, OPT_SUGGEST_WIDER},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"sver"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        opt_options o;
+        std::string error;
+        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), 0) << error;
+        EXPECT_EQ(o.suggest, c.want);
+    }
+    const char* both[] = {"sver", "--wider", "-a", "--classic"};
+    opt_options o;
+    std::string error;
+    EXPECT_EQ(opt_parse(4, both, o, error), 2);
+    EXPECT_EQ(error, "options --classic and --wider cannot be given together");
+}
+
 TEST(OptTest, NoArgumentsAtAll) {
     opt_options o;
     std::string error;

@@ -55,6 +55,30 @@ TEST_F(SdColorsTest, ReadingRules) {
     }
 }
 
+TEST_F(SdColorsTest, TheSuggestionSettingAfterTheColours) {
+    struct Case {
+        const char* text;
+        std::vector<int> want;
+        int suggest;
+    } cases[] = {
+        {"2 5 1 1 5 3 6\nsuggest = wider\n", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_WIDER},
+        {"suggest=wider", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_WIDER},
+        {"7 112\r\n\tsuggest =  classic\r\n", {7, 112, 1, 1, 5, 3, 6}, SD_SUGGEST_CLASSIC},
+        {"suggest = wider\nsuggest = classic", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_CLASSIC},
+        {"7\nsuggestion = wider\nsuggest = widest", {7, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_UNSET},
+        {"2 5 1 1 5 3 6", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_UNSET},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::default_colours();
+        test::write_file(cwd.file("sver.cfg"), c.text);
+        test::ScopedChdir in(cwd.path());
+        sd_colorsset();
+        EXPECT_EQ(colours(), c.want);
+        EXPECT_EQ(sd_cfg_suggest, c.suggest);
+    }
+}
+
 TEST_F(SdColorsTest, CurrentDirectoryBeforeResourceDirectory) {
     test::write_file(res.file("sver.cfg"), "3 4");
     {

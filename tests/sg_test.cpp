@@ -39,6 +39,7 @@ class SgTest : public test::ScreenTest {
     void TearDown() override {
         sch_w_release();
         sg_max_suggestions = SG_MAX_SUGGESTIONS;
+        sg_wider = false;
         misc_fail_alloc_after(0);
         DIC_MODE = 7;
         test::ScreenTest::TearDown();
@@ -200,6 +201,19 @@ TEST_F(SgTest, ListOnTheScreenWhenTheSearchHasEnded) {
               "\n"
               "\n"
               "                               Выберите при помощи стрелок или ESC для отказа\n");
+}
+
+TEST_F(SgTest, WiderWordsFollowTheClassicListWhenAskedFor) {
+    load({"кот", "корова", "кета"}, {"кит"});
+    const Words classic = list("кат");
+    EXPECT_EQ(list("кырава"), Words{});
+    sg_wider = true;
+    Words wider = list("кат");
+    ASSERT_GT(wider.size(), classic.size());
+    EXPECT_EQ(Words(wider.begin(), wider.begin() + static_cast<long>(classic.size())), classic);
+    EXPECT_EQ(list("кырава"), Words{"корова"});
+    EXPECT_EQ(list("Кырава"), Words{"Корова"});
+    sg_wider = false;
 }
 
 TEST_F(SgTest, SelectedEntryIsInverse) {

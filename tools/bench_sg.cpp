@@ -5,7 +5,10 @@
 // Before each search the word itself is judged, as the line scanner did when
 // it stopped at it, so the cluster cache starts where it would in a check.
 // Keys are never waiting (the tools' console has none), so the search runs
-// to its end; the table after the benchmarks lists what each word got.
+// to its end; the table after the benchmarks lists what each word got. The
+// wider search (suggest/ws.h) is timed on the same words, after its index
+// has been built once; the time of that build and the index's size close
+// the table.
 //   bench_sg [DIR] [benchmark options]    DIR: the dictionaries (default:
 //                                         the build directory above the tool)
 #include <benchmark/benchmark.h>
@@ -24,6 +27,7 @@
 #include "dict/sch_w.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
+#include "suggest/ws.h"
 #include "ui/cp866.h"
 
 using namespace sver;
@@ -123,6 +127,31 @@ void BM_Search(benchmark::State& state, std::string word, int limit) {
     state.counters["found"] = last.suggestions;
 }
 
+// One wider search: microseconds, and what it found.
+BenchRun bench_wider(const std::string& word) {
+    BenchRun r;
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::string> list =
+        ws_suggest(reinterpret_cast<const unsigned char*>(word.c_str()));
+    auto t1 = std::chrono::steady_clock::now();
+    r.us = std::chrono::duration<double, std::micro>(t1 - t0).count();
+    r.calls = ws_nodes_visited;
+    r.suggestions = static_cast<int>(list.size());
+    for (std::size_t k = 0; k < list.size() && k < 5; ++k)
+        r.list += (k ? ", " : "") + cp866_to_utf8(list[k]);
+    return r;
+}
+
+void BM_Wider(benchmark::State& state, std::string word) {
+    BenchRun last;
+    for (auto _ : state) {
+        last = bench_wider(word);
+        state.SetIterationTime(last.us / 1e6);
+    }
+    state.counters["nodes"] = static_cast<double>(last.calls);
+    state.counters["found"] = last.suggestions;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +174,9 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_WholeSearch/" + name).c_str(), BM_Search, w,
                                      SG_MAX_SUGGESTIONS)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Wider/" + name).c_str(), BM_Wider, w)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond);
     }
@@ -176,6 +208,32 @@ int main(int argc, char** argv) {
                     pad(slip, 20).c_str(), w.size(), fbest, wbest, whole.calls, whole.lookups,
                     whole.reads, whole.list.c_str());
     }
+
+    std::printf("\n%-22s %9s %8s  %s\n", "word", "wider_us", "nodes", "wider search (first five)");
+    double total = 0;
+    for (const BenchWord& b : bench_words) {
+        std::string w = cp866_from_utf8(b.word);
+        BenchRun best;
+        best.us = 1e18;
+        for (int k = 0; k < 30; ++k)
+            if (BenchRun r = bench_wider(w); r.us < best.us) best = r;
+        total += best.us;
+        std::string word = b.word;
+        std::size_t chars = 0;
+        for (unsigned char c : word) chars += (c & 0xC0) != 0x80;
+        if (chars < 22) word.append(22 - chars, ' ');
+        std::printf("%s %9.1f %8ld  %s\n", word.c_str(), best.us, best.calls, best.list.c_str());
+    }
+    std::printf("wider search: %.1f us a word on average\n",
+                total / static_cast<double>(std::size(bench_words)));
+    ws_release();
+    auto t0 = std::chrono::steady_clock::now();
+    ws_suggest(reinterpret_cast<const unsigned char*>(cp866_from_utf8("вада").c_str()));
+    auto t1 = std::chrono::steady_clock::now();
+    std::printf(
+        "wider search index: built in %.1f ms with the first search; %ld stems, %ld nodes\n",
+        std::chrono::duration<double, std::milli>(t1 - t0).count(), ws_stem_count(),
+        ws_node_count());
     sch_w_release();
     return 0;
 }

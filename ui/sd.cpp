@@ -48,7 +48,11 @@ bool sd_read_number(std::FILE* f, unsigned char& out) {
     while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
     bool negative = c == '-';
     if (c == '-' || c == '+') c = std::fgetc(f);
-    if (c < '0' || c > '9') return false;
+    if (c < '0' || c > '9') {
+        // The text after the numbers holds the settings.
+        if (c != EOF) std::ungetc(c, f);
+        return false;
+    }
     unsigned v = 0;
     for (; c >= '0' && c <= '9'; c = std::fgetc(f))
         v = (v * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
@@ -57,10 +61,29 @@ bool sd_read_number(std::FILE* f, unsigned char& out) {
     return true;
 }
 
+// The setting lines after the colours: "name = value", blanks anywhere
+// around the parts; other lines are passed over.
+void sd_read_settings(std::FILE* f) {
+    std::string line;
+    for (int c = 0; c != EOF;) {
+        c = std::fgetc(f);
+        if (c != '\n' && c != '\r' && c != EOF) {
+            if (c != ' ' && c != '\t') line += static_cast<char>(c);
+            continue;
+        }
+        if (line == "suggest=wider") sd_cfg_suggest = SD_SUGGEST_WIDER;
+        if (line == "suggest=classic") sd_cfg_suggest = SD_SUGGEST_CLASSIC;
+        line.clear();
+    }
+}
+
 }  // namespace
+
+int sd_cfg_suggest = SD_SUGGEST_UNSET;
 
 void sd_colorsset() {
     sd_cfg_note.clear();
+    sd_cfg_suggest = SD_SUGGEST_UNSET;
     std::FILE* f = sd_open_cfg("sver.cfg");
     if (!f) f = sd_open_cfg(std::string(RESDIR) + "sver.cfg");
     if (!f) return;
@@ -68,6 +91,7 @@ void sd_colorsset() {
                                           &COLOR_ERR,  &COLOR_DIR0, &COLOR_DIR};
     for (unsigned char* c : colours)
         if (!sd_read_number(f, *c)) break;
+    sd_read_settings(f);
     std::fclose(f);
 }
 

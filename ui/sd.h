@@ -26,7 +26,14 @@ extern bool sd_on;
 // else in RESDIR: "%d" numbers separated by white space, each giving its low
 // 8 bits; reading stops at the end, at the first text that is not a number,
 // or after the seventh. Missing numbers leave their defaults.
+// After the numbers the file may hold settings, one a line: "suggest =
+// wider" (the wider search's words after the classic suggestion list) or
+// "suggest = classic"; sd_cfg_suggest keeps the last one read.
 void sd_colorsset();
+inline constexpr int SD_SUGGEST_UNSET = 0;
+inline constexpr int SD_SUGGEST_CLASSIC = 1;
+inline constexpr int SD_SUGGEST_WIDER = 2;
+extern int sd_cfg_suggest;
 // Starts the console and blanks the screen (blanks in light grey on black).
 void sd_init();
 void sd_begin();

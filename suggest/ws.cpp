@@ -1,0 +1,770 @@
+// The wider suggestion search: a bounded weighted edit distance computed
+// along a trie of stems and continued into a trie of endings.
+//
+// Rows. For the typed word q[1..n] and a dictionary prefix p[1..d], row d
+// holds in cell j the cheapest cost of reading q[1..j] as p[1..d]. Row d is
+// made from rows d-1 and d-2 when the walk steps to a node of depth d, so a
+// walk in depth-first order keeps one row per depth. A subtree is left out
+// as soon as every cell of its row is over the budget: no longer prefix can
+// come back under it, since no edit costs less than nothing.
+//
+// The cost model stands in ws_sub (substitutions), ws_ins and ws_del
+// (letters missing and letters too many, judged by their neighbours), and
+// three edits of two letters: two neighbours swapped, and щ written for
+// сч, зч or жч or the other way round. Ranking adds to the cost a share of
+// how rare the form is in ordinary text (frq_zipf), so that of two forms one
+// error away the common one comes first.
+//
+// The index: the stems of both dictionaries sorted into one trie (a stem in
+// both keeps the union of its class lists), the endings in a trie of their
+// own (forward, as the words are written), and the class lists of both,
+// each kept once. Nodes are stored in depth-first order, each with its
+// letter, its depth, the index just past its subtree and its class list
+// (0 for none); a walk leaves a subtree by a jump to that index.
+#include "suggest/ws.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "dict/cen.h"
+#include "dict/frq.h"
+#include "dict/sch_data.h"
+#include "dict/sch_w.h"
+#include "scan/sch_s.h"
+#include "suggest/sg.h"
+#include "ui/cp866.h"
+
+namespace sver {
+
+long ws_nodes_visited = 0;
+long ws_candidates = 0;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Cost model
+
+// The budget of one search: two ordinary edits, or more of the cheap ones.
+constexpr int WS_BUDGET = 20;
+// Short words get less: two errors in three letters leave little of the
+// word, and a budget of two edits there takes in most short words.
+constexpr int WS_BUDGET_BASE = 8;
+constexpr int WS_BUDGET_STEP = 3;
+// Cells over the budget hold this.
+constexpr unsigned char WS_CAP = WS_BUDGET + 1;
+// The cheapest insertion or deletion, which bounds how far a path may stray
+// from the diagonal: |d - j| * WS_CHEAPEST_GAP <= WS_BUDGET.
+constexpr int WS_CHEAPEST_GAP = 4;
+constexpr int WS_BAND = WS_BUDGET / WS_CHEAPEST_GAP;
+static_assert(WS_BAND * WS_CHEAPEST_GAP <= WS_BUDGET);
+
+constexpr int WS_PLAIN = 10;        // any other edit of one letter
+constexpr int WS_VOWEL = 4;         // о/а, е/и: the unstressed vowels
+constexpr int WS_VOWEL_SOFT = 5;    // е/я, и/я, ы/и, е/э, й/и
+constexpr int WS_VOWEL_HUSH = 6;    // о/е, у/ю, а/я after the hushing letters
+constexpr int WS_VOICE = 6;         // б/п, в/ф, г/к, д/т, ж/ш, з/с
+constexpr int WS_HUSH = 6;          // ш/щ, ч/щ
+constexpr int WS_KEY = 7;           // a neighbouring key of the ЙЦУКЕН layout
+constexpr int WS_SIGN = 5;          // ь or ъ missing, too many, or swapped
+constexpr int WS_DOUBLE = 4;        // a doubled letter written once, or once doubled
+constexpr int WS_HYPHEN = 4;        // a hyphen missing or too many
+constexpr int WS_SILENT = 6;        // the unpronounced т of стн, стл, д of здн
+constexpr int WS_SWAP = 6;          // two neighbours swapped
+constexpr int WS_SHCH = 4;          // щ for сч, зч, жч or the other way round
+constexpr int WS_FIRST_LETTER = 3;  // added to an edit of the first letter
+
+// Letters by index: а..я 0..31, '-' 32, anything else 33.
+constexpr int WS_LETTERS = 34;
+constexpr int WS_HYPHEN_INDEX = 32;
+constexpr int WS_OTHER_INDEX = 33;
+
+constexpr int ws_index(unsigned char c) {
+    if (c >= 0xA0 && c <= 0xAF) return c - 0xA0;
+    if (c >= 0xE0 && c <= 0xEF) return c - 0xE0 + 16;
+    if (c == '-') return WS_HYPHEN_INDEX;
+    return WS_OTHER_INDEX;
+}
+int ws_ix(const char* utf8_letter) {
+    return ws_index(static_cast<unsigned char>(cp866_from_utf8(utf8_letter)[0]));
+}
+
+using WsTable = std::array<std::array<unsigned char, WS_LETTERS>, WS_LETTERS>;
+
+void ws_pair(WsTable& t, const char* a, const char* b, int cost) {
+    int i = ws_ix(a), k = ws_ix(b);
+    if (t[i][k] > cost) t[i][k] = t[k][i] = static_cast<unsigned char>(cost);
+}
+
+// The rows of the ЙЦУКЕН layout; a key touches its neighbours in its row
+// and the two keys above and below it, the rows being shifted by half a key.
+constexpr const char* WS_KEY_ROWS[3] = {"йцукенгшщзхъ", "фывапролджэ", "ячсмитьбю"};
+
+WsTable ws_make_sub() {
+    WsTable t;
+    for (auto& row : t) row.fill(WS_PLAIN);
+    for (int i = 0; i < WS_LETTERS; ++i) t[i][i] = 0;
+    t[WS_OTHER_INDEX][WS_OTHER_INDEX] = WS_PLAIN;  // unequal bytes of other kinds
+    ws_pair(t, "о", "а", WS_VOWEL);
+    ws_pair(t, "е", "и", WS_VOWEL);
+    for (auto [a, b] : {std::pair{"е", "я"}, {"и", "я"}, {"ы", "и"}, {"е", "э"}, {"й", "и"}})
+        ws_pair(t, a, b, WS_VOWEL_SOFT);
+    for (auto [a, b] : {std::pair{"о", "е"}, {"у", "ю"}, {"а", "я"}})
+        ws_pair(t, a, b, WS_VOWEL_HUSH);
+    for (auto [a, b] :
+         {std::pair{"б", "п"}, {"в", "ф"}, {"г", "к"}, {"д", "т"}, {"ж", "ш"}, {"з", "с"}})
+        ws_pair(t, a, b, WS_VOICE);
+    ws_pair(t, "ш", "щ", WS_HUSH);
+    ws_pair(t, "ч", "щ", WS_HUSH);
+    ws_pair(t, "ь", "ъ", WS_SIGN);
+    std::array<std::string, 3> rows;
+    for (std::size_t r = 0; r < 3; ++r) rows[r] = cp866_from_utf8(WS_KEY_ROWS[r]);
+    auto touch = [&](char a, char b) {
+        int i = ws_index(static_cast<unsigned char>(a)),
+            k = ws_index(static_cast<unsigned char>(b));
+        if (t[i][k] > WS_KEY) t[i][k] = t[k][i] = WS_KEY;
+    };
+    for (std::size_t r = 0; r < 3; ++r) {
+        const auto& row = rows[r];
+        for (std::size_t k = 0; k + 1 < row.size(); ++k) touch(row[k], row[k + 1]);
+        if (r == 0) continue;
+        const auto& above = rows[r - 1];
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            if (k < above.size()) touch(row[k], above[k]);
+            if (k + 1 < above.size()) touch(row[k], above[k + 1]);
+        }
+    }
+    return t;
+}
+
+const WsTable& ws_sub() {
+    static const WsTable t = ws_make_sub();
+    return t;
+}
+
+bool ws_is_sign(unsigned char c) {
+    return c == cp866_ch("ь") || c == cp866_ch("ъ");
+}
+
+// A letter of the dictionary's word that the typed word lacks: c after pc.
+int ws_ins(unsigned char c, unsigned char pc) {
+    if (c == pc) return WS_DOUBLE;
+    if (ws_is_sign(c)) return WS_SIGN;
+    if (c == '-') return WS_HYPHEN;
+    if ((c == cp866_ch("т") && pc == cp866_ch("с")) || (c == cp866_ch("д") && pc == cp866_ch("з")))
+        return WS_SILENT;
+    return WS_PLAIN;
+}
+
+// A letter of the typed word too many: c after pc (0 at the start).
+int ws_del(unsigned char c, unsigned char pc) {
+    if (c == pc) return WS_DOUBLE;
+    if (ws_is_sign(c)) return WS_SIGN;
+    if (c == '-') return WS_HYPHEN;
+    return WS_PLAIN;
+}
+
+// The letters before щ that sound as it does: сч, зч, жч (and шч typed).
+bool ws_shch_pair(unsigned char a, unsigned char b) {
+    return b == cp866_ch("ч") &&
+           (a == cp866_ch("с") || a == cp866_ch("з") || a == cp866_ch("ж") || a == cp866_ch("ш"));
+}
+
+// ---------------------------------------------------------------------------
+// The rows of one search
+
+constexpr int WS_MAX_DEPTH = WS_MAX_WORD + WS_BAND + 2;
+
+struct WsRows {
+    int n = 0;
+    unsigned char q[WS_MAX_WORD + 2] = {};   // q[1..n], q[0] = 0
+    unsigned char qi[WS_MAX_WORD + 2] = {};  // letter indices of q
+    unsigned char del[WS_MAX_WORD + 2] = {};
+    unsigned char path[WS_MAX_DEPTH + 1] = {};  // p[1..d], p[0] = 0
+    unsigned char row[WS_MAX_DEPTH + 1][WS_MAX_WORD + 1] = {};
+    // The cells of each row within the budget lie in lo[d]..hi[d]; the
+    // others hold cap.
+    int lo[WS_MAX_DEPTH + 1] = {};
+    int hi[WS_MAX_DEPTH + 1] = {};
+    // The budget of this search (at most WS_BUDGET), and what a cell over
+    // it holds.
+    int budget = WS_BUDGET;
+    unsigned char cap = WS_CAP;
+
+    void start(const unsigned char* word, int len, int limit = WS_BUDGET) {
+        n = len;
+        budget = std::min(limit, WS_BUDGET);
+        cap = static_cast<unsigned char>(budget + 1);
+        q[0] = 0;
+        for (int j = 1; j <= n; ++j) {
+            q[j] = word[j - 1];
+            qi[j] = static_cast<unsigned char>(ws_index(q[j]));
+            int cost = ws_del(q[j], q[j - 1]) + (j == 1 ? WS_FIRST_LETTER : 0);
+            del[j] = static_cast<unsigned char>(cost);
+        }
+        std::memset(row[0], cap, sizeof row[0]);
+        int v = 0;
+        lo[0] = 0;
+        hi[0] = 0;
+        for (int j = 0; j <= n; ++j) {
+            if (j > 0) v += del[j];
+            if (v > budget) break;
+            row[0][j] = static_cast<unsigned char>(v);
+            hi[0] = j;
+        }
+    }
+
+    // Row d for the letter c; returns the row's least cell (cap when
+    // every cell is over the budget).
+    int step(int d, unsigned char c) {
+        ++ws_nodes_visited;
+        path[d] = c;
+        const unsigned char* prev = row[d - 1];
+        unsigned char* cur = row[d];
+        std::memset(cur, cap, static_cast<std::size_t>(n + 1));
+        const unsigned char pc = path[d - 1];
+        const int ci = ws_index(c);
+        const auto& sub = ws_sub();
+        const int ins = ws_ins(c, pc) + (d == 1 ? WS_FIRST_LETTER : 0);
+        // Cells that a live cell of the two rows before can reach, then as
+        // far as letters too many keep a cell within the budget.
+        int from = lo[d - 1], to = hi[d - 1] + 1;
+        if (d >= 2) {
+            from = std::min(from, lo[d - 2] + 1);
+            to = std::max(to, hi[d - 2] + 2);
+        }
+        to = std::min(to, n);
+        int least = cap, first = n + 1, last = -1;
+        for (int j = from; j <= n; ++j) {
+            int v = prev[j] + ins;
+            if (j > 0) {
+                int s = q[j] == c ? 0 : sub[qi[j]][ci];
+                if (s && j == 1 && d == 1) s += WS_FIRST_LETTER;
+                v = std::min(v, prev[j - 1] + s);
+                v = std::min(v, cur[j - 1] + del[j]);
+                if (j >= 2 && d >= 2 && q[j - 1] == c && q[j] == pc && c != pc)
+                    v = std::min(v, row[d - 2][j - 2] + WS_SWAP);
+                if (j >= 2 && c == cp866_ch("щ") && ws_shch_pair(q[j - 1], q[j]))
+                    v = std::min(v, prev[j - 2] + WS_SHCH);
+                if (d >= 2 && q[j] == cp866_ch("щ") && ws_shch_pair(pc, c) && pc != cp866_ch("ш"))
+                    v = std::min(v, row[d - 2][j - 1] + WS_SHCH);
+            }
+            if (v > budget) {
+                if (j >= to) break;
+                continue;
+            }
+            cur[j] = static_cast<unsigned char>(v);
+            if (first > n) first = j;
+            last = j;
+            least = std::min(least, v);
+        }
+        lo[d] = first;
+        hi[d] = last;
+        return least;
+    }
+
+    int last(int d) const { return row[d][n]; }
+};
+
+// ---------------------------------------------------------------------------
+// Index
+
+// Seven bytes a node: the stems of both dictionaries make some 165,000.
+struct WsTrie {
+    std::vector<unsigned char> ch;
+    std::vector<std::uint32_t> end;
+    std::vector<std::uint16_t> list;  // 0 none, else 1 + the class list's index
+
+    void clear() {
+        ch = {};
+        end = {};
+        list = {};
+    }
+    std::size_t size() const { return ch.size(); }
+};
+// The nodes from the root to the one the walk stands on. A node's depth is
+// one more than the number of its ancestors: the nodes on the path whose
+// subtree has not ended before it.
+struct WsPath {
+    std::uint32_t node[WS_MAX_DEPTH + 1];
+    int n = 0;
+    int depth(const WsTrie& t, std::uint32_t i) {
+        while (n > 0 && t.end[node[n - 1]] <= i) --n;
+        return n + 1;
+    }
+    void enter(std::uint32_t i) { node[n++] = i; }
+};
+
+// Class lists are numbered in 16 bits; dictionaries with more distinct
+// lists than that get no index (the wider search then finds nothing).
+constexpr std::size_t WS_MAX_LISTS = 0xFFFF;
+
+// A set of class codes, one bit each.
+struct WsClassSet {
+    std::array<std::uint64_t, 4> bits{};
+    void add(unsigned char c) { bits[c >> 6] |= std::uint64_t{1} << (c & 63); }
+    void add(const WsClassSet& o) {
+        for (std::size_t k = 0; k < bits.size(); ++k) bits[k] |= o.bits[k];
+    }
+    bool meets(const WsClassSet& o) const {
+        return ((bits[0] & o.bits[0]) | (bits[1] & o.bits[1]) | (bits[2] & o.bits[2]) |
+                (bits[3] & o.bits[3])) != 0;
+    }
+    WsClassSet with(const WsClassSet& o) const {
+        WsClassSet r;
+        for (std::size_t k = 0; k < bits.size(); ++k) r.bits[k] = bits[k] & o.bits[k];
+        return r;
+    }
+};
+
+struct WsIndex {
+    bool ready = false;
+    long generation = 0;  // the load of the dictionaries it was built from
+    WsTrie stems, ends;
+    // The classes of each list (by index), and of the endings below each
+    // node of the ending trie: a stem's walk into the endings leaves out
+    // every subtree that holds no ending of its classes.
+    std::vector<WsClassSet> list_set;
+    std::vector<WsClassSet> ends_below;
+    WsClassSet ne_set;  // NeClass
+    // For each list, the first letters of the ending trie (its nodes of
+    // depth 1) whose subtree holds an ending of one of its classes, one
+    // run of node indices after another; a stem starts its walk into the
+    // endings from these.
+    std::vector<std::uint32_t> first_at;  // by list index, and one past the last
+    std::vector<std::uint32_t> firsts;
+    // Class lists one after another, each ended by 255; starts by index.
+    std::vector<unsigned char> pool;
+    std::vector<std::uint32_t> starts;
+    long stem_count = 0;
+
+    const unsigned char* classes(std::uint32_t id) const { return pool.data() + starts[id - 1]; }
+};
+WsIndex ws;
+
+// The texts of one trie while it is built: one block of characters and a
+// small record per text, so that sorting 60,000 stems takes little more
+// memory than their letters.
+struct WsItem {
+    std::uint32_t at;
+    std::uint16_t list;
+    unsigned char len;
+};
+struct WsBuild {
+    std::vector<unsigned char> text;
+    std::vector<WsItem> items;
+    // Keeps each class list once.
+    std::unordered_map<std::string, std::uint16_t> seen;
+
+    bool too_many = false;
+
+    std::uint16_t id(const std::string& classes) {
+        auto [it, fresh] = seen.try_emplace(classes, 0);
+        if (fresh) {
+            if (ws.starts.size() == WS_MAX_LISTS) {
+                too_many = true;
+                return 0;
+            }
+            ws.starts.push_back(static_cast<std::uint32_t>(ws.pool.size()));
+            ws.pool.insert(ws.pool.end(), classes.begin(), classes.end());
+            ws.pool.push_back(SCH_CLASS_END);
+            it->second = static_cast<std::uint16_t>(ws.starts.size());
+        }
+        return it->second;
+    }
+    std::string classes_of(std::uint32_t id) const {
+        const unsigned char* c = ws.classes(id);
+        return std::string(reinterpret_cast<const char*>(c),
+                           std::strlen(reinterpret_cast<const char*>(c)));
+    }
+    // A text of 1 to 255 characters with its class list (ended by 255).
+    void add(const unsigned char* t, std::size_t len, const unsigned char* classes) {
+        if (len == 0 || len > 255) return;
+        std::string c;
+        for (; *classes != SCH_CLASS_END; ++classes) c.push_back(static_cast<char>(*classes));
+        items.push_back(
+            {static_cast<std::uint32_t>(text.size()), id(c), static_cast<unsigned char>(len)});
+        text.insert(text.end(), t, t + len);
+    }
+    std::string_view view(const WsItem& i) const {
+        return {reinterpret_cast<const char*>(text.data() + i.at), i.len};
+    }
+
+    // Sorts the texts, merges the class lists of equal ones, and builds the
+    // trie; empties itself.
+    void into(WsTrie& trie) {
+        std::sort(items.begin(), items.end(),
+                  [this](const WsItem& a, const WsItem& b) { return view(a) < view(b); });
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            if (kept > 0 && view(items[kept - 1]) == view(items[k])) {
+                std::string a = classes_of(items[kept - 1].list), b = classes_of(items[k].list);
+                std::string u;
+                std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u),
+                               [](char x, char y) {
+                                   return static_cast<unsigned char>(x) <
+                                          static_cast<unsigned char>(y);
+                               });
+                items[kept - 1].list = id(u);
+            } else {
+                items[kept++] = items[k];
+            }
+        }
+        items.resize(kept);
+        std::size_t nodes = 0;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            nodes += items[k].len - (k ? shared(items[k - 1], items[k]) : 0);
+        trie.clear();
+        trie.ch.reserve(nodes);
+        trie.end.reserve(nodes);
+        trie.list.reserve(nodes);
+        std::vector<std::uint32_t> open;  // the nodes of the path, by depth - 1
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            std::size_t from = k ? shared(items[k - 1], items[k]) : 0;
+            while (open.size() > from) {
+                trie.end[open.back()] = static_cast<std::uint32_t>(trie.size());
+                open.pop_back();
+            }
+            std::string_view t = view(items[k]);
+            for (std::size_t i = from; i < t.size(); ++i) {
+                open.push_back(static_cast<std::uint32_t>(trie.size()));
+                trie.ch.push_back(static_cast<unsigned char>(t[i]));
+                trie.end.push_back(0);
+                trie.list.push_back(0);
+            }
+            trie.list[open.back()] = items[k].list;
+        }
+        while (!open.empty()) {
+            trie.end[open.back()] = static_cast<std::uint32_t>(trie.size());
+            open.pop_back();
+        }
+        text = {};
+        items = {};
+    }
+    std::size_t shared(const WsItem& a, const WsItem& b) const {
+        std::string_view x = view(a), y = view(b);
+        std::size_t n = 0;
+        while (n < x.size() && n < y.size() && x[n] == y[n]) ++n;
+        return n;
+    }
+};
+
+void ws_take_large(const unsigned char* word, int len, const unsigned char* classes, void* ctx) {
+    static_cast<WsBuild*>(ctx)->add(word, static_cast<std::size_t>(len), classes);
+}
+
+void ws_build() {
+    if (ws.ready && ws.generation == sch_w_generation) return;
+    ws_release();
+    ws.generation = sch_w_generation;
+    WsBuild b;
+    for (int i = 0; i < Nstm; ++i) b.add(pstm[i], Lstm[i], sch_classes(pstm[i], Lstm[i]));
+    if (CEN_ACTIVE == 1) cen_each_stem(ws_take_large, &b);
+    ws.stem_count = static_cast<long>(b.items.size());
+    b.into(ws.stems);
+    for (int i = 0; i < Nend; ++i) {
+        unsigned char forward[256];
+        for (int k = 0; k < Lend[i]; ++k) forward[k] = pend[i][Lend[i] - 1 - k];
+        b.add(forward, Lend[i], sch_classes(pend[i], Lend[i]));
+    }
+    b.into(ws.ends);
+    if (b.too_many) {
+        ws.stems.clear();
+        ws.ends.clear();
+    }
+    ws.list_set.assign(ws.starts.size(), WsClassSet{});
+    for (std::size_t k = 0; k < ws.starts.size(); ++k)
+        for (const unsigned char* c = ws.pool.data() + ws.starts[k]; *c != SCH_CLASS_END; ++c)
+            ws.list_set[k].add(*c);
+    for (std::size_t k = 0; NeClass[k] != SCH_CLASS_END; ++k) ws.ne_set.add(NeClass[k]);
+    ws.ends_below.assign(ws.ends.size(), WsClassSet{});
+    WsPath at;
+    for (std::uint32_t i = 0; i < ws.ends.size(); ++i) {
+        at.depth(ws.ends, i);
+        at.enter(i);
+        if (ws.ends.list[i])
+            for (int k = 0; k < at.n; ++k)
+                ws.ends_below[at.node[k]].add(ws.list_set[ws.ends.list[i] - 1u]);
+    }
+    std::vector<std::uint32_t> roots;
+    for (std::uint32_t i = 0; i < ws.ends.size(); i = ws.ends.end[i]) roots.push_back(i);
+    ws.first_at.assign(1, 0);
+    for (std::size_t k = 0; k < ws.list_set.size(); ++k) {
+        for (std::uint32_t i : roots)
+            if (ws.ends_below[i].meets(ws.list_set[k])) ws.firsts.push_back(i);
+        ws.first_at.push_back(static_cast<std::uint32_t>(ws.firsts.size()));
+    }
+    frq_load();
+    ws.ready = true;
+}
+
+// ---------------------------------------------------------------------------
+// The walk
+
+struct WsFound {
+    std::string word;
+    int cost;
+    bool joined = false;  // two words joined by a blank or a hyphen, each judged alone
+};
+
+struct WsWalk {
+    WsRows r;
+    std::vector<WsFound> found;
+    bool ne = false;  // the prefix не stands in rows 1 and 2
+
+    void add(int d, int cost) {
+        found.push_back(
+            {std::string(reinterpret_cast<const char*>(r.path + 1), static_cast<std::size_t>(d)),
+             cost});
+    }
+
+    // The endings after a stem of depth d with the class list `id`.
+    void endings(int d, std::uint16_t id) {
+        const WsTrie& t = ws.ends;
+        const unsigned char* classes = ws.classes(id);
+        WsClassSet want = ws.list_set[id - 1u];
+        if (ne) want = want.with(ws.ne_set);
+        for (std::uint32_t f = ws.first_at[id - 1u]; f < ws.first_at[id]; ++f) {
+            const std::uint32_t root = ws.firsts[f];
+            WsPath at;
+            for (std::uint32_t i = root; i < t.end[root];) {
+                int e = d + at.depth(t, i);
+                if (!ws.ends_below[i].meets(want) || e > WS_MAX_DEPTH ||
+                    r.step(e, t.ch[i]) > r.budget) {
+                    i = t.end[i];
+                    continue;
+                }
+                at.enter(i);
+                if (t.list[i] && r.last(e) <= r.budget &&
+                    sch_classes_agree(classes, ws.classes(t.list[i]), ne))
+                    add(e, r.last(e));
+                ++i;
+            }
+        }
+    }
+
+    // Every stem from depth `base` on (0, or 2 after не).
+    void stems(int base) {
+        const WsTrie& t = ws.stems;
+        WsPath at;
+        for (std::uint32_t i = 0; i < t.size();) {
+            int d = base + at.depth(t, i);
+            if (d > WS_MAX_DEPTH || r.step(d, t.ch[i]) > r.budget) {
+                i = t.end[i];
+                continue;
+            }
+            at.enter(i);
+            if (t.list[i]) {
+                const unsigned char* classes = ws.classes(t.list[i]);
+                bool bare = ne ? sch_classes_agree(classes, NeClassNoEnds.data(), false) != 0
+                               : sch_has_zero_class(classes);
+                if (bare && r.last(d) <= r.budget) add(d, r.last(d));
+                endings(d, t.list[i]);
+            }
+            ++i;
+        }
+    }
+
+    // The personal dictionary, sorted: each word's rows go on from the
+    // prefix it shares with the word before; a prefix over the budget
+    // passes over every word that begins with it.
+    void personal() {
+        const unsigned char* prev = nullptr;
+        int dead = WS_MAX_DEPTH + 1;  // the depth whose row went over, on prev's path
+        int good = 0;                 // rows 1..good are prev's
+        for (int k = 1; k + 1 < Nprs; ++k) {
+            const unsigned char* w = pptr[static_cast<std::size_t>(k)];
+            int shared = 0;
+            if (prev)
+                while (prev[shared] && prev[shared] == w[shared]) ++shared;
+            prev = w;
+            if (shared >= dead) continue;
+            dead = WS_MAX_DEPTH + 1;
+            int d = std::min(shared, good);
+            for (; w[d]; ++d) {
+                if (d + 1 > WS_MAX_DEPTH || r.step(d + 1, w[d]) > r.budget) {
+                    dead = d + 1;
+                    break;
+                }
+            }
+            good = dead <= WS_MAX_DEPTH ? dead - 1 : d;
+            if (dead > WS_MAX_DEPTH && d > 1 && r.last(d) <= r.budget) add(d, r.last(d));
+        }
+    }
+};
+
+// How a candidate ranks: its edit cost and a share of its rarity. The
+// frequency is Zipf x 10 (90 for the commonest words); forms the table does
+// not hold count as the rarest it holds.
+constexpr int WS_RARITY_NUM = 3;
+constexpr int WS_RARITY_DEN = 10;
+constexpr int WS_ZIPF_UNKNOWN = 10;
+// Suggestions much worse than the best are not shown.
+constexpr int WS_SCORE_SPREAD = 25;
+// Two words written together: the cost of the blank.
+constexpr int WS_SPLIT = 9;
+// Two words of a compound written together (черно-белый, альфа-канал): the
+// cost of the hyphen, a little above the blank's.
+constexpr int WS_COMPOUND = 10;
+// Added to a split for each part of one or two letters.
+constexpr int WS_SHORT_PART = 5;
+
+int ws_score(int cost, const std::string& word) {
+    int z = frq_zipf(reinterpret_cast<const unsigned char*>(word.c_str()));
+    std::size_t blank = word.find_first_of(" -");
+    if (z == 0 && blank != std::string::npos) {
+        int a = frq_zipf(reinterpret_cast<const unsigned char*>(word.substr(0, blank).c_str()));
+        int b = frq_zipf(reinterpret_cast<const unsigned char*>(word.substr(blank + 1).c_str()));
+        z = std::min(a ? a : WS_ZIPF_UNKNOWN, b ? b : WS_ZIPF_UNKNOWN);
+    }
+    if (z == 0) z = WS_ZIPF_UNKNOWN;
+    return cost * WS_RARITY_DEN + (90 - z) * WS_RARITY_NUM;
+}
+
+// A part of two words written together: a word of two letters or more, or
+// one of the letters that are words by themselves.
+bool ws_part_ok(const unsigned char* part, std::size_t n) {
+    if (n == 1) return std::memchr(one_correct.data(), part[0], one_correct.size()) != nullptr;
+    return F_WORD_SCH(part) == 0;
+}
+
+// Two words that are written with a hyphen between them: a particle after
+// it (что-то, когда-нибудь, все-таки), кое- and кой- before it, из-за and
+// из-под, по- before an adverb (по-моему, по-русски, по-лисьи).
+bool ws_hyphened(const std::string& a, const std::string& b) {
+    auto is = [](const std::string& s, const char* utf8) { return s == cp866_from_utf8(utf8); };
+    auto ends = [](const std::string& s, const char* utf8) {
+        std::string e = cp866_from_utf8(utf8);
+        return s.size() > e.size() && s.compare(s.size() - e.size(), e.size(), e) == 0;
+    };
+    for (const char* particle : {"то", "либо", "нибудь", "таки"})
+        if (is(b, particle)) return a.size() > 1;
+    if (is(a, "кое") || is(a, "кой")) return true;
+    if (is(a, "из")) return is(b, "за") || is(b, "под");
+    if (is(a, "по"))
+        for (const char* e : {"ому", "ему", "ски", "цки", "ьи"})
+            if (ends(b, e)) return true;
+    return false;
+}
+
+bool ws_accepted(const std::string& w) {
+    if (w.size() == 1)
+        return std::memchr(one_correct.data(), static_cast<unsigned char>(w[0]),
+                           one_correct.size()) != nullptr;
+    return F_WORD_SCH(reinterpret_cast<const unsigned char*>(w.c_str())) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
+    DIC_MODE = 7;
+    ws_nodes_visited = 0;
+    ws_candidates = 0;
+    std::vector<std::string> out;
+    int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(word)));
+    if (n == 0 || n > WS_MAX_WORD || max <= 0) return out;
+    ws_build();
+    unsigned char q[WS_MAX_WORD + 1];
+    for (int k = 0; k <= n; ++k) q[k] = sch_fold(word[k]);
+
+    WsWalk walk;
+    walk.r.start(q, n, std::min(WS_BUDGET, WS_BUDGET_BASE + WS_BUDGET_STEP * n));
+    walk.stems(0);
+    walk.personal();
+    // Forms with не before a stem: only for a word that begins with не or
+    // one error away from it.
+    walk.ne = true;
+    if (walk.r.step(1, cp866_ch("н")) <= walk.r.budget && walk.r.step(2, cp866_ch("е")) <= WS_PLAIN)
+        walk.stems(2);
+    walk.ne = false;
+
+    for (int i = 1; i < n; ++i) {
+        unsigned char left[WS_MAX_WORD + 1];
+        std::memcpy(left, q, static_cast<std::size_t>(i));
+        left[i] = 0;
+        if (!ws_part_ok(left, static_cast<std::size_t>(i)) ||
+            !ws_part_ok(q + i, static_cast<std::size_t>(n - i)))
+            continue;
+        std::string a(reinterpret_cast<const char*>(left)), b(reinterpret_cast<const char*>(q + i));
+        // Short parts come together by chance more often than by a slip.
+        const int shorts =
+            (a.size() <= 2 ? WS_SHORT_PART : 0) + (b.size() <= 2 ? WS_SHORT_PART : 0);
+        walk.found.push_back({a + ' ' + b, WS_SPLIT + shorts, true});
+        if (ws_hyphened(a, b))
+            walk.found.push_back({a + '-' + b, WS_HYPHEN, true});
+        else if (a.size() > 2 && b.size() > 2)
+            walk.found.push_back({a + '-' + b, WS_COMPOUND, true});
+    }
+
+    auto& found = walk.found;
+    std::sort(found.begin(), found.end(), [](const WsFound& a, const WsFound& b) {
+        return a.word != b.word ? a.word < b.word : a.cost < b.cost;
+    });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const WsFound& a, const WsFound& b) { return a.word == b.word; }),
+                found.end());
+    ws_candidates = static_cast<long>(found.size());
+    std::string typed(reinterpret_cast<const char*>(q));
+    std::vector<std::pair<int, std::size_t>> ranked;
+    for (std::size_t k = 0; k < found.size(); ++k)
+        if (found[k].word != typed) ranked.push_back({ws_score(found[k].cost, found[k].word), k});
+    std::sort(ranked.begin(), ranked.end());
+    for (const auto& [score, k] : ranked) {
+        if (static_cast<int>(out.size()) == max) break;
+        if (!out.empty() && score > ranked.front().first + WS_SCORE_SPREAD * WS_RARITY_DEN) break;
+        const std::string& w = found[k].word;
+        // Joined words were judged part by part; a form of the tries is
+        // judged whole, as the check will judge it.
+        if (!found[k].joined && !ws_accepted(w)) continue;
+        out.push_back(w);
+    }
+    DIC_MODE = 7;
+    return out;
+}
+
+int ws_distance(const unsigned char* typed, const unsigned char* intended) {
+    int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(typed)));
+    int m = static_cast<int>(std::strlen(reinterpret_cast<const char*>(intended)));
+    if (n > WS_MAX_WORD || m > WS_MAX_DEPTH) return WS_OVER_BUDGET;
+    static WsRows r;
+    r.start(typed, n);
+    for (int d = 1; d <= m; ++d)
+        if (r.step(d, intended[d - 1]) > WS_BUDGET) return WS_OVER_BUDGET;
+    int v = m == 0 ? r.row[0][n] : r.last(m);
+    return v > WS_BUDGET ? WS_OVER_BUDGET : v;
+}
+
+bool ws_ready() {
+    return ws.ready;
+}
+
+long ws_stem_count() {
+    return ws.stem_count;
+}
+
+long ws_node_count() {
+    return static_cast<long>(ws.stems.size() + ws.ends.size());
+}
+
+void ws_release() {
+    ws.stems.clear();
+    ws.ends.clear();
+    ws.list_set = {};
+    ws.ends_below = {};
+    ws.first_at = {};
+    ws.firsts = {};
+    ws.ne_set = {};
+    ws.pool = {};
+    ws.starts = {};
+    ws.stem_count = 0;
+    ws.ready = false;
+    frq_release();
+}
+
+}  // namespace sver

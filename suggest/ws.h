@@ -1,0 +1,55 @@
+// The wider suggestion search (module WS): every form the dictionaries
+// accept (memory, large and personal) within a budget of weighted edits of
+// the unrecognised word, ranked by the cost of those edits and by how common
+// each form is in ordinary text. The classic generator (module SG) tries
+// fixed edits one at a time; this search walks the sorted stems once with a
+// bounded edit distance and goes on into the endings that agree with each
+// stem, so that two errors in one word are found as cheaply as one.
+//
+// Owns an index built at the first search: the stems of the memory and the
+// large dictionary in a trie, the endings in a second one, their class
+// lists, and the frequency table; none of the dictionaries is changed, and
+// the personal dictionary is read as it stands at each search.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sver {
+
+// Longer words are not searched: they get no wider suggestions.
+inline constexpr int WS_MAX_WORD = 40;
+// The most suggestions a search gives.
+inline constexpr int WS_MAX_SUGGESTIONS = 15;
+
+// Ranked suggestions for `word` (CP866, small letters, NUL-terminated), the
+// likeliest first, at most `max` of them, each in normal form (ё as е) and
+// accepted by F_WORD_SCH. Two words written together come back as two
+// words with a blank between them. Builds the index at the first call;
+// DIC_MODE is 7 afterwards.
+std::vector<std::string> ws_suggest(const unsigned char* word, int max = WS_MAX_SUGGESTIONS);
+
+// The weighted edit cost of reading `typed` as `intended` (both CP866 small
+// letters): 0 for the same word; an ordinary insertion, deletion or
+// substitution costs 10, the errors Russian writers make most cost less
+// (an unstressed vowel 4, a doubled letter 4, ь or ъ 5, a neighbouring key
+// 7, two neighbours swapped 6, щ for сч 4, ...). Costs above the search's
+// budget come back as WS_OVER_BUDGET.
+inline constexpr int WS_OVER_BUDGET = 255;
+int ws_distance(const unsigned char* typed, const unsigned char* intended);
+
+// Measures of the last search: trie nodes whose row was computed, and
+// candidate forms found within the budget before ranking.
+extern long ws_nodes_visited;
+extern long ws_candidates;
+
+// True once the index is built; what it holds.
+bool ws_ready();
+long ws_stem_count();
+long ws_node_count();
+
+// Gives back the index and the frequency table, so that a process can load
+// other dictionaries and search again.
+void ws_release();
+
+}  // namespace sver
