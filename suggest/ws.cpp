@@ -455,19 +455,105 @@ struct WsBuild {
     }
 };
 
-void ws_take_large(const unsigned char* word, int len, const unsigned char* classes, void* ctx) {
-    static_cast<WsBuild*>(ctx)->add(word, static_cast<std::size_t>(len), classes);
-}
+// The stem trie straight from the two sorted stem tables, merged as they
+// are read, without a copy of either: a first pass counts the nodes, the
+// second fills them. Stems of both tables that are equal meet side by
+// side and share one node with the union of their lists. Tables out of
+// order still give a trie that holds every stem, some of them twice.
+struct WsStemTrie {
+    WsStemTrie(WsBuild* l, WsTrie* t) : lists(l), trie(t) {}
+    WsBuild* lists;
+    WsTrie* trie;  // null while counting
+    std::size_t nodes = 0;
+    long stems = 0;
+    int next_memory = 0;  // the first memory stem not yet added
+    unsigned char prev[CEN_WORD_BUF] = {};
+    std::size_t prev_len = 0;
+    bool have_prev = false;
+    std::vector<std::uint32_t> open;
+
+    static std::string classes_of(const unsigned char* classes) {
+        std::string c;
+        for (; *classes != SCH_CLASS_END; ++classes) c.push_back(static_cast<char>(*classes));
+        return c;
+    }
+
+    void add(const unsigned char* t, std::size_t len, const unsigned char* classes) {
+        if (len == 0 || len >= sizeof prev) return;
+        std::size_t shared = 0;
+        if (have_prev)
+            while (shared < prev_len && shared < len && prev[shared] == t[shared]) ++shared;
+        if (have_prev && shared == len && len == prev_len) {
+            if (trie) {
+                std::uint16_t& id = trie->list[open.back()];
+                std::string a = lists->classes_of(id), b = classes_of(classes), u;
+                std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u),
+                               [](char x, char y) {
+                                   return static_cast<unsigned char>(x) <
+                                          static_cast<unsigned char>(y);
+                               });
+                id = lists->id(u);
+            }
+            return;
+        }
+        ++stems;
+        nodes += len - shared;
+        std::memcpy(prev, t, len);
+        prev_len = len;
+        have_prev = true;
+        if (!trie) return;
+        while (open.size() > shared) {
+            trie->end[open.back()] = static_cast<std::uint32_t>(trie->size());
+            open.pop_back();
+        }
+        for (std::size_t i = shared; i < len; ++i) {
+            open.push_back(static_cast<std::uint32_t>(trie->size()));
+            trie->ch.push_back(t[i]);
+            trie->end.push_back(0);
+            trie->list.push_back(0);
+        }
+        trie->list[open.back()] = lists->id(classes_of(classes));
+    }
+    // The memory stems that sort before `word` (all of them for null).
+    void memory_before(const unsigned char* word) {
+        for (; next_memory < Nstm; ++next_memory) {
+            const unsigned char* m = pstm[next_memory];
+            if (word && std::strcmp(reinterpret_cast<const char*>(m),
+                                    reinterpret_cast<const char*>(word)) > 0)
+                break;
+            add(m, Lstm[next_memory], sch_classes(m, Lstm[next_memory]));
+        }
+    }
+    void run() {
+        if (CEN_ACTIVE == 1) cen_each_stem(ws_take_large, this);
+        memory_before(nullptr);
+        if (!trie) return;
+        while (!open.empty()) {
+            trie->end[open.back()] = static_cast<std::uint32_t>(trie->size());
+            open.pop_back();
+        }
+    }
+    static void ws_take_large(const unsigned char* word, int len, const unsigned char* classes,
+                              void* ctx) {
+        auto* self = static_cast<WsStemTrie*>(ctx);
+        self->memory_before(word);
+        self->add(word, static_cast<std::size_t>(len), classes);
+    }
+};
 
 void ws_build() {
     if (ws.ready && ws.generation == sch_w_generation) return;
     ws_release();
     ws.generation = sch_w_generation;
     WsBuild b;
-    for (int i = 0; i < Nstm; ++i) b.add(pstm[i], Lstm[i], sch_classes(pstm[i], Lstm[i]));
-    if (CEN_ACTIVE == 1) cen_each_stem(ws_take_large, &b);
-    ws.stem_count = static_cast<long>(b.items.size());
-    b.into(ws.stems);
+    WsStemTrie count(&b, nullptr);
+    count.run();
+    WsStemTrie fill(&b, &ws.stems);
+    ws.stems.ch.reserve(count.nodes);
+    ws.stems.end.reserve(count.nodes);
+    ws.stems.list.reserve(count.nodes);
+    fill.run();
+    ws.stem_count = fill.stems;
     for (int i = 0; i < Nend; ++i) {
         unsigned char forward[256];
         for (int k = 0; k < Lend[i]; ++k) forward[k] = pend[i][Lend[i] - 1 - k];
