@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Emacs (ispell.el, flyspell) speaking the pipe protocol with "sver -a" on
 # the shipped dictionaries: prints what Emacs saw and whether it is what it
-# should be. Needs emacs-nox (installed when run as root) and a built
-# program; not part of the CI run.
+# should be (the ranked suggestions of -a). Needs emacs-nox (installed when
+# run as root) and a built program.
 #   tools/peers/emacs.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -17,7 +17,7 @@ fi
 cmake --build "$root/build" --target sver >/dev/null
 want='flyspell: Превет 14
 flyspell: слво 23
-ispell-word: ("превет" 1 ("привет" "прервет" "ревет" "преет") nil)
+ispell-word: ("превет" 1 ("привет" "правит" "придет" "привел" "приват" "примет" "привез" "прячет" "провел" "привит" "правят" "просит" "прервет" "привить" "ревет") nil)
 after @: t'
 got=$(cd "$(mktemp -d)" && SVER="$root/build/sver" emacs -Q --batch -l "$root/tools/peers/emacs.el" 2>/dev/null)
 echo "$got"
