@@ -10,6 +10,7 @@
 #include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "shipped_util.h"
 #include "test_util.h"
 #include "tools/lib/bld_lex.h"
 #include "tools/lib/bld_plan.h"
@@ -440,23 +441,8 @@ TEST_F(BldPipelineTest, FrequencyTableHoldsFormsOfTheLexicon) {
     EXPECT_NE(f.find("refused"), std::string::npos) << f;
 }
 
-// Real words through the shipped dictionaries, loaded by INIT_SCH as the
-// program loads them.
-class ShippedDictTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        test::set_resdir(SVER_BINARY_DIR);
-        ASSERT_EQ(INIT_SCH(), 0);
-        ASSERT_EQ(CEN_ACTIVE, 1);
-    }
-    void TearDown() override {
-        DIC_MODE = 7;
-        CLOSE_SCH();
-        sch_w_release();
-    }
-    TempDir cwd_;
-    test::ScopedChdir cd_{cwd_.path()};
-};
+// Real words through the shipped dictionaries.
+using ShippedDictTest = test::ShippedDicts;
 
 TEST_F(ShippedDictTest, RecognisesRealWords) {
     struct Case {

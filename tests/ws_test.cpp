@@ -15,6 +15,7 @@
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
+#include "shipped_util.h"
 #include "suggest/sg.h"
 #include "test_util.h"
 
@@ -191,23 +192,13 @@ TEST_F(WsTest, LongAndEmptyWordsGetNothing) {
     EXPECT_TRUE(suggest(word).empty());
 }
 
-// Real misspellings through the shipped dictionaries, as the program loads
-// them.
-class WsShippedTest : public ::testing::Test {
+// Real misspellings through the shipped dictionaries.
+class WsShippedTest : public test::ShippedDicts {
   protected:
-    void SetUp() override {
-        test::set_resdir(SVER_BINARY_DIR);
-        ASSERT_EQ(INIT_SCH(), 0);
-        ASSERT_EQ(CEN_ACTIVE, 1);
-    }
     void TearDown() override {
-        DIC_MODE = 7;
-        CLOSE_SCH();
-        sch_w_release();
+        test::ShippedDicts::TearDown();
         ws_release();
     }
-    test::TempDir cwd_;
-    test::ScopedChdir cd_{cwd_.path()};
 };
 
 TEST_F(WsShippedTest, FindsWhatTheClassicListMisses) {

@@ -22,28 +22,9 @@ SEED=${SEED:-1}
 helper="python3 $root/tools/peers/peers.py"
 
 peers=(hunspell hunspell-ru aspell aspell-ru ispell irussian manpages-ru time python3)
-missing=()
-for p in "${peers[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" = 0 ]; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq && apt-get install -y -qq "${missing[@]}" >/dev/null
-  else
-    echo "bench: missing packages; install them with:" >&2
-    echo "  sudo apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-fi
-
-# The program, built in the checkout's build directory if need be.
-bash "$root/tools/setup.sh"
-if [ ! -f "$root/build/build.ninja" ]; then
-  cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
-fi
-cmake --build "$root/build" --target sver >/dev/null
-sver="$root/build/sver"
+. "$root/tools/peers/lib.sh"
+peers_need bench "${peers[@]}"
+sver=$(peers_sver "$root")
 
 mkdir -p "$work"
 cd "$work"
