@@ -34,6 +34,7 @@ TEST_F(SdColorsTest, ReadingRules) {
     struct Case {
         const char* text;
         std::vector<int> want;
+        int suggest = SD_SUGGEST_UNSET;
     } cases[] = {
         {"2 5 1 1 5 3 6", {2, 5, 1, 1, 5, 3, 6}},
         {"7 112", {7, 112, 1, 1, 5, 3, 6}},
@@ -44,29 +45,12 @@ TEST_F(SdColorsTest, ReadingRules) {
         {"9 - 10", {9, 5, 1, 1, 5, 3, 6}},
         {"99999999999999999999999 -99999999999999999999999", {0xFF, 0x01, 1, 1, 5, 3, 6}},
         {"", {2, 5, 1, 1, 5, 3, 6}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        test::default_colours();
-        test::write_file(cwd.file("sver.cfg"), c.text);
-        test::ScopedChdir in(cwd.path());
-        sd_colorsset();
-        EXPECT_EQ(colours(), c.want);
-    }
-}
-
-TEST_F(SdColorsTest, TheSuggestionSettingAfterTheColours) {
-    struct Case {
-        const char* text;
-        std::vector<int> want;
-        int suggest;
-    } cases[] = {
+        // The suggestion setting after the colours, or alone.
         {"2 5 1 1 5 3 6\nsuggest = wider\n", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_WIDER},
         {"suggest=wider", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_WIDER},
         {"7 112\r\n\tsuggest =  classic\r\n", {7, 112, 1, 1, 5, 3, 6}, SD_SUGGEST_CLASSIC},
         {"suggest = wider\nsuggest = classic", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_CLASSIC},
-        {"7\nsuggestion = wider\nsuggest = widest", {7, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_UNSET},
-        {"2 5 1 1 5 3 6", {2, 5, 1, 1, 5, 3, 6}, SD_SUGGEST_UNSET},
+        {"7\nsuggestion = wider\nsuggest = widest", {7, 5, 1, 1, 5, 3, 6}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
