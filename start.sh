@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the checker if needed and starts it. Without an argument it opens a
-# copy of the bundled sample text, so the original stays as shipped.
+# Builds the checker if needed and starts it. Without a file to check (with
+# no argument, or only --wider, --classic, --encoding=NAME) it opens a copy of
+# the bundled sample text, so the original stays as shipped.
 #
 # A start of a built program costs a look at the modification times: the
 # packages are checked and CMake configured only when the build tree has not
@@ -45,10 +46,14 @@ if changed; then
   mv "$stamp.new" "$stamp"
 fi
 
-if [ $# -eq 0 ]; then
+sample=1
+for a in "$@"; do
+  case "$a" in --wider | --classic | --encoding=*) ;; *) sample= ;; esac
+done
+if [ -n "$sample" ]; then
   [ -d "$build/try" ] || mkdir -p "$build/try"
   [ -f "$build/try/sample.txt" ] || cp "$here/data/sample.txt" "$build/try/sample.txt"
   cd "$build/try"
-  exec "$build/sver" sample.txt
+  exec "$build/sver" "$@" sample.txt
 fi
 exec "$build/sver" "$@"
