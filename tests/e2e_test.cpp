@@ -233,6 +233,35 @@ TEST_F(E2eTest, ACheckFromTheCommandLineWritesTheCorrectedFile) {
     expect_modes_restored();
 }
 
+// Two slips in one word are beyond the classic list: the wider search's
+// words follow it when sver.cfg asks for them, and --classic keeps the
+// classic list alone.
+TEST_F(E2eTest, TheWiderSearchAsSverCfgAsksAndTheClassicListOnRequest) {
+    test::write_file(dir_.file("work/sver.cfg"), "suggest = wider\n");
+    test::write_file(dir_.file("work/notes.txt"), test::W("Дамаа\r\n"));
+    start("--classic notes.txt");
+    ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: Дамаа")) << row(14);
+    send("Up");
+    ASSERT_TRUE(row_has(20, "ПОИСК ОКОНЧЕН")) << row(20);
+    EXPECT_EQ(row(18).find("Дома"), std::string::npos) << row(18);
+    tmux("kill-server");
+
+    start("notes.txt");
+    ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: Дамаа")) << row(14);
+    send("Up");
+    ASSERT_TRUE(row_has(20, "ПОИСК ОКОНЧЕН")) << row(20);
+    ASSERT_TRUE(row_has(18, "Дома")) << row(18);
+    send("Enter");
+    ASSERT_TRUE(row_has(14, "Записать исправленный файл ?")) << row(14);
+    send("-l 'Д'");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    EXPECT_EQ(test::read_file(dir_.file("work/notes.txt")), test::W("Дома\r\n"));
+    send("-l 'К'");
+    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+    send("-l 'Д'");
+    EXPECT_EQ(status(), "0");
+}
+
 // A UTF-8 file, as most Russian text on Linux is: its quotes and dashes on
 // the screen as '■', the encoding named in the frame, and the file written
 // back in UTF-8 with only the mark added.
