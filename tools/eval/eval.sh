@@ -19,9 +19,8 @@ work=${1:-$root/build-eval}
 export WORDS=${WORDS:-} RUNS=${RUNS:-1} PARTS=${PARTS:-tune held real}
 helper="python3 $root/tools/eval/eval.py"
 
-peers=(hunspell hunspell-ru aspell aspell-ru ispell irussian time python3)
 . "$root/tools/peers/lib.sh"
-peers_need eval "${peers[@]}"
+peers_need eval "${PEERS_PACKAGES[@]}"
 sver=$(peers_sver "$root")
 
 mkdir -p "$work"

@@ -9,9 +9,9 @@
 #
 # Environment: REPEAT (copies of the text, default 4), RUNS (best of, for
 # the list timings, default 3), WORDS (misspellings, default 300), SEED
-# (default 1). Installs the peers' packages when run as root; needs the
-# network then, and takes a few minutes (hunspell -a is slow), so it is not
-# part of the CI run.
+# (default 1). Installs the peers' packages when run as root (the network
+# is needed then). With the defaults it takes a few minutes (hunspell -a is
+# slow); CI runs it on small inputs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$root/build-peers}
@@ -21,9 +21,8 @@ WORDS=${WORDS:-300}
 SEED=${SEED:-1}
 helper="python3 $root/tools/peers/peers.py"
 
-peers=(hunspell hunspell-ru aspell aspell-ru ispell irussian manpages-ru time python3)
 . "$root/tools/peers/lib.sh"
-peers_need bench "${peers[@]}"
+peers_need bench "${PEERS_PACKAGES[@]}"
 sver=$(peers_sver "$root")
 
 mkdir -p "$work"

@@ -1,6 +1,11 @@
 # Shared by the comparisons with the peers (bench.sh, ../eval/eval.sh):
 # the peers' packages and the program, made ready the same way.
 
+# Every package the comparisons use: the peers with their Russian
+# dictionaries, the manual pages they are timed on, and the tools that time
+# them.
+PEERS_PACKAGES=(hunspell hunspell-ru aspell aspell-ru ispell irussian manpages-ru time python3)
+
 # peers_need TOOL PACKAGE...: installs the packages that are missing when
 # run as root; otherwise names them in the one apt-get line and exits.
 peers_need() {
