@@ -30,6 +30,12 @@ std::string arg(int argc, char** argv, const std::string& name) {
     return "";
 }
 
+// A step that failed: what went wrong, on stderr; status 1.
+int fail(const std::string& why) {
+    std::fprintf(stderr, "sver_build: %s\n", why.c_str());
+    return 1;
+}
+
 std::string dir_of(std::string d) {
     if (!d.empty() && d.back() != '/') d += '/';
     return d;
@@ -107,29 +113,14 @@ int main(int argc, char** argv) {
             return 2;
         }
         BldLexicon lex;
-        if (auto f = bld_read_lexicon(aff, dic, lex); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
-        if (auto f = weigh(lex, wordfreq_path, freq_path); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+        if (auto f = bld_read_lexicon(aff, dic, lex); !f.empty()) return fail(f);
+        if (auto f = weigh(lex, wordfreq_path, freq_path); !f.empty()) return fail(f);
         BldPlan plan;
-        if (auto f = bld_plan(lex, plan); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
-        if (auto f = bld_write(plan, out); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+        if (auto f = bld_plan(lex, plan); !f.empty()) return fail(f);
+        if (auto f = bld_write(plan, out); !f.empty()) return fail(f);
         report(plan);
         if (!wordfreq_path.empty())
-            if (auto f = write_frq(lex, out); !f.empty()) {
-                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-                return 1;
-            }
+            if (auto f = write_frq(lex, out); !f.empty()) return fail(f);
         BldCheck chk;
         if (auto f = bld_verify(out, &lex, &plan.included_entries, chk); !f.empty()) {
             std::fprintf(stderr, "sver_build: the files fail their check: %s\n", f.c_str());
@@ -144,10 +135,7 @@ int main(int argc, char** argv) {
         bld_print_frq_check(fchk);
         if (!wordfreq_path.empty()) {
             BldEstimate e;
-            if (auto f = bld_estimate(out, lex, e); !f.empty()) {
-                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-                return 1;
-            }
+            if (auto f = bld_estimate(out, lex, e); !f.empty()) return fail(f);
             bld_print_estimate(e, 30);
         }
     } else if (cmd == "verify" && argc >= 3) {
@@ -155,36 +143,25 @@ int main(int argc, char** argv) {
         std::string aff = arg(argc, argv, "--aff"), dic = arg(argc, argv, "--dic");
         BldLexicon lex;
         if (!aff.empty() || !dic.empty()) {
-            if (auto f = bld_read_lexicon(aff, dic, lex); !f.empty()) {
-                std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-                return 1;
-            }
+            if (auto f = bld_read_lexicon(aff, dic, lex); !f.empty()) return fail(f);
         }
         BldCheck chk;
-        if (auto f = bld_verify(dir, aff.empty() ? nullptr : &lex, nullptr, chk); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+        if (auto f = bld_verify(dir, aff.empty() ? nullptr : &lex, nullptr, chk); !f.empty())
+            return fail(f);
         bld_print_check(chk);
         BldFrqCheck fchk;
-        if (auto f = bld_verify_frq(dir, aff.empty() ? nullptr : &lex, fchk); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+        if (auto f = bld_verify_frq(dir, aff.empty() ? nullptr : &lex, fchk); !f.empty())
+            return fail(f);
         bld_print_frq_check(fchk);
     } else if (cmd == "alarms" && argc >= 3) {
         std::string dir = dir_of(argv[2]);
         BldLexicon lex;
         if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex);
-            !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+            !f.empty())
+            return fail(f);
         BldAlarms a;
-        if (auto f = bld_measure(dir, lex, arg(argc, argv, "--text"), a); !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+        if (auto f = bld_measure(dir, lex, arg(argc, argv, "--text"), a); !f.empty())
+            return fail(f);
         std::printf("words: %ld; forms of the lexicon: %ld; of them rejected: %ld (%.3f %%)\n",
                     a.tokens, a.in_lexicon, a.rejected,
                     a.in_lexicon ? 100.0 * static_cast<double>(a.rejected) /
@@ -196,10 +173,8 @@ int main(int argc, char** argv) {
         std::string dir = dir_of(argv[2]);
         BldLexicon lex;
         if (auto f = bld_read_lexicon(arg(argc, argv, "--aff"), arg(argc, argv, "--dic"), lex);
-            !f.empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+            !f.empty())
+            return fail(f);
         std::string wordfreq_path = arg(argc, argv, "--wordfreq");
         if (wordfreq_path.empty()) {
             std::fprintf(stderr, "sver_build estimate: --wordfreq is needed\n");
@@ -207,10 +182,8 @@ int main(int argc, char** argv) {
         }
         BldEstimate e;
         if (auto f = weigh(lex, wordfreq_path, "");
-            !f.empty() || !(f = bld_estimate(dir, lex, e)).empty()) {
-            std::fprintf(stderr, "sver_build: %s\n", f.c_str());
-            return 1;
-        }
+            !f.empty() || !(f = bld_estimate(dir, lex, e)).empty())
+            return fail(f);
         bld_print_estimate(e, 30);
     } else {
         std::fprintf(
