@@ -35,6 +35,9 @@ using test::TempDir;
 
 namespace fs = std::filesystem;
 
+const char* const MENU_HELP = "Выбери при помощи стрелок и нажми Enter";
+const char* const END_QUESTION = "Закончить работу с программой ?";
+
 class E2eTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -128,6 +131,12 @@ class E2eTest : public ::testing::Test {
         return wait_for([&] { return row(r).find(text) != std::string::npos; });
     }
     void send(const std::string& keys) { ASSERT_EQ(tmux("send-keys " + keys), 0); }
+    // Конец in the main menu, and yes to the question.
+    void end_work() {
+        send("-l 'К'");
+        ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
+        send("-l 'Д'");
+    }
 
     // The exit status once the program has ended, or "" after `seconds`.
     std::string status(int seconds = 20) const {
@@ -172,9 +181,6 @@ class E2eTest : public ::testing::Test {
     int rows_ = 25;
 };
 
-const char* const MENU_HELP = "Выбери при помощи стрелок и нажми Enter";
-const char* const END_QUESTION = "Закончить работу с программой ?";
-
 TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
     start("");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
@@ -193,9 +199,7 @@ TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
     send("-l 'н'");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
 
-    send("-l 'К'");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
+    ASSERT_NO_FATAL_FAILURE(end_work());
     EXPECT_EQ(status(), "0");
     ASSERT_TRUE(row_has(5, "ver. 1.0"));
     s = screen();
@@ -226,9 +230,7 @@ TEST_F(E2eTest, ACheckFromTheCommandLineWritesTheCorrectedFile) {
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     EXPECT_EQ(test::read_file(dir_.file("work/notes.txt")), test::W("Дома и *ошибкаа\r\n"));
     EXPECT_EQ(test::read_file(dir_.file("work/notes.bak")), test::W("Домаа и ошибкаа\r\n"));
-    send("-l 'К'");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
+    ASSERT_NO_FATAL_FAILURE(end_work());
     EXPECT_EQ(status(), "0");
     expect_modes_restored();
 }
@@ -256,9 +258,7 @@ TEST_F(E2eTest, TheWiderSearchAsSverCfgAsksAndTheClassicListOnRequest) {
     send("-l 'Д'");
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     EXPECT_EQ(test::read_file(dir_.file("work/notes.txt")), test::W("Дома\r\n"));
-    send("-l 'К'");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
+    ASSERT_NO_FATAL_FAILURE(end_work());
     EXPECT_EQ(status(), "0");
 }
 
@@ -278,9 +278,7 @@ TEST_F(E2eTest, AUtf8FileIsCheckedAndWrittenInUtf8) {
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     EXPECT_EQ(test::read_file(dir_.file("work/notes.txt")), "«Дом» — *ошибкаа…\nдома\n");
     EXPECT_EQ(test::read_file(dir_.file("work/notes.bak")), before);
-    send("-l 'К'");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
+    ASSERT_NO_FATAL_FAILURE(end_work());
     EXPECT_EQ(status(), "0");
 }
 
@@ -298,9 +296,7 @@ TEST_F(E2eTest, AnEncodingForcedOnTheCommandLine) {
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     EXPECT_EQ(test::read_file(dir_.file("work/-notes.txt")),
               test::iconv_conv("*Домаа\r\n", "UTF-8", "CP1251"));
-    send("-l 'К'");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
+    ASSERT_NO_FATAL_FAILURE(end_work());
     EXPECT_EQ(status(), "0");
 }
 
@@ -456,9 +452,7 @@ TEST_F(E2eTest, SuspendAndResume) {
         send("-l 'н'");
         ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     }
-    send("-l 'К'");
-    ASSERT_TRUE(row_has(14, END_QUESTION)) << row(14);
-    send("-l 'Д'");
+    ASSERT_NO_FATAL_FAILURE(end_work());
     ASSERT_TRUE(wait_for([&] { return row(7).rfind(SHELL_PROMPT, 0) == 0; })) << row(7);
     for (const std::string& r : screen()) EXPECT_EQ(r.find("^["), std::string::npos) << r;
 }
