@@ -29,7 +29,6 @@
 #include <cstring>
 #include <numeric>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -348,20 +347,9 @@ struct WsIndex {
 };
 WsIndex ws;
 
-// The texts of one trie while it is built: one block of characters and a
-// small record per text, so that sorting 60,000 stems takes little more
-// memory than their letters.
-struct WsItem {
-    std::uint32_t at;
-    std::uint16_t list;
-    unsigned char len;
-};
-struct WsBuild {
-    std::vector<unsigned char> text;
-    std::vector<WsItem> items;
-    // Keeps each class list once.
+// Keeps each class list of the index once, numbered from 1.
+struct WsLists {
     std::unordered_map<std::string, std::uint16_t> seen;
-
     bool too_many = false;
 
     std::uint16_t id(const std::string& classes) {
@@ -378,166 +366,112 @@ struct WsBuild {
         }
         return it->second;
     }
-    std::string classes_of(std::uint32_t id) const {
-        const unsigned char* c = ws.classes(id);
-        return std::string(reinterpret_cast<const char*>(c),
-                           std::strlen(reinterpret_cast<const char*>(c)));
-    }
-    // A text of 1 to 255 characters with its class list (ended by 255).
-    void add(const unsigned char* t, std::size_t len, const unsigned char* classes) {
-        if (len == 0 || len > 255) return;
-        std::string c;
-        for (; *classes != SCH_CLASS_END; ++classes) c.push_back(static_cast<char>(*classes));
-        items.push_back(
-            {static_cast<std::uint32_t>(text.size()), id(c), static_cast<unsigned char>(len)});
-        text.insert(text.end(), t, t + len);
-    }
-    std::string_view view(const WsItem& i) const {
-        return {reinterpret_cast<const char*>(text.data() + i.at), i.len};
-    }
-
-    // Sorts the texts, merges the class lists of equal ones, and builds the
-    // trie; empties itself.
-    void into(WsTrie& trie) {
-        std::sort(items.begin(), items.end(),
-                  [this](const WsItem& a, const WsItem& b) { return view(a) < view(b); });
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            if (kept > 0 && view(items[kept - 1]) == view(items[k])) {
-                std::string a = classes_of(items[kept - 1].list), b = classes_of(items[k].list);
-                std::string u;
-                std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u),
-                               [](char x, char y) {
-                                   return static_cast<unsigned char>(x) <
-                                          static_cast<unsigned char>(y);
-                               });
-                items[kept - 1].list = id(u);
-            } else {
-                items[kept++] = items[k];
-            }
-        }
-        items.resize(kept);
-        std::size_t nodes = 0;
-        for (std::size_t k = 0; k < items.size(); ++k)
-            nodes += items[k].len - (k ? shared(items[k - 1], items[k]) : 0);
-        trie.clear();
-        trie.ch.reserve(nodes);
-        trie.end.reserve(nodes);
-        trie.list.reserve(nodes);
-        std::vector<std::uint32_t> open;  // the nodes of the path, by depth - 1
-        for (std::size_t k = 0; k < items.size(); ++k) {
-            std::size_t from = k ? shared(items[k - 1], items[k]) : 0;
-            while (open.size() > from) {
-                trie.end[open.back()] = static_cast<std::uint32_t>(trie.size());
-                open.pop_back();
-            }
-            std::string_view t = view(items[k]);
-            for (std::size_t i = from; i < t.size(); ++i) {
-                open.push_back(static_cast<std::uint32_t>(trie.size()));
-                trie.ch.push_back(static_cast<unsigned char>(t[i]));
-                trie.end.push_back(0);
-                trie.list.push_back(0);
-            }
-            trie.list[open.back()] = items[k].list;
-        }
-        while (!open.empty()) {
-            trie.end[open.back()] = static_cast<std::uint32_t>(trie.size());
-            open.pop_back();
-        }
-        text = {};
-        items = {};
-    }
-    std::size_t shared(const WsItem& a, const WsItem& b) const {
-        std::string_view x = view(a), y = view(b);
-        std::size_t n = 0;
-        while (n < x.size() && n < y.size() && x[n] == y[n]) ++n;
-        return n;
-    }
-};
-
-// The stem trie straight from the two sorted stem tables, merged as they
-// are read, without a copy of either: a first pass counts the nodes, the
-// second fills them. Stems of both tables that are equal meet side by
-// side and share one node with the union of their lists. Tables out of
-// order still give a trie that holds every stem, some of them twice.
-struct WsStemTrie {
-    WsStemTrie(WsBuild* l, WsTrie* t) : lists(l), trie(t) {}
-    WsBuild* lists;
-    WsTrie* trie;  // null while counting
-    std::size_t nodes = 0;
-    long stems = 0;
-    int next_memory = 0;  // the first memory stem not yet added
-    unsigned char prev[CEN_WORD_BUF] = {};
-    std::size_t prev_len = 0;
-    bool have_prev = false;
-    std::vector<std::uint32_t> open;
-
-    static std::string classes_of(const unsigned char* classes) {
+    static std::string text(const unsigned char* classes) {
         std::string c;
         for (; *classes != SCH_CLASS_END; ++classes) c.push_back(static_cast<char>(*classes));
         return c;
     }
+    // The list of `id` joined with `classes` (both ascending).
+    std::uint16_t with(std::uint16_t id, const unsigned char* classes) {
+        if (id == 0) return 0;  // too many lists: the index is given up
+        std::string a = text(ws.classes(id)), b = text(classes), u;
+        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u),
+                       [](char x, char y) {
+                           return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                       });
+        return this->id(u);
+    }
+};
+
+// Builds a trie from texts given in ascending order, each with its class
+// list; equal texts side by side share one node with the union of their
+// lists. Without a trie it only counts the nodes, so that a first pass can
+// size the trie exactly (grown step by step it would hold twice its size
+// at each step). Texts out of order still give a trie that holds every
+// text, some of them twice.
+struct WsTrieFill {
+    WsTrieFill(WsLists& l, WsTrie* t) : lists(l), trie(t) {}
+    WsLists& lists;
+    WsTrie* trie;  // null while counting
+    std::size_t nodes = 0;
+    long texts = 0;
+    unsigned char prev[CEN_WORD_BUF] = {};
+    std::size_t prev_len = 0;
+    std::vector<std::uint32_t> open;  // the nodes of the path, by depth - 1
 
     void add(const unsigned char* t, std::size_t len, const unsigned char* classes) {
         if (len == 0 || len >= sizeof prev) return;
         std::size_t shared = 0;
-        if (have_prev)
-            while (shared < prev_len && shared < len && prev[shared] == t[shared]) ++shared;
-        if (have_prev && shared == len && len == prev_len) {
-            if (trie) {
-                std::uint16_t& id = trie->list[open.back()];
-                std::string a = lists->classes_of(id), b = classes_of(classes), u;
-                std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u),
-                               [](char x, char y) {
-                                   return static_cast<unsigned char>(x) <
-                                          static_cast<unsigned char>(y);
-                               });
-                id = lists->id(u);
-            }
+        while (shared < prev_len && shared < len && prev[shared] == t[shared]) ++shared;
+        if (shared == len && len == prev_len) {
+            if (trie) trie->list[open.back()] = lists.with(trie->list[open.back()], classes);
             return;
         }
-        ++stems;
+        ++texts;
         nodes += len - shared;
         std::memcpy(prev, t, len);
         prev_len = len;
-        have_prev = true;
         if (!trie) return;
-        while (open.size() > shared) {
-            trie->end[open.back()] = static_cast<std::uint32_t>(trie->size());
-            open.pop_back();
-        }
+        close(shared);
         for (std::size_t i = shared; i < len; ++i) {
             open.push_back(static_cast<std::uint32_t>(trie->size()));
             trie->ch.push_back(t[i]);
             trie->end.push_back(0);
             trie->list.push_back(0);
         }
-        trie->list[open.back()] = lists->id(classes_of(classes));
+        trie->list[open.back()] = lists.id(WsLists::text(classes));
     }
-    // The memory stems that sort before `word` (all of them for null).
+    // Ends the subtrees of the path below depth `depth`.
+    void close(std::size_t depth = 0) {
+        while (open.size() > depth) {
+            trie->end[open.back()] = static_cast<std::uint32_t>(trie->size());
+            open.pop_back();
+        }
+    }
+};
+
+// Counts, sizes and fills `trie` from feed(WsTrieFill&), which gives the
+// texts in order; returns how many distinct texts it holds.
+template <typename Feed>
+long ws_fill(WsTrie& trie, WsLists& lists, Feed feed) {
+    WsTrieFill count(lists, nullptr);
+    feed(count);
+    trie.clear();
+    trie.ch.reserve(count.nodes);
+    trie.end.reserve(count.nodes);
+    trie.list.reserve(count.nodes);
+    WsTrieFill fill(lists, &trie);
+    feed(fill);
+    fill.close();
+    return fill.texts;
+}
+
+// The stems of both tables, merged as they are read, without a copy of
+// either: the memory stems that sort before each stem of the large
+// dictionary go first.
+struct WsStems {
+    WsTrieFill& to;
+    int next_memory = 0;  // the first memory stem not yet given
+
     void memory_before(const unsigned char* word) {
         for (; next_memory < Nstm; ++next_memory) {
             const unsigned char* m = pstm[next_memory];
             if (word && std::strcmp(reinterpret_cast<const char*>(m),
                                     reinterpret_cast<const char*>(word)) > 0)
                 break;
-            add(m, Lstm[next_memory], sch_classes(m, Lstm[next_memory]));
+            to.add(m, Lstm[next_memory], sch_classes(m, Lstm[next_memory]));
         }
     }
-    void run() {
-        if (CEN_ACTIVE == 1) cen_each_stem(ws_take_large, this);
-        memory_before(nullptr);
-        if (!trie) return;
-        while (!open.empty()) {
-            trie->end[open.back()] = static_cast<std::uint32_t>(trie->size());
-            open.pop_back();
-        }
-    }
-    static void ws_take_large(const unsigned char* word, int len, const unsigned char* classes,
-                              void* ctx) {
-        auto* self = static_cast<WsStemTrie*>(ctx);
+    static void take_large(const unsigned char* word, int len, const unsigned char* classes,
+                           void* ctx) {
+        auto* self = static_cast<WsStems*>(ctx);
         self->memory_before(word);
-        self->add(word, static_cast<std::size_t>(len), classes);
+        self->to.add(word, static_cast<std::size_t>(len), classes);
+    }
+    static void feed(WsTrieFill& to) {
+        WsStems s{to};
+        if (CEN_ACTIVE == 1) cen_each_stem(take_large, &s);
+        s.memory_before(nullptr);
     }
 };
 
@@ -545,22 +479,22 @@ void ws_build() {
     if (ws.ready && ws.generation == sch_w_generation) return;
     ws_release();
     ws.generation = sch_w_generation;
-    WsBuild b;
-    WsStemTrie count(&b, nullptr);
-    count.run();
-    WsStemTrie fill(&b, &ws.stems);
-    ws.stems.ch.reserve(count.nodes);
-    ws.stems.end.reserve(count.nodes);
-    ws.stems.list.reserve(count.nodes);
-    fill.run();
-    ws.stem_count = fill.stems;
+    WsLists lists;
+    ws.stem_count = ws_fill(ws.stems, lists, WsStems::feed);
+    // The endings are kept reversed; forward and sorted here.
+    std::vector<std::pair<std::string, int>> ends;
     for (int i = 0; i < Nend; ++i) {
-        unsigned char forward[256];
-        for (int k = 0; k < Lend[i]; ++k) forward[k] = pend[i][Lend[i] - 1 - k];
-        b.add(forward, Lend[i], sch_classes(pend[i], Lend[i]));
+        std::string forward(reinterpret_cast<const char*>(pend[i]), Lend[i]);
+        std::reverse(forward.begin(), forward.end());
+        ends.emplace_back(std::move(forward), i);
     }
-    b.into(ws.ends);
-    if (b.too_many) {
+    std::sort(ends.begin(), ends.end());
+    ws_fill(ws.ends, lists, [&](WsTrieFill& to) {
+        for (const auto& [text, i] : ends)
+            to.add(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                   sch_classes(pend[i], Lend[i]));
+    });
+    if (lists.too_many) {
         ws.stems.clear();
         ws.ends.clear();
     }
