@@ -21,14 +21,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/cp866.h"
+#include "base/fio.h"
+#include "base/le.h"
+#include "base/misc.h"
+#include "base/res.h"
 #include "dict/cen_internal.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "start/mn.h"
-#include "textfile/fio.h"
-#include "ui/cp866.h"
-#include "ui/misc.h"
 
 namespace sver {
 

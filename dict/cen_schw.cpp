@@ -8,10 +8,10 @@
 
 #include <cstring>
 
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "dict/cen.h"
 #include "dict/sch_data.h"
-#include "ui/cp866.h"
-#include "ui/misc.h"
 
 namespace sver {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "dict/le.h"
+#include "base/fio.h"
+#include "base/le.h"
+#include "base/res.h"
 #include "dict/sch_data.h"
-#include "start/mn.h"
-#include "textfile/fio.h"
 
 namespace sver {
 

@@ -44,4 +44,14 @@ int sch_classes_agree(const unsigned char* a, const unsigned char* b, bool ne_on
     }
 }
 
+int MYSTRCMP(const unsigned char* p1, const unsigned char* p2) {
+    for (;; ++p1, ++p2) {
+        if (*p1 == 0 || *p2 == 0) {
+            if (*p1 == *p2) return 0;
+            return *p1 == 0 ? -2 : 2;
+        }
+        if (*p1 != *p2) return *p1 < *p2 ? -1 : 1;
+    }
+}
+
 }  // namespace sver

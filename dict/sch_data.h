@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 
@@ -100,5 +100,10 @@ bool sch_has_zero_class(const unsigned char* classes);
 // Merge of two ascending class lists: 1 when they share a code. With
 // `ne_only`, only a shared NeClass code counts.
 int sch_classes_agree(const unsigned char* a, const unsigned char* b, bool ne_only);
+
+// Byte order of every table: -1/1 at the first difference, 0 equal, 2 when p2
+// is a proper prefix of p1, -2 when p1 is a proper prefix of p2.
+// MYSTRCMP("два", "двадцать") == -2; MYSTRCMP("двадцать", "два") == 2.
+int MYSTRCMP(const unsigned char* p1, const unsigned char* p2);
 
 }  // namespace sver

@@ -17,15 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/cp866.h"
+#include "base/fio.h"
+#include "base/le.h"
+#include "base/misc.h"
+#include "base/res.h"
 #include "dict/cen.h"
 #include "dict/cen_schw.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
-#include "scan/sch_s.h"
-#include "start/mn.h"
-#include "textfile/fio.h"
-#include "ui/cp866.h"
-#include "ui/misc.h"
+#include "scan/sch_s_pers.h"
 
 namespace sver {
 
@@ -94,16 +94,6 @@ bool sch_begins(const unsigned char* word, const unsigned char* text, int len) {
 }
 
 }  // namespace
-
-int MYSTRCMP(const unsigned char* p1, const unsigned char* p2) {
-    for (;; ++p1, ++p2) {
-        if (*p1 == 0 || *p2 == 0) {
-            if (*p1 == *p2) return 0;
-            return *p1 == 0 ? -2 : 2;
-        }
-        if (*p1 != *p2) return *p1 < *p2 ? -1 : 1;
-    }
-}
 
 // Binary search for the last entry not after the word, then a walk down its
 // prefix links to the longest entry that begins the word. Example: in the
@@ -327,7 +317,10 @@ int INIT_SCH() {
     Nprs = PERSON_IN(prs_in_name.c_str(), pptr.data(), prsadd.data());
     if (Nprs < 2) {
         Nprs = 2;
-        if (sch_failure.empty()) sch_w_fail(prs_in_name, "no memory to hold it");
+        if (!sch_s_pers_failure().empty())
+            sch_failure = sch_s_pers_failure();
+        else if (sch_failure.empty())
+            sch_w_fail(prs_in_name, "no memory to hold it");
         return 4;
     }
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "dict/sch_data.h"
+
 namespace sver {
 
 // Length of the word under test, set by WORD_SCH on entry.
@@ -45,11 +47,6 @@ void sch_w_release();
 // Counts the loads (INIT_SCH calls): what was built from the dictionaries
 // of one load is stale once it changes.
 extern long sch_w_generation;
-
-// Byte order of every table: -1/1 at the first difference, 0 equal, 2 when p2
-// is a proper prefix of p1, -2 when p1 is a proper prefix of p2.
-// MYSTRCMP("два", "двадцать") == -2; MYSTRCMP("двадцать", "два") == 2.
-int MYSTRCMP(const unsigned char* p1, const unsigned char* p2);
 
 // Index of the longest entry of the table that begins `word`, or -1; Ok is 1
 // when an entry equal to the whole word was met (and returned).

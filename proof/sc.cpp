@@ -11,14 +11,14 @@
 #include <cstring>
 #include <string>
 
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "scan/sch_s.h"
 #include "suggest/sg.h"
 #include "textfile/fl.h"
-#include "ui/cp866.h"
 #include "ui/dr.h"
 #include "ui/k.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui/sd.h"
 
 namespace sver {

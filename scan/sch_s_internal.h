@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scan/sch_s.h"
+#include "scan/sch_s_pers.h"
 
 namespace sver {
 
@@ -15,8 +15,9 @@ extern int middle;
 extern char new_person_name[SCH_S_NAME_SIZE];
 // The current pool block.
 extern unsigned char* wabp;
-// Where PERSON_IN looks when its file does not open: "pers.dic" in the
-// installed data directory. A variable, so that tests can point it elsewhere.
+// Where PERSON_IN looks when its file does not open; empty (no such place)
+// unless a test sets it. The installed "pers.dic" is found beside the
+// program, through RESDIR, before PERSON_IN is called.
 extern std::string sch_pdic_fixed;
 
 }  // namespace sver

@@ -17,6 +17,7 @@
 #include <deque>
 #include <vector>
 
+#include "base/cp866.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
@@ -26,7 +27,6 @@
 #include "suggest/ws.h"
 #include "textfile/enc.h"
 #include "textfile/fl.h"
-#include "ui/cp866.h"
 
 namespace sver {
 
@@ -523,7 +523,7 @@ int batch_main(const char* argv0, const opt_options& o) {
     batch_classic = o.suggest == OPT_SUGGEST_CLASSIC;
     switch (o.mode) {
         case OPT_HELP: batch_help(stdout); return 0;
-        case OPT_VERSION: std::printf("sver (СЛОВОСВЕР) ver. 1.0\n"); return 0;
+        case OPT_VERSION: std::printf("sver (СЛОВОСВЕР) ver. " SVER_VERSION "\n"); return 0;
         case OPT_ISPELL_VERSION: std::printf("%s\n", BATCH_BANNER); return 0;
         default: break;
     }

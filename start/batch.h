@@ -39,7 +39,7 @@ int batch_words(const std::vector<std::string>& words, const std::string& enc, s
 
 // The version line of pipe mode, which is also what -v and -vv print.
 inline constexpr const char* BATCH_BANNER =
-    "@(#) International Ispell Version 3.2.06 (but really sver 1.0)";
+    "@(#) International Ispell Version 3.2.06 (but really sver " SVER_VERSION ")";
 
 // Usage in Russian and English (--help).
 void batch_help(std::FILE* out);

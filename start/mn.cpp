@@ -10,21 +10,20 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
 #include "scan/sch_s.h"
 #include "start/opt.h"
 #include "suggest/sg.h"
 #include "textfile/fl.h"
-#include "ui/cp866.h"
 #include "ui/k.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui/sd.h"
 
 namespace sver {
 
-char RESDIR[MN_RESDIR_SIZE] = {};
 int mn_suggest = OPT_SUGGEST_DEFAULT;
 
 namespace {
@@ -38,7 +37,7 @@ constexpr auto MN_SAVE_QUESTION =
 // The start-up texts, also the closing lines.
 constexpr auto MN_WAIT = cp866("З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь");
 constexpr auto MN_ACK1 = cp866("      \" Z  I  D  I  R  U  V  U  V \"      ");
-constexpr auto MN_ACK2 = cp866("                 ver. 1.0");
+constexpr auto MN_ACK2 = cp866("                 ver. " SVER_VERSION);
 static_assert(MN_WAIT.size() == 37 && MN_ACK1.size() == 41 && MN_ACK2.size() == 25);
 
 // The title captions. The third one shows the product name in white and

@@ -5,13 +5,9 @@
 #include <cstddef>
 #include <string>
 
-namespace sver {
+#include "base/res.h"
 
-// The directory that holds the program file, as a prefix ending in its
-// separator ('/' or '\\'), or empty. Data files are named by appending the
-// bare name. Sized for any Linux path.
-inline constexpr std::size_t MN_RESDIR_SIZE = 4096;
-extern char RESDIR[MN_RESDIR_SIZE];
+namespace sver {
 
 // The resource directory of a program path: everything up to and including
 // the last separator. "C:\DIR\PROG.EXE" gives "C:\DIR\", "/usr/lib/sver/sver"

@@ -22,12 +22,12 @@
 #include <cstring>
 #include <string>
 
+#include "base/misc.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "suggest/ws.h"
 #include "ui/k.h"
 #include "ui/low.h"
-#include "ui/misc.h"
 #include "ui/sd.h"
 
 namespace sver {

@@ -9,7 +9,7 @@
 
 #include <cstddef>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 #include "ui/me.h"
 
 namespace sver {

@@ -32,13 +32,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/cp866.h"
 #include "dict/cen.h"
 #include "dict/frq.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
 #include "suggest/sg.h"
-#include "ui/cp866.h"
 
 namespace sver {
 

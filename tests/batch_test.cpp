@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
 #include "textfile/fl.h"
-#include "ui/cp866.h"
 
 namespace sver {
 namespace {

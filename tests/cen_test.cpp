@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <functional>
 
+#include "base/le.h"
+#include "base/misc.h"
 #include "cen_util.h"
 #include "damage_util.h"
 #include "dict/cen_internal.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "ui/misc.h"
 
 namespace sver {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/le.h"
 #include "dict/cen.h"
-#include "dict/le.h"
 #include "test_util.h"
 #include "tools/lib/cen_writer.h"
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/le.h"
 #include "cen_util.h"
 #include "dict/cen.h"
-#include "dict/le.h"
 #include "dict/sch_w.h"
 #include "test_util.h"
 

@@ -1,5 +1,5 @@
 // The CP866 code page and the UTF-8 conversions at the program's edges.
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 #include <gtest/gtest.h>
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "test_util.h"
-#include "ui/cp866.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "test_util.h"
-#include "ui/cp866.h"
 
 namespace sver {
 namespace {

@@ -1,5 +1,5 @@
 // File services: what opens for reading, exclusive creation, link targets.
-#include "textfile/fio.h"
+#include "base/fio.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

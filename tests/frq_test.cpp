@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/le.h"
 #include "damage_util.h"
-#include "dict/le.h"
 #include "start/mn.h"
 #include "tools/lib/bld_wordfreq.h"
 #include "tools/lib/frq_writer.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "ui/data.h"
-#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {

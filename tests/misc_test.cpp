@@ -1,6 +1,6 @@
 // Messages, confirmations, tones and fatal reports in their screen form,
 // and their stderr form before the screen exists.
-#include "ui/misc.h"
+#include "base/misc.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 #include "ui/me.h"
+#include "ui/misc_screen.h"
 #include "ui_test_util.h"
 
 namespace sver {

@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "cen_util.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
-#include "ui/cp866.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "base/misc.h"
 #include "cen_util.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
 #include "textfile/fl.h"
 #include "textfile/fl_internal.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {

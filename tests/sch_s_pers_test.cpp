@@ -9,12 +9,12 @@
 #include <csignal>
 #include <filesystem>
 
+#include "base/misc.h"
 #include "damage_util.h"
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "scan/sch_s_internal.h"
 #include "test_util.h"
-#include "ui/misc.h"
 
 namespace sver {
 namespace {
@@ -68,7 +68,7 @@ class PersonTest : public ::testing::Test {
         misc_set_budget(MISC_HEAP_BUDGET);
         misc_fail_alloc_after(0);
         sch_s_release();
-        sch_pdic_fixed = SVER_DATADIR "pers.dic";
+        sch_pdic_fixed.clear();
     }
     // Writes "pers.dic" with these bytes and loads it as start-up does.
     int load(const std::string& bytes) {
@@ -405,7 +405,7 @@ TEST_F(PersonTest, AFileThatCannotBeReadIsNeverPassedOverNorWritten) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(PERSON_IN(name.c_str(), pptr.data(), prsadd.data()), -1);
         testing::internal::GetCapturedStderr();
-        EXPECT_EQ(sch_w_failure().rfind(name + ": ", 0), 0u) << sch_w_failure();
+        EXPECT_EQ(sch_s_pers_failure().rfind(name + ": ", 0), 0u) << sch_s_pers_failure();
         // Nor is it written over at the end.
         ADD_SCH('a', U(W("новое")));
         EXPECT_EQ(save(name.c_str()), 0);

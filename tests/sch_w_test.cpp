@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <functional>
 
+#include "base/le.h"
+#include "base/misc.h"
 #include "damage_util.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "test_util.h"
-#include "ui/misc.h"
 
 namespace sver {
 namespace {

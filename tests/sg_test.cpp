@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "base/misc.h"
 #include "cen_util.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "test_util.h"
-#include "ui/misc.h"
 #include "ui_test_util.h"
 
 namespace sver {

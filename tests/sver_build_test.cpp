@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "dict/le.h"
+#include "base/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "shipped_util.h"

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "dict/sch_w.h"
 #include "start/mn.h"
 #include "tools/lib/sch_writer.h"
-#include "ui/cp866.h"
 
 namespace sver::test {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/cp866.h"
-#include "ui/misc.h"
+#include "base/cp866.h"
+#include "base/misc.h"
 
 namespace sver {
 

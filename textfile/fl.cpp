@@ -48,10 +48,10 @@
 #include <cstring>
 #include <string>
 
-#include "textfile/fio.h"
+#include "base/cp866.h"
+#include "base/fio.h"
+#include "base/misc.h"
 #include "textfile/fl_internal.h"
-#include "ui/cp866.h"
-#include "ui/misc.h"
 
 namespace sver {
 

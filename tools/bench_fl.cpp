@@ -14,12 +14,12 @@
 #include <fstream>
 #include <string>
 
+#include "base/cp866.h"
+#include "base/res.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
-#include "start/mn.h"
 #include "textfile/fl.h"
 #include "tools/lib/sch_writer.h"
-#include "ui/cp866.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/res.h"
 #include "dict/frq.h"
-#include "start/mn.h"
 #include "tools/lib/frq_writer.h"
-#include "ui/cp866.h"
 
 using namespace sver;
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/res.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
-#include "start/mn.h"
 #include "tools/lib/sch_writer.h"
-#include "ui/cp866.h"
 
 namespace {
 

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/res.h"
 #include "dict/cen.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "start/mn.h"
 #include "suggest/sg.h"
 #include "suggest/ws.h"
-#include "ui/cp866.h"
 
 using namespace sver;
 

@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
+#include "base/res.h"
 #include "dict/cen.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "start/mn.h"
 #include "tools/lib/cen_writer.h"
 #include "tools/lib/sch_writer.h"
-#include "ui/cp866.h"
 
 using namespace sver;
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "base/res.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "start/mn.h"
 #include "tools/lib/sch_writer.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Prompt descriptions and their initial texts.
 #include "ui/data.h"
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 #include "ui/me.h"
 
 namespace sver {

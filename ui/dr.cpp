@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "ui/k.h"
 #include "ui/low.h"
 #include "ui/me.h"
-#include "ui/misc.h"
 #include "ui/sd.h"
 
 namespace sver {

@@ -3,7 +3,7 @@
 // and the character held behind that blank.
 #include "ui/k.h"
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 #include "ui/low.h"
 
 namespace sver {

@@ -9,7 +9,7 @@
 #include <deque>
 #include <stdexcept>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 #include "ui/low_term.h"
 
 namespace sver {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 

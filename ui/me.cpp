@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "ui/data.h"
 #include "ui/k.h"
 #include "ui/low.h"
-#include "ui/misc.h"
 #include "ui/sd.h"
 
 namespace sver {

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 

@@ -4,9 +4,10 @@
 #include <cstdio>
 #include <string>
 
-#include "start/mn.h"
-#include "textfile/fio.h"
+#include "base/fio.h"
+#include "base/res.h"
 #include "ui/low.h"
+#include "ui/misc_screen.h"
 
 namespace sver {
 
@@ -102,6 +103,7 @@ void sd_init() {
 
 void sd_begin() {
     low_open();
+    misc_screen_install();
     sd_on = true;
     if (!sd_cfg_note.empty()) std::fputs(sd_cfg_note.c_str(), stderr);
 }

@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=${SVER_FUZZ_DIR:-build-fuzz}
 cmake -S . -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DSVER_FUZZ=ON -DSVER_BENCH=OFF -DSVER_DATADIR=/nonexistent >/dev/null
+  -DSVER_FUZZ=ON -DSVER_BENCH=OFF >/dev/null
 cmake --build "$out" --target fuzz_cen cen_seeds fuzz_pers fuzz_frq frq_seeds
 mkdir -p "$out/corpus" "$out/corpus-pers" "$out/corpus-frq"
 "$out/tools/cen_seeds" "$out/corpus"

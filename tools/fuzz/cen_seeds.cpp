@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "dict/le.h"
+#include "base/cp866.h"
+#include "base/le.h"
 #include "tools/lib/cen_writer.h"
-#include "ui/cp866.h"
 
 using namespace sver;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "tools/lib/frq_writer.h"
-#include "ui/cp866.h"
 
 using namespace sver;
 

@@ -22,13 +22,13 @@
 #include <string>
 #include <vector>
 
+#include "base/le.h"
+#include "base/res.h"
 #include "dict/cen.h"
 #include "dict/cen_internal.h"
 #include "dict/cen_schw.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "start/mn.h"
 #include "tools/fuzz/fuzz_support.h"
 #include "tools/lib/cen_writer.h"
 

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "base/le.h"
+#include "base/res.h"
 #include "dict/frq.h"
-#include "dict/le.h"
-#include "start/mn.h"
 #include "tools/lib/frq_writer.h"
 
 using namespace sver;

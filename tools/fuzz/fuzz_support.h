@@ -1,5 +1,5 @@
-// What the fuzz programs put in place of the message module: a fatal report
-// returns to the harness instead of ending the process.
+// The message form the fuzz programs install: a fatal report returns to
+// the harness instead of ending the process.
 #pragma once
 
 #include <csetjmp>

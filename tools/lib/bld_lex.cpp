@@ -5,9 +5,9 @@
 #include <fstream>
 #include <map>
 
+#include "base/cp866.h"
 #include "dict/sch_data.h"
 #include "tools/lib/hun_aff.h"
-#include "ui/cp866.h"
 
 namespace sver {
 

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/cp866.h"
 #include "dict/cen.h"
 #include "dict/sch_data.h"
-#include "ui/cp866.h"
 
 namespace sver {
 

@@ -10,14 +10,14 @@
 #include <map>
 #include <sstream>
 
+#include "base/cp866.h"
+#include "base/res.h"
 #include "dict/frq.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "start/mn.h"
 #include "tools/lib/bld_wordfreq.h"
 #include "tools/lib/freq.h"
 #include "tools/lib/frq_writer.h"
-#include "ui/cp866.h"
 
 namespace sver {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 

@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <fstream>
 
+#include "base/cp866.h"
+#include "base/le.h"
 #include "dict/cen.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "ui/cp866.h"
 
 namespace sver {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 

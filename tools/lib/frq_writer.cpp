@@ -6,8 +6,8 @@
 #include <cmath>
 #include <fstream>
 
+#include "base/le.h"
 #include "dict/frq.h"
-#include "dict/le.h"
 #include "dict/sch_data.h"
 
 namespace sver {

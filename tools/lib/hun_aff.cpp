@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "dict/le.h"
+#include "base/cp866.h"
+#include "base/le.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "ui/cp866.h"
 
 namespace sver {
 

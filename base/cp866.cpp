@@ -1,5 +1,5 @@
 // CP866 code page tables and run-time conversions.
-#include "ui/cp866.h"
+#include "base/cp866.h"
 
 namespace sver {
 

@@ -1,13 +1,15 @@
-// Messages, confirmations, tones, fatal reports and the heap budget. The
-// reports are prepared texts: they allocate nothing, since they may run when
-// memory is gone. Until the screen exists everything goes to stderr.
-#include "ui/misc.h"
+// The screen form of the messages, confirmations, tones and fatal reports
+// (their entry points and stderr form are base/misc). The reports are
+// prepared texts: they allocate nothing, since they may run when memory is
+// gone. While the screen is off (sd_on false) each falls back on stderr.
+#include "ui/misc_screen.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/cp866.h"
+#include "base/cp866.h"
+#include "base/misc.h"
 #include "ui/k.h"
 #include "ui/low.h"
 #include "ui/me.h"
@@ -16,9 +18,6 @@
 namespace sver {
 
 namespace {
-long misc_budget = MISC_HEAP_BUDGET;
-long misc_used = 0;
-int misc_fail_countdown = 0;
 
 constexpr auto MISC_INTERNAL = cp866("ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
 constexpr auto MISC_NO_MEMORY =
@@ -41,19 +40,6 @@ constexpr int MISC_ERR_HZ2 = 700, MISC_ERR_MS2 = 200;
 constexpr int MISC_ATT_HZ1 = 2400, MISC_ATT_MS1 = 600;
 constexpr int MISC_ATT_HZ2 = 4000, MISC_ATT_MS2 = 450;
 constexpr int MISC_ATT_REST_MS = 200;
-
-// Writes a CP866 text to stderr as UTF-8 without allocating.
-void misc_put_cp866(const unsigned char* s) {
-    for (; *s; ++s) {
-        char buf[4];
-        std::fwrite(buf, 1, cp866_put_utf8(*s < 0x80 ? *s : CP866_UNICODE[*s], buf), stderr);
-    }
-}
-
-void misc_put_line(const char* s) {
-    misc_put_cp866(reinterpret_cast<const unsigned char*>(s));
-    std::fputc('\n', stderr);
-}
 
 int misc_len(const char* s) {
     return static_cast<int>(std::strlen(s));
@@ -85,58 +71,31 @@ void misc_wait(const char* prompt) {
 const unsigned char* const typeany = MISC_TYPEANY.data();
 const unsigned char* const yn = MISC_YN.data();
 
-void* misc_alloc(std::size_t size) {
-    if (misc_fail_countdown > 0 && --misc_fail_countdown == 0) {
-        misc_fail_countdown = 1;  // stays failing
-        return nullptr;
-    }
-    if (static_cast<long>(size) > misc_budget - misc_used) return nullptr;
-    void* p = std::calloc(size == 0 ? 1 : size, 1);
-    if (p) misc_used += static_cast<long>(size);
-    return p;
-}
+namespace {
 
-void misc_free(void* p, std::size_t size) {
-    if (!p) return;
-    std::free(p);
-    misc_used -= static_cast<long>(size);
-}
-
-long misc_coreleft() {
-    return misc_budget - misc_used;
-}
-
-void misc_set_budget(long bytes) {
-    misc_budget = bytes;
-}
-
-void misc_fail_alloc_after(int n) {
-    misc_fail_countdown = n;
-}
-
-void mess(const char* prompt) {
-    if (!sd_on) return misc_put_line(prompt);
+void scr_mess(const char* prompt) {
+    if (!sd_on) return misc_stderr_line(prompt);
     sd_color(COLOR_HEAD);
     misc_wait(prompt);
     sd_color(COLOR_TEXT);
 }
 
-void mess_err(const char* prompt) {
-    if (!sd_on) return misc_put_line(prompt);
+void scr_mess_err(const char* prompt) {
+    if (!sd_on) return misc_stderr_line(prompt);
     sound_err();
     misc_wait(prompt);
 }
 
-void mess_attention(const char* prompt) {
-    if (!sd_on) return misc_put_line(prompt);
+void scr_mess_attention(const char* prompt) {
+    if (!sd_on) return misc_stderr_line(prompt);
     sound_att();
     misc_wait(prompt);
     sd_color(COLOR_TEXT);
 }
 
-int yes_no(const char* prompt) {
+int scr_yes_no(const char* prompt) {
     if (!sd_on) {
-        misc_put_line(prompt);
+        misc_stderr_line(prompt);
         return 0;
     }
     int n = misc_len(prompt);
@@ -166,7 +125,7 @@ int yes_no(const char* prompt) {
     }
 }
 
-void sound_err() {
+void scr_sound_err() {
     k_flush();
     low_tone(MISC_ERR_HZ1);
     low_delay(MISC_ERR_BLIP_MS);
@@ -176,7 +135,7 @@ void sound_err() {
     low_notone();
 }
 
-void sound_att() {
+void scr_sound_att() {
     k_flush();
     low_tone(MISC_ATT_HZ1);
     low_delay(MISC_ATT_MS1);
@@ -187,17 +146,12 @@ void sound_att() {
     low_delay(MISC_ATT_REST_MS);
 }
 
-void mysleep(int sec) {
+void scr_mysleep(int sec) {
     if (sec > 0) low_delay(sec * 1000);
 }
 
-void post_mortem(const char* tag) {
-    if (!sd_on) {
-        misc_put_cp866(MISC_INTERNAL.data());
-        std::fputc('\n', stderr);
-        if (tag && *tag) misc_put_line(tag);
-        std::exit(1);
-    }
+[[noreturn]] void scr_post_mortem(const char* tag) {
+    if (!sd_on) misc_stderr_post_mortem(tag);
     sd_hidecur();
     sd_color(MISC_FATAL_COLOUR);
     me_clear_rect(ME_PROMPT_BOX);
@@ -211,12 +165,8 @@ void post_mortem(const char* tag) {
     low_exit(1);
 }
 
-void post_mortem1() {
-    if (!sd_on) {
-        misc_put_cp866(MISC_NO_MEMORY.data());
-        std::fputc('\n', stderr);
-        std::exit(1);
-    }
+[[noreturn]] void scr_post_mortem1() {
+    if (!sd_on) misc_stderr_post_mortem1();
     sd_color(MISC_FATAL_COLOUR);
     me_clear_rect(0, 79, 4, 24);
     sound_err();
@@ -224,6 +174,16 @@ void post_mortem1() {
     sd_show(7, 8, static_cast<int>(MISC_NO_MEMORY.size()), MISC_NO_MEMORY.data());
     mysleep(4);
     low_exit(1);
+}
+
+constexpr MiscScreen MISC_SCREEN = {scr_mess,    scr_mess_err,    scr_mess_attention,
+                                    scr_yes_no,  scr_sound_err,   scr_sound_att,
+                                    scr_mysleep, scr_post_mortem, scr_post_mortem1};
+
+}  // namespace
+
+void misc_screen_install() {
+    misc_set_screen(&MISC_SCREEN);
 }
 
 }  // namespace sver

@@ -1,6 +1,6 @@
 // File services: safe opening, exclusive creation, link targets, durable
 // renames.
-#include "textfile/fio.h"
+#include "base/fio.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,0 +1,485 @@
+// Personal dictionary: the user's own words, loaded from "pers.dic", grown
+// during the run, and saved on request. Part of the module SCH_S, below the
+// dictionaries: WORD_SCH consults it.
+//
+// Invariants: entries 0..Nprs-1 of pptr ascend strictly by MYSTRCMP, entry 0
+// is the low sentinel and entry Nprs-1 the high one, and every other entry
+// is a folded word that sorts strictly between them; so a search never
+// leaves the table and an insertion never lands on a sentinel. The
+// sentinels are constants outside the pool. Every text of the pool lies
+// wholly in one block; blocks are kept for the run.
+//
+// States: empty (the two sentinels; at start and after sch_s_release) ->
+// loaded (PERSON_IN, in full or in part) -> grown (ADD_SCH). A load in part
+// (more than 5000 words, no memory for one of them, a word with letters
+// that CP866 lacks, a read error) makes SCH_PWRITE refuse, since the file
+// holds words that the table does not.
+//
+// The file. It is read only when it is a regular file (or a link to one).
+// A file that is valid UTF-8 with Cyrillic in it is what a Linux editor
+// writes: it is read as UTF-8 and converted to CP866; every other file is
+// CP866. A line ends at LF, CR LF, a lone CR or a NUL, so that no two words
+// are glued and none is cut. The file written is always CP866 with CR LF,
+// made as a new file beside the old one (created exclusively, never through
+// a link) that takes the old one's name, owner, group and permissions; a
+// symbolic link stays and its target is replaced; a file with several hard
+// links is not replaced, the new one being kept beside it.
+
+#include "scan/sch_s_pers.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "base/cp866.h"
+#include "base/fio.h"
+#include "base/misc.h"
+#include "dict/sch_data.h"
+#include "scan/sch_s_internal.h"
+
+namespace sver {
+
+namespace {
+
+// Why the last PERSON_IN found no file to read ("" when it did).
+std::string pers_failure;
+
+void pers_fail(const char* name, const char* why) {
+    pers_failure = std::string(name) + ": " + why;
+}
+
+int sch_s_len(const unsigned char* s) {
+    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
+}
+
+// ADD_SCH folds a word here.
+std::array<unsigned char, SCH_S_BUF_SIZE> pers_folded{};
+
+constexpr unsigned char SCH_S_LOW[] = {0x05, 0x10, 0x11, 0};
+constexpr unsigned char SCH_S_HIGH[] = {0xFE, 0xFD, 0xFC, 0};
+
+constexpr auto SCH_S_NO_ROOM = cp866("Нет места для персонального словаря.");
+constexpr auto SCH_S_PARTIAL =
+    cp866("Персональный словарь прочитан не весь - не записан, чтобы не потерять слова");
+static_assert(SCH_S_PARTIAL.size() <= 77);  // one row of the prompt box
+constexpr auto SCH_S_ADD_LONG = cp866("add_sch:1");
+constexpr auto SCH_S_NOT_CP866 =
+    cp866("В персональном словаре есть слова с буквами не из CP866 - они пропущены");
+static_assert(SCH_S_NOT_CP866.size() <= 77);
+constexpr auto SCH_S_NOT_SAVED =
+    cp866("Персональный словарь не записан - прежний файл оставлен без изменений");
+static_assert(SCH_S_NOT_SAVED.size() <= 77);
+constexpr auto SCH_S_SAVED_BESIDE =
+    cp866("У словаря несколько имен (жестких ссылок), он не изменен; новый записан в ");
+// Further names tried beside "NAME.new" when a file of that name exists.
+constexpr int SCH_S_NEW_TRIES = 99;
+
+// Room for every block the heap budget can give.
+constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
+std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
+int sch_s_nblocks = 0;
+bool sch_s_partial = false;
+// ADD_SCH folds a word that does not fit `word` here.
+std::array<unsigned char, SCH_S_MAX_TEXT + 1> sch_s_long{};
+
+// A new pool block, recorded so that it can be given back; nullptr when
+// none can be taken.
+unsigned char* sch_s_take_block() {
+    if (sch_s_nblocks == SCH_S_MAX_BLOCKS) return nullptr;
+    auto* b = static_cast<unsigned char*>(misc_alloc(SCH_S_BLOCK));
+    if (b) sch_s_blocks[sch_s_nblocks++] = b;
+    return b;
+}
+
+// Gives back the block taken last (one that broke the reserve).
+void sch_s_drop_block() {
+    misc_free(sch_s_blocks[--sch_s_nblocks], SCH_S_BLOCK);
+    sch_s_blocks[sch_s_nblocks] = nullptr;
+}
+
+// Is the file valid UTF-8 with a Cyrillic letter in it? Read in pieces; a
+// sequence cut by the end of a piece waits for the next one. Leaves the
+// file at its start, behind a UTF-8 byte order mark when it is UTF-8.
+bool sch_s_is_utf8(std::FILE* f) {
+    unsigned char buf[4096];
+    std::size_t have = 0;
+    bool cyrillic = false, valid = true, end = false;
+    while (valid && !end) {
+        std::size_t got = std::fread(buf + have, 1, sizeof buf - have, f);
+        end = got == 0;
+        have += got;
+        std::string_view s(reinterpret_cast<const char*>(buf), have);
+        std::size_t i = 0;
+        while (i < have && (end || have - i >= 4)) {
+            char32_t u = cp866_utf8_next(s, i);
+            if (u == CP866_BAD_UTF8) {
+                valid = false;
+                break;
+            }
+            if (u >= 0x0400 && u <= 0x04FF) cyrillic = true;
+        }
+        std::memmove(buf, buf + i, have - i);
+        have -= i;
+    }
+    std::rewind(f);
+    if (!valid || !cyrillic) return false;
+    unsigned char bom[3];
+    if (std::fread(bom, 1, 3, f) != 3 || bom[0] != 0xEF || bom[1] != 0xBB || bom[2] != 0xBF)
+        std::rewind(f);
+    return true;
+}
+
+// The CP866 byte of the UTF-8 character whose lead byte is c; -1 when it has
+// none (or the sequence is malformed: the file changed since it was looked at).
+int sch_s_utf8_char(std::FILE* f, int c) {
+    char seq[4] = {static_cast<char>(c)};
+    std::size_t n = 1;
+    for (int more = cp866_utf8_more(static_cast<unsigned char>(c)); more > 0; --more) {
+        int d = std::getc(f);
+        if (d == EOF) break;
+        if ((d & 0xC0) != 0x80) {
+            std::ungetc(d, f);
+            break;
+        }
+        seq[n++] = static_cast<char>(d);
+    }
+    std::size_t i = 0;
+    char32_t u = cp866_utf8_next(std::string_view(seq, n), i);
+    return u == CP866_BAD_UTF8 || i != n ? -1 : cp866_from_unicode(u);
+}
+
+// Reads the next piece of a line: at most SCH_S_PERS_LINE characters, up to
+// and without its end (LF, CR LF, a lone CR, a NUL). From a UTF-8 file the
+// characters are converted; `lost` is set when one has no CP866 form, and
+// `ended` when the piece is the last of its line. False at the end of the
+// file, nothing read.
+bool sch_s_read_piece(std::FILE* f, bool utf8, unsigned char* buf, bool& lost, bool& ended) {
+    int n = 0;
+    lost = false;
+    ended = true;
+    bool any = false;
+    for (;;) {
+        if (n == SCH_S_PERS_LINE) {
+            ended = false;
+            break;
+        }
+        int c = std::getc(f);
+        if (c == EOF) break;
+        any = true;
+        if (c == '\n' || c == 0) break;
+        if (c == '\r') {
+            int d = std::getc(f);
+            if (d != '\n' && d != EOF) std::ungetc(d, f);
+            break;
+        }
+        if (utf8 && c >= 0x80) c = sch_s_utf8_char(f, c);
+        if (c < 0) {
+            lost = true;
+            continue;
+        }
+        buf[n++] = static_cast<unsigned char>(c);
+    }
+    buf[n] = 0;
+    return any;
+}
+
+// Says what went wrong while reading `name` on stderr and on the screen.
+void sch_s_tell_unheld(const char* name, long lost, long first_line) {
+    std::fprintf(stderr,
+                 "%s: %ld word(s) with letters outside CP866 left out (first on line %ld)\n", name,
+                 lost, first_line);
+    mess_err(SCH_S_NOT_CP866.c_str());
+}
+
+// The word of a piece: blanks and carriage returns around it removed,
+// folded to the normal form, in place.
+unsigned char* sch_s_clean(unsigned char* s) {
+    int n = sch_s_len(s);
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r')) s[--n] = 0;
+    while (*s == ' ' || *s == '\t') ++s;
+    for (unsigned char* p = s; *p; ++p) *p = sch_s_fold(*p);
+    return s;
+}
+
+bool sch_s_between_sentinels(const unsigned char* w) {
+    return MYSTRCMP(w, SCH_S_LOW) > 0 && MYSTRCMP(w, SCH_S_HIGH) < 0;
+}
+
+}  // namespace
+
+int Nprs = 2;
+std::array<const unsigned char*, SCH_S_PERS_CAP> pptr = {SCH_S_LOW, SCH_S_HIGH};
+std::array<unsigned char, SCH_S_PERS_CAP> prsadd = {1, 1};
+int middle = 0;
+char new_person_name[SCH_S_NAME_SIZE] = "";
+unsigned char* wabp = nullptr;
+std::string sch_pdic_fixed;
+
+namespace {
+
+// Set when a permanent addition was asked for during this run.
+int PersIsNew = 0;
+// The first free byte of the current pool block, and the free memory that
+// must remain when a further block is taken.
+unsigned char* wacp = nullptr;
+long Core_To_Left = SCH_S_RESERVE;
+
+}  // namespace
+
+unsigned char sch_s_fold(unsigned char c) {
+    return c == cp866_ch("─") ? '-' : sch_fold(c);
+}
+
+const std::string& sch_s_pers_failure() {
+    return pers_failure;
+}
+
+int EMPTY_LINE(const unsigned char* s) {
+    for (; *s; ++s)
+        if (*s != ' ' && *s != '\t' && *s != '\n') return 0;
+    return 1;
+}
+
+int sch_walloc_init(long par_coreleft) {
+    Core_To_Left = par_coreleft;
+    unsigned char* b = sch_s_take_block();
+    if (!b) return -1;
+    wabp = wacp = b;
+    if (misc_coreleft() < Core_To_Left) return -2;
+    return 1;
+}
+
+int sch_walloc(const unsigned char* text, const unsigned char** pnt) {
+    int n = sch_s_len(text);
+    if (n > SCH_S_MAX_TEXT) return -1;
+    if (!wabp || (wacp - wabp) + n + 1 >= SCH_S_BLOCK) {
+        unsigned char* b = sch_s_take_block();
+        if (!b) return 0;
+        if (misc_coreleft() < Core_To_Left) {
+            sch_s_drop_block();
+            return 0;
+        }
+        wabp = wacp = b;
+    }
+    std::memcpy(wacp, text, static_cast<std::size_t>(n) + 1);
+    *pnt = wacp;
+    wacp += n + 1;
+    return 1;
+}
+
+int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par) {
+    pers_failure.clear();
+    sch_s_release();
+    // The table holds its sentinels on every return.
+    pnt[0] = SCH_S_LOW;
+    pnt[1] = SCH_S_HIGH;
+    prsadd_par[0] = prsadd_par[1] = 1;
+    // A file that stands there but cannot be read is not passed over for
+    // the fixed place: its words would be lost at the next save.
+    FioRead in;
+    std::FILE* f = fio_fopen_read(name, &in);
+    if (!f && fio_exists(name)) {
+        pers_fail(name, in.why);
+        return -1;
+    }
+    if (!f && !sch_pdic_fixed.empty()) f = fio_fopen_read(sch_pdic_fixed.c_str());
+    if (!f) {
+        pers_fail(name, in.why);
+        return -1;
+    }
+    PersIsNew = 0;
+    int r = sch_walloc_init(SCH_S_RESERVE);
+    if (r == -1) post_mortem(SCH_S_NO_ROOM.c_str());
+    if (r == -2) {
+        mess_err(SCH_S_NO_ROOM.c_str());
+        std::fclose(f);
+        return 0;
+    }
+
+    const bool utf8 = sch_s_is_utf8(f);
+    int count = 1;
+    long line = 1, lost_words = 0, first_lost = 0;
+    unsigned char piece[SCH_S_PERS_LINE + 1];
+    bool lost = false, ended = false;
+    for (; sch_s_read_piece(f, utf8, piece, lost, ended); line += ended ? 1 : 0) {
+        if (lost) {
+            if (lost_words++ == 0) first_lost = line;
+            sch_s_partial = true;
+            continue;
+        }
+        if (EMPTY_LINE(piece)) continue;
+        unsigned char* w = sch_s_clean(piece);
+        if (!*w) continue;
+        if (count == SCH_S_PERS_CAP - 1) {  // 5000 words are in; this one is not
+            sch_s_partial = true;
+            break;
+        }
+        if (sch_walloc(w, &pnt[count]) != 1) {
+            mess_err(SCH_S_NO_ROOM.c_str());
+            sch_s_partial = true;
+            break;
+        }
+        prsadd_par[count++] = 1;
+    }
+    if (std::ferror(f)) {
+        std::fprintf(stderr, "%s: %s\n", name, std::strerror(errno));
+        sch_s_partial = true;
+    }
+    std::fclose(f);
+    if (lost_words > 0) sch_s_tell_unheld(name, lost_words, first_lost);
+
+    // A file edited by hand may be in any order and repeat itself.
+    std::sort(pnt + 1, pnt + count,
+              [](const unsigned char* a, const unsigned char* b) { return MYSTRCMP(a, b) < 0; });
+    int n = 1;
+    for (int i = 1; i < count; ++i) {
+        if (!sch_s_between_sentinels(pnt[i])) continue;
+        if (n > 1 && MYSTRCMP(pnt[i], pnt[n - 1]) == 0) continue;
+        pnt[n++] = pnt[i];
+    }
+    pnt[n] = SCH_S_HIGH;
+    prsadd_par[n] = 1;
+    return n + 1;
+}
+
+// Bisection between the sentinels, then one look at the neighbour. Example:
+// in {LOW, дом, кот, HIGH} the word кит ends with middle 1 (дом) and 0,
+// кот with middle 2 and 1.
+int PERSON_FIND(const unsigned char* w) {
+    int begin = 0, end = Nprs - 1;
+    for (;;) {
+        int half = (end - begin) / 2;
+        if (half == 0) break;
+        middle = begin + half;
+        int r = MYSTRCMP(w, pptr[middle]);
+        if (r < 0) {
+            end = middle;
+        } else if (r > 0) {
+            begin = middle;
+        } else {
+            return 1;
+        }
+    }
+    int r = MYSTRCMP(w, pptr[middle]);
+    if (r == 0) return 1;
+    if (r < 0) {
+        --middle;
+        return 0;
+    }
+    if (MYSTRCMP(w, pptr[middle + 1]) == 0) {
+        ++middle;
+        return 1;
+    }
+    return 0;
+}
+
+int ADD_SCH(int mode, const unsigned char* nword) {
+    if (middle < 0) middle = 1;
+    if (middle > Nprs) middle = Nprs - 1;
+    if (mode == 'a') PersIsNew = 1;
+    int n = sch_s_len(nword);
+    unsigned char* folded = n < SCH_S_BUF_SIZE ? pers_folded.data() : sch_s_long.data();
+    if (n <= SCH_S_MAX_TEXT) {
+        for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
+        folded[n] = 0;
+    }
+    if (Nprs >= SCH_S_PERS_CAP) return 0;
+    if (n > SCH_S_MAX_TEXT) post_mortem(SCH_S_ADD_LONG.c_str());
+    const unsigned char* text = nullptr;
+    if (sch_walloc(folded, &text) == 0) return -2;
+    if (PERSON_FIND(text)) return 1;
+    int at = middle + 1;
+    std::memmove(&pptr[at + 1], &pptr[at], static_cast<std::size_t>(Nprs - at) * sizeof pptr[0]);
+    std::memmove(&prsadd[at + 1], &prsadd[at], static_cast<std::size_t>(Nprs - at));
+    pptr[at] = text;
+    prsadd[at] = mode == 'a' ? 1 : 0;
+    ++Nprs;
+    return 1;
+}
+
+int sch_pdic_isnew() {
+    return PersIsNew ? 1 : 0;
+}
+
+int SCH_PWRITE(const char* pname) {
+    if (pname && *pname) {
+        if (std::strlen(pname) >= SCH_S_NAME_SIZE) return 0;
+        std::strcpy(new_person_name, pname);
+    }
+    if (sch_s_partial) {
+        mess_err(SCH_S_PARTIAL.c_str());
+        return 0;
+    }
+    return PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
+}
+
+int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
+               int N) {
+    if (!name || !*name) return -1;
+    // The file that is replaced: the name itself, or the file its link
+    // leads to. Anything but a regular file that can be read is left alone.
+    std::string target;
+    struct stat st;
+    int there = fio_target(name, target, st);
+    if (there == 0) target = name;
+    if (there < 0 ||
+        (there == 1 && (!S_ISREG(st.st_mode) || ::access(target.c_str(), R_OK) != 0))) {
+        mess_err(SCH_S_NOT_SAVED.c_str());
+        return -1;
+    }
+    std::string fresh;
+    int fd = -1;
+    for (int k = 0; k <= SCH_S_NEW_TRIES && fd < 0; ++k) {
+        fresh = target + ".new" + (k == 0 ? std::string() : std::to_string(k));
+        fd = fio_create(fresh.c_str(), there == 1 ? 0600 : 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        mess_err(SCH_S_NOT_SAVED.c_str());
+        return -1;
+    }
+    if (there == 1) fio_take_owner_mode(fd, st);
+    std::FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    bool ok = f != nullptr;
+    for (int i = 1; i < N - 1 && ok; ++i)
+        if (flags[i] != 0)
+            ok = std::fputs(reinterpret_cast<const char*>(pnt[i]), f) >= 0 &&
+                 std::fputs("\r\n", f) >= 0;
+    ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+    if (f) ok = std::fclose(f) == 0 && ok;
+    if (ok && there == 1 && st.st_nlink > 1) {
+        // Replacing it would split its names, the others keeping the old words.
+        std::string text = SCH_S_SAVED_BESIDE.c_str() + cp866_from_utf8(fresh);
+        mess_err(text.c_str());
+        return -1;
+    }
+    if (ok && std::rename(fresh.c_str(), target.c_str()) == 0) {
+        (void)fio_sync_dir(target.c_str());
+        return 1;
+    }
+    std::remove(fresh.c_str());
+    mess_err(SCH_S_NOT_SAVED.c_str());
+    return -1;
+}
+
+void sch_s_release() {
+    while (sch_s_nblocks > 0) sch_s_drop_block();
+    wabp = wacp = nullptr;
+    Nprs = 2;
+    pptr[0] = SCH_S_LOW;
+    pptr[1] = SCH_S_HIGH;
+    prsadd[0] = prsadd[1] = 1;
+    middle = 0;
+    PersIsNew = 0;
+    sch_s_partial = false;
+    new_person_name[0] = 0;
+}
+
+}  // namespace sver
