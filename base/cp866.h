@@ -159,6 +159,21 @@ consteval unsigned char cp866_ch(const char (&utf8)[N]) {
 }
 static_assert(cp866_ch("К") == 0x8A && cp866_ch("ё") == 0xF1 && cp866_ch("─") == 0xC4);
 
+// Cyrillic letter case: а-п and р-я to А-П and Р-Я, and back; ё, Ё and
+// every other code unchanged.
+constexpr unsigned char cp866_upper(unsigned char c) {
+    if (c >= 0xA0 && c <= 0xAF) return static_cast<unsigned char>(c - 0xA0 + 0x80);
+    if (c >= 0xE0 && c <= 0xEF) return static_cast<unsigned char>(c - 0xE0 + 0x90);
+    return c;
+}
+constexpr unsigned char cp866_lower(unsigned char c) {
+    if (c >= 0x80 && c <= 0x8F) return static_cast<unsigned char>(c - 0x80 + 0xA0);
+    if (c >= 0x90 && c <= 0x9F) return static_cast<unsigned char>(c - 0x90 + 0xE0);
+    return c;
+}
+static_assert(cp866_upper(cp866_ch("я")) == cp866_ch("Я") && cp866_upper(cp866_ch("ё")) == 0xF1 &&
+              cp866_lower(cp866_ch("П")) == cp866_ch("п") && cp866_lower('A') == 'A');
+
 // Run-time conversions. A character without a CP866 form becomes `bad`.
 std::string cp866_from_utf8(std::string_view utf8, char bad = '?');
 std::string cp866_to_utf8(std::string_view cp866);

@@ -42,7 +42,22 @@ extern unsigned char* alldata;
 extern unsigned char* pfree;
 
 // Bit 1: personal dictionary and stem/ending analysis; bit 4: large dictionary.
+// 7 between searches; written only through SchDicMode (and by INIT_SCH).
 extern int DIC_MODE;
+
+// Selects the dictionaries WORD_SCH consults for the guard's lifetime and
+// puts the previous selection back at its end, however the scope is left.
+// Example: { SchDicMode m(4); WORD_SCH(w); } asks the large dictionary alone.
+class SchDicMode {
+  public:
+    explicit SchDicMode(int mode) : saved_(DIC_MODE) { DIC_MODE = mode; }
+    ~SchDicMode() { DIC_MODE = saved_; }
+    SchDicMode(const SchDicMode&) = delete;
+    SchDicMode& operator=(const SchDicMode&) = delete;
+
+  private:
+    int saved_;
+};
 // 1 when the large dictionary is open.
 extern int CEN_ACTIVE;
 

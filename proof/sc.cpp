@@ -13,6 +13,7 @@
 
 #include "base/cp866.h"
 #include "base/misc.h"
+#include "proof/ck.h"
 #include "scan/sch_s.h"
 #include "suggest/sg.h"
 #include "textfile/fl.h"
@@ -34,23 +35,6 @@ char sss[SC_WORD_SIZE];
 unsigned char tbuf[SC_TBUF_ROWS][SC_TBUF_COLS];
 int t_errline = 0;
 unsigned char emptyline[1] = {0};
-
-namespace {
-
-// Blanks and table frames around a line: space, tab, '|', '│' and '║'.
-constexpr bool sc_is_frame(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '|' || c == cp866_ch("│") || c == cp866_ch("║");
-}
-static_assert(sc_is_frame(0xB3) && sc_is_frame(0xBA) && !sc_is_frame(cp866_ch("─")));
-
-// Copies at most SC_LINE_SIZE - 1 characters of `from`; the rest of `to` is
-// zero, so that a scan position behind the copied text meets only its end.
-void sc_copy_line(unsigned char (&to)[SC_LINE_SIZE], const unsigned char* from) {
-    std::memset(to, 0, SC_LINE_SIZE);
-    for (int i = 0; i < SC_LINE_SIZE - 1 && from[i]; ++i) to[i] = from[i];
-}
-
-}  // namespace
 
 void sc_geterr_init() {
     nl = 1;
@@ -86,23 +70,7 @@ int sc_geterr() {
 }
 
 int sc_line(const unsigned char* L1, const unsigned char* L2, unsigned char err_no[2]) {
-    unsigned char b1[SC_LINE_SIZE];
-    unsigned char b2[SC_LINE_SIZE];
-    sc_copy_line(b1, L1);
-    sc_copy_line(b2, L2);
-    for (int i = 0; i < skip_begin && b1[i]; ++i) b1[i] = ' ';
-    for (int i = 0; i < skip_begin && b2[i]; ++i) b2[i] = ' ';
-
-    std::size_t n = std::strlen(reinterpret_cast<const char*>(b1));
-    while (n > 0 && sc_is_frame(b1[n - 1])) b1[--n] = 0;
-    int i = 0;
-    while (i < skip_begin && b2[i]) ++i;
-    while (b2[i] && sc_is_frame(b2[i])) ++i;
-
-    if (LINE_SCH(b1, b2 + i, err_no) == 1) return 1;
-    int pos = sch_pos0inq();
-    if (pos != 0) SCH_POS0(pos + i);
-    return 0;
+    return ck_line(L1, L2, err_no);
 }
 
 // ---------------------------------------------------------------------------

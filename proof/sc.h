@@ -36,8 +36,6 @@ extern char sss[SC_WORD_SIZE];
 // error line begins; filled and used by the error display.
 extern unsigned char tbuf[SC_TBUF_ROWS][SC_TBUF_COLS];
 extern int t_errline;
-// Leading columns of every line left out of the check.
-inline constexpr int skip_begin = 0;
 // The empty line that stands for the line after the last.
 extern unsigned char emptyline[1];
 
@@ -52,13 +50,8 @@ void sc_geterr_init();
 // 0: the end of the file, no further unrecognised word.
 int sc_geterr();
 
-// Judges line L1 from the scan position on, with L2 the next line; the
-// result and err_no are LINE_SCH's. Trailing blanks and frame characters
-// (space, tab, '|', '│', '║') of L1 are dropped and leading ones of L2
-// skipped first, so that a hyphen at the right edge of a table cell still
-// ends the line. A scan position left in L2 is given as an index into L2
-// itself. Neither line is changed. Example: "при-   │" / "│ вет" with
-// привет known gives 0 and the scan position 5 (behind "вет" in "│ вет").
+// Judges line L1 from the scan position on, with L2 the next line, through
+// the checking core: ck_line (proof/ck.h) says how.
 int sc_line(const unsigned char* L1, const unsigned char* L2, unsigned char err_no[2]);
 
 // ---------------------------------------------------------------------------

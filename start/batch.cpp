@@ -1,6 +1,5 @@
-// The modes without a screen. Every word is judged through sc_line and the
-// line scanner, as the error cursor of the interactive check judges it, and
-// every suggestion comes from the suggestion generator in its own order.
+// The modes without a screen. Every word is judged and every correction
+// found through the checking core, as in the interactive check.
 // Inside, text is CP866 as everywhere; UTF-8 is converted at the edges,
 // one code point to one CP866 character, so that an index into a converted
 // line is a character offset into the input.
@@ -20,7 +19,7 @@
 #include "base/cp866.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "proof/sc.h"
+#include "proof/ck.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
@@ -38,6 +37,9 @@ namespace {
 constexpr std::size_t BATCH_TOKEN_MAX = FL_LINE_MAX;
 // Block of the list mode's reader; the encoding is judged on the first one.
 constexpr std::size_t BATCH_BLOCK = 64 * 1024;
+
+// The line after the last.
+const unsigned char BATCH_NO_LINE[1] = {0};
 
 // The verdicts of single words.
 constexpr auto BATCH_KNOWN = cp866("верно");
@@ -89,54 +91,10 @@ std::string batch_text(EncKind e, const unsigned char* s, std::size_t n) {
     return out;
 }
 
-// The suggestions for an unrecognised word (CP866, as written), in the
-// word's capitalisation: the wider search's ranked list, or with
-// --classic the classic generator's list in its own order.
+// The corrections the script modes give: the ranked list, or with
+// --classic the classic one.
 std::vector<std::string> batch_suggest(const unsigned char* w, std::size_t n) {
-    unsigned char buf[SG_WORD_SIZE];
-    if (n >= SG_LONG_WORD) n = SG_LONG_WORD;
-    std::memcpy(buf, w, n);
-    buf[n] = 0;
-    capitalizing = rs_tolower(buf);
-    if (!batch_classic) {
-        std::vector<std::string> list = ws_suggest(buf);
-        for (std::string& s : list) {
-            unsigned char cap[SG_WORD_SIZE];
-            std::memcpy(cap, s.c_str(), s.size() + 1);
-            rs_capitalize(cap, capitalizing);
-            s = reinterpret_cast<const char*>(cap);
-        }
-        return list;
-    }
-    sg_list_open();
-    sg_collect(buf);
-    std::vector<std::string> list;
-    for (int k = 1; k < Nsg; ++k) list.emplace_back(reinterpret_cast<const char*>(sg_word[k]));
-    sg_list_close();
-    return list;
-}
-
-// The unrecognised stretches of one word (a run of word characters that
-// begins with a letter), as the scanner reports them: first and last index
-// in the word. A word too long for the scanner is one stretch.
-struct batch_span {
-    int first, last;
-};
-std::vector<batch_span> batch_judge_word(const unsigned char* w, std::size_t n) {
-    std::vector<batch_span> spans;
-    if (n > BATCH_TOKEN_MAX) {
-        spans.push_back({0, static_cast<int>(n) - 1});
-        return spans;
-    }
-    unsigned char word[SC_LINE_SIZE];
-    std::memcpy(word, w, n);
-    word[n] = 0;
-    const unsigned char none[1] = {0};
-    unsigned char err_no[2] = {0, 0};
-    SCH_POS0(0);
-    while (sc_line(word, none, err_no) == 1) spans.push_back({err_no[0], err_no[1]});
-    SCH_POS0(0);
-    return spans;
+    return ck_suggest(w, n, batch_classic ? CK_CLASSIC : CK_RANKED);
 }
 
 // ---------------------------------------------------------------------------
@@ -164,10 +122,10 @@ std::vector<BatchCacheSlot>& batch_cache() {
 }
 
 // The stretches of a word, through the cache.
-void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<batch_span>& spans) {
+void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<CkSpan>& spans) {
     spans.clear();
     if (n > BATCH_CACHE_WORD) {
-        spans = batch_judge_word(w, n);
+        spans = ck_word(w, n);
         return;
     }
     std::uint32_t h = 2166136261u;
@@ -177,7 +135,7 @@ void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<batch_
         for (int k = 0; k < slot.spans; ++k) spans.push_back({slot.span[k][0], slot.span[k][1]});
         return;
     }
-    spans = batch_judge_word(w, n);
+    spans = ck_word(w, n);
     if (spans.size() > 2) return;
     slot.len = static_cast<unsigned char>(n);
     std::memcpy(slot.word, w, n);
@@ -202,7 +160,7 @@ bool batch_by_words(const unsigned char* l, std::size_t n, EncKind e, std::strin
             last_end = i + 1;
             break;
         }
-    std::vector<batch_span> spans;
+    std::vector<CkSpan> spans;
     for (std::size_t i = 0; i < last_end;) {
         if (!sch_s_is_letter(l[i])) {
             ++i;
@@ -211,7 +169,7 @@ bool batch_by_words(const unsigned char* l, std::size_t n, EncKind e, std::strin
         std::size_t j = i;
         while (j < n && sch_s_is_word_char(l[j])) ++j;
         batch_cached_word(l + i, j - i, spans);
-        for (const batch_span& sp : spans) {
+        for (const CkSpan& sp : spans) {
             batch_put(e, l + i + sp.first, static_cast<std::size_t>(sp.last - sp.first + 1), out);
             out += '\n';
         }
@@ -334,11 +292,11 @@ int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* o
         std::string cur = std::move(q.front());
         q.pop_front();
         more();
-        const unsigned char* next = q.empty() ? emptyline : batch_u(q.front());
+        const unsigned char* next = q.empty() ? BATCH_NO_LINE : batch_u(q.front());
         const unsigned char* l = batch_u(cur);
         out_text.clear();
         if (sch_pos0inq() != 0 || !batch_by_words(l, cur.size(), e, out_text)) {
-            while (sc_line(l, next, err_no) == 1) {
+            while (ck_line(l, next, err_no) == 1) {
                 batch_put(e, l + err_no[0], static_cast<std::size_t>(err_no[1] - err_no[0] + 1),
                           out_text);
                 out_text += '\n';
@@ -373,9 +331,9 @@ struct BatchPipe {
             }
             std::size_t j = i;
             while (j < n && sch_s_is_word_char(s[j])) ++j;
-            std::vector<batch_span> spans = batch_judge_word(s + i, j - i);
+            std::vector<CkSpan> spans = ck_word(s + i, j - i);
             if (spans.empty() && !terse) o += "*\n";
-            for (const batch_span& sp : spans) {
+            for (const CkSpan& sp : spans) {
                 const unsigned char* w = s + i + sp.first;
                 const std::size_t wn = static_cast<std::size_t>(sp.last - sp.first + 1);
                 const std::size_t offset = base + i + static_cast<std::size_t>(sp.first);
@@ -489,12 +447,12 @@ int batch_words(const std::vector<std::string>& words, const std::string& enc, s
     for (const std::string& given : words) {
         std::string w = batch_to_cp866(e, given.data(), given.size());
         if (w.size() > static_cast<std::size_t>(FL_LINE_MAX)) w.resize(FL_LINE_MAX);
-        unsigned char line[SC_LINE_SIZE];
+        unsigned char line[CK_LINE_SIZE];
         std::memcpy(line, w.c_str(), w.size() + 1);
         const unsigned char none[1] = {0};
         unsigned char err_no[2] = {0, 0};
         SCH_POS0(0);
-        const int bad = sc_line(line, none, err_no);
+        const int bad = ck_line(line, none, err_no);
         SCH_POS0(0);
         // The verdict in CP866, shown in the word's encoding.
         std::string v;

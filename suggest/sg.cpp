@@ -542,22 +542,6 @@ int sg_kbd() {
 // ---------------------------------------------------------------------------
 // Letter case
 
-unsigned char r_toupper(unsigned char ch) {
-    if (ch >= cp866_ch("а") && ch <= cp866_ch("п"))
-        return static_cast<unsigned char>(ch - cp866_ch("а") + cp866_ch("А"));
-    if (ch >= cp866_ch("р") && ch <= cp866_ch("я"))
-        return static_cast<unsigned char>(ch - cp866_ch("р") + cp866_ch("Р"));
-    return ch;
-}
-
-unsigned char r_tolower(unsigned char ch) {
-    if (ch >= cp866_ch("А") && ch <= cp866_ch("П"))
-        return static_cast<unsigned char>(ch - cp866_ch("А") + cp866_ch("а"));
-    if (ch >= cp866_ch("Р") && ch <= cp866_ch("Я"))
-        return static_cast<unsigned char>(ch - cp866_ch("Р") + cp866_ch("р"));
-    return ch;
-}
-
 int rs_tolower(unsigned char* str) {
     int mode = 1;
     if (sg_is_capital(str[0])) mode = sg_is_capital(str[1]) ? 0 : 2;

@@ -261,8 +261,12 @@ int sg_add(const unsigned char* nw);
 
 // CP866 letter case: а-п, р-я <-> А-П, Р-Я; ё and Ё and every other byte
 // unchanged.
-unsigned char r_toupper(unsigned char ch);
-unsigned char r_tolower(unsigned char ch);
+inline unsigned char r_toupper(unsigned char ch) {
+    return cp866_upper(ch);
+}
+inline unsigned char r_tolower(unsigned char ch) {
+    return cp866_lower(ch);
+}
 // Lowers the word in place; returns its capitalisation mode, decided by its
 // first two characters (capitals are 80h-9Fh; Ё is not one).
 int rs_tolower(unsigned char* str);

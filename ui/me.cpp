@@ -472,14 +472,6 @@ unsigned char me_me1() {
     return me_menu(&m, 2);
 }
 
-unsigned char rus_toupper(unsigned char c) {
-    if (c >= cp866_ch("а") && c <= cp866_ch("п"))
-        return static_cast<unsigned char>(c - cp866_ch("а") + cp866_ch("А"));
-    if (c >= cp866_ch("р") && c <= cp866_ch("я"))
-        return static_cast<unsigned char>(c - cp866_ch("р") + cp866_ch("Р"));
-    return c;
-}
-
 void me_inq0(const char* lword, const char* rword, const char* Help_par) {
     me_inq_show(&inq0, lword, rword, Help_par, DATA_TEXT_SIZE);
 }

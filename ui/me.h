@@ -109,7 +109,9 @@ unsigned char me_me1();
 
 // Cyrillic upper case: а-п and р-я to А-П and Р-Я; ё and every other code
 // unchanged.
-unsigned char rus_toupper(unsigned char c);
+inline unsigned char rus_toupper(unsigned char c) {
+    return cp866_upper(c);
+}
 
 // --- Prompts and the line editor ---
 
