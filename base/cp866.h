@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -158,6 +159,45 @@ consteval unsigned char cp866_ch(const char (&utf8)[N]) {
     return static_cast<unsigned char>(c);
 }
 static_assert(cp866_ch("К") == 0x8A && cp866_ch("ё") == 0xF1 && cp866_ch("─") == 0xC4);
+
+// A CP866 text seen without copying: bytes as unsigned char, with its
+// length, and the same bytes as char for stdio and std::string. Made from a
+// NUL-terminated text or from a pointer and a length.
+class Cp866View {
+  public:
+    constexpr Cp866View() = default;
+    constexpr Cp866View(const unsigned char* s, std::size_t n) : p_(s), n_(n) {}
+    explicit Cp866View(const unsigned char* s) : p_(s), n_(std::strlen(chars_of(s))) {}
+    explicit Cp866View(const char* s) : Cp866View(bytes_of(s)) {}
+    explicit Cp866View(const std::string& s) : p_(bytes_of(s.data())), n_(s.size()) {}
+
+    constexpr const unsigned char* data() const { return p_; }
+    constexpr std::size_t size() const { return n_; }
+    constexpr int len() const { return static_cast<int>(n_); }
+    constexpr bool empty() const { return n_ == 0; }
+    constexpr unsigned char operator[](std::size_t i) const { return p_[i]; }
+    constexpr const unsigned char* begin() const { return p_; }
+    constexpr const unsigned char* end() const { return p_ + n_; }
+    const char* chars() const { return chars_of(p_); }
+    std::string str() const { return std::string(chars(), n_); }
+
+    static const char* chars_of(const unsigned char* s) { return reinterpret_cast<const char*>(s); }
+    static const unsigned char* bytes_of(const char* s) {
+        return reinterpret_cast<const unsigned char*>(s);
+    }
+
+  private:
+    const unsigned char* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
+// The length of a NUL-terminated CP866 text.
+inline int cp866_len(const unsigned char* s) {
+    return Cp866View(s).len();
+}
+inline int cp866_len(const char* s) {
+    return Cp866View(s).len();
+}
 
 // Cyrillic letter case: а-п and р-я to А-П and Р-Я, and back; ё, Ё and
 // every other code unchanged.
