@@ -5,7 +5,9 @@
 # tools/freq/versions.txt. Installs the packages when running as root,
 # otherwise names the apt-get line to run. The output is the same byte for
 # byte on every run over the same package versions.
-#   tools/freq/regenerate.sh            all three files
+#   tools/freq/regenerate.sh            all three files, in place
+#   tools/freq/regenerate.sh --out DIR  all three files into DIR instead
+#                                       (ru_freq.tsv, heldout.txt, versions.txt)
 #   tools/freq/regenerate.sh --list     only print the document list
 # Every 10th running-text document (help pages, manual pages, guides) is held
 # out of the count; its text goes to the held-out file.
@@ -20,6 +22,12 @@ freq_min=2
 table=data/ru_freq.tsv
 heldout=tools/freq/heldout.txt
 versions=tools/freq/versions.txt
+if [ "${1:-}" = --out ]; then
+    [ -d "${2:-}" ] || { echo "regenerate: --out needs an existing directory" >&2; exit 2; }
+    table=$2/ru_freq.tsv
+    heldout=$2/heldout.txt
+    versions=$2/versions.txt
+fi
 
 freq_missing=()
 for p in "${freq_packages[@]}"; do
