@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the checker if needed and starts it. Without a file to check (with
-# no argument, or only --wider, --classic, --encoding=NAME) it opens a copy of
-# the bundled sample text, so the original stays as shipped.
+# no argument, or only --wider, --classic, --encoding=NAME) it opens a fresh
+# copy of the bundled sample text, so the original stays as shipped.
 #
 # A start of a built program costs a look at the modification times: the
 # packages are checked and CMake configured only when the build tree has not
@@ -30,7 +30,7 @@ fi
 # True when the program may be out of date.
 changed() {
   [ -f "$stamp" ] && [ -x "$build/sver" ] || return 0
-  [ -n "$(find "$here"/{start,dict,scan,textfile,proof,suggest,ui,data,CMakeLists.txt} \
+  [ -n "$(find "$here"/{base,start,dict,scan,textfile,proof,suggest,ui,data,CMakeLists.txt} \
     "$build/build.ninja" "$build/CMakeCache.txt" -newer "$stamp" -print -quit 2>/dev/null)" ]
 }
 
@@ -52,7 +52,8 @@ for a in "$@"; do
 done
 if [ -n "$sample" ]; then
   [ -d "$build/try" ] || mkdir -p "$build/try"
-  [ -f "$build/try/sample.txt" ] || cp "$here/data/sample.txt" "$build/try/sample.txt"
+  # A fresh copy at every start, so that the errors are there to correct.
+  cp -f "$here/data/sample.txt" "$build/try/sample.txt"
   cd "$build/try"
   exec "$build/sver" "$@" sample.txt
 fi
