@@ -5,7 +5,7 @@
 // one to the caller's sink and between candidates asks the sink's poll
 // whether to go on; the places of those polls set how soon a key is answered
 // on the screen, so they stand where the two passes need them. Each pass
-// selects its dictionaries for its own length only.
+// selects its dictionaries for as long as it runs (SchDicMode).
 #include <array>
 #include <cstring>
 
