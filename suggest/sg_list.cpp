@@ -127,8 +127,7 @@ void sg_work(unsigned char* uword) {
 }
 
 void sg_list_open() {
-    SL.sg_word =
-        static_cast<const unsigned char**>(misc_alloc(SG_ENTRIES * sizeof *SL.sg_word));
+    SL.sg_word = static_cast<const unsigned char**>(misc_alloc(SG_ENTRIES * sizeof *SL.sg_word));
     SL.store = static_cast<unsigned char*>(misc_alloc(SG_STORE_SIZE));
     if (!SL.sg_word || !SL.store) post_mortem("");
     SL.pwfree = SL.store;
