@@ -4,6 +4,7 @@
 // position that ck_line reports.
 #include "proof/ck.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/cp866.h"
@@ -70,17 +71,29 @@ std::vector<std::string> ck_suggest(const unsigned char* w, std::size_t n, CkLis
     std::memcpy(buf, w, n);
     buf[n] = 0;
     const int mode = rs_tolower(buf);
-    capitalizing = mode;
     std::vector<std::string> list;
-    if (which == CK_RANKED) {
-        list = ws_suggest(buf);
-    } else {
-        sg_list_open();
-        sg_collect(buf);
-        for (int k = 1; k < Nsg; ++k) list.emplace_back(reinterpret_cast<const char*>(sg_word[k]));
-        sg_list_close();
+    if (which == CK_CLASSIC) {
+        // The generator's words as the list on the screen would hold them:
+        // each once, within its limits; no poll ends the search early.
+        struct Collect {
+            std::vector<std::string>& words;
+            int used = 0;
+        } into{list};
+        auto take = [](void* ctx, const unsigned char* word) {
+            Collect& c = *static_cast<Collect*>(ctx);
+            std::string s(reinterpret_cast<const char*>(word));
+            if (std::find(c.words.begin(), c.words.end(), s) != c.words.end()) return 0;
+            const int len = static_cast<int>(s.size());
+            if (!sg_fits(static_cast<int>(c.words.size()), c.used, len)) return 1;
+            c.words.push_back(std::move(s));
+            c.used += len + 1;
+            return c.words.size() >= static_cast<std::size_t>(SG_MAX_SUGGESTIONS) ? 1 : 0;
+        };
+        const SgSink sink = {take, [](void*) { return 0; }, &into};
+        sg_passes(buf, mode, sink);
         return list;  // the generator gives its words capitalised already
     }
+    list = ws_suggest(buf);
     for (std::string& s : list) {
         unsigned char cap[SG_WORD_SIZE];
         std::memcpy(cap, s.c_str(), s.size() + 1);

@@ -15,7 +15,7 @@
 #include "base/misc.h"
 #include "proof/ck.h"
 #include "scan/sch_s.h"
-#include "suggest/sg.h"
+#include "suggest/sg_list.h"
 #include "textfile/fl.h"
 #include "ui/dr.h"
 #include "ui/k.h"

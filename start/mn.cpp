@@ -16,7 +16,7 @@
 #include "proof/sc.h"
 #include "scan/sch_s.h"
 #include "start/opt.h"
-#include "suggest/sg.h"
+#include "suggest/sg_list.h"
 #include "textfile/fl.h"
 #include "ui/k.h"
 #include "ui/me.h"

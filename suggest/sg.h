@@ -1,40 +1,32 @@
-// Suggestions for an unrecognised word (module SG): the generator that makes
-// candidates by small edits and tests them against the dictionaries, the
-// list in the menu box that the user works while the search goes on, and the
-// CP866 letter case of the list. Owns the list (two blocks taken from the
-// heap budget for one request and given back at its end), the candidate
-// buffer `tword` and the substitution record `rep`; never changes a
-// dictionary.
+// Suggestions for an unrecognised word (module SG), the generator: the
+// candidates made by small edits of the word and tested against the
+// dictionaries, their tables, and the CP866 letter case. Every recognised
+// candidate goes to a sink given by the caller, which also says between
+// candidates whether to go on; the list on the screen (suggest/sg_list.h) is
+// one such caller, the checking core another. Owns the candidate buffer
+// `tword` and the substitution record `rep`; draws nothing, reads no key and
+// never changes a dictionary.
 #pragma once
 
 #include <cstddef>
 
 #include "base/cp866.h"
-#include "ui/me.h"
 
 namespace sver {
 
 // ---------------------------------------------------------------------------
-// Capacities and places
+// Capacities
 
-// The entry table: the refusal entry and at most 53 suggestions.
+// Every list of suggestions keeps these limits: an entry table of the
+// refusal entry and at most 53 suggestions, and a text store of the
+// suggestions with their terminators, one after another (see sg_fits).
 inline constexpr int SG_ENTRIES = 54;
 inline constexpr int SG_MAX_SUGGESTIONS = SG_ENTRIES - 1;
-// The text store: the suggestions with their terminators, one after another.
 inline constexpr int SG_STORE_SIZE = 280;
 // A candidate: at most 80 characters and a NUL.
 inline constexpr int SG_WORD_SIZE = 84;
 // Words of this length or more are cut to it before the search.
 inline constexpr int SG_LONG_WORD = 79;
-// The list row: columns 1-78 of the menu row.
-inline constexpr int SG_ROW_LEN = 78;
-inline constexpr int SG_ROW_COL = 1;
-// The two labels on the item help row, and the key help on the help line.
-inline constexpr int SG_CHOICE_COL = 2;
-inline constexpr int SG_STATE_COL = 50;
-inline constexpr int SG_HELP_COL = 31;
-// Below the frame: rows 23-24, blanked with the menu box on every redraw.
-inline constexpr me_area SG_BELOW_FRAME = {0, 79, 23, 24};
 
 // ---------------------------------------------------------------------------
 // Tables of the generator: NUL-terminated CP866 strings one after another,
@@ -172,22 +164,35 @@ struct sg_rep_record {
     const unsigned char* chg;
     int lchg;
 };
-extern sg_rep_record rep;
-// The candidate under construction.
-extern unsigned char tword[SG_WORD_SIZE];
 
-// Suggestions for `uword`, a word in lower case (sg_main lowers it): both
-// passes of the eleven edits, memory dictionaries (DIC_MODE 3) first, then
-// the large dictionary (DIC_MODE 4), every recognised candidate going to the
-// list at once. A word of 79 characters or more is cut to 79 in place after
-// the notice "Длинное слово". Returns once sg_kbd has given 1: at a poll
-// while the search goes on, or after it has ended.
-void sg_work(unsigned char* uword);
-// Both passes over `word` (lower case, at most 79 characters) into the open
-// list, without the end: 1 when the user decided at a poll, 0 when the
-// search ran to its end or the list filled up.
-int sg_passes(const unsigned char* word);
-// Applies rep to s into d. 1: the pattern stands at spos and d holds the
+// Where the generator's words go, and whom it asks between candidates
+// whether to go on. `take` gets each recognised candidate in the word's
+// capitalisation (NUL-terminated, in a buffer the generator reuses) and
+// answers nonzero once the list takes no more; `poll` answers nonzero when
+// the search is to end there (the user has decided). Both get `ctx`.
+struct SgSink {
+    int (*take)(void* ctx, const unsigned char* word);
+    int (*poll)(void* ctx);
+    void* ctx;
+};
+
+// Both passes of the eleven edits over `word` (lower case, at most
+// SG_LONG_WORD characters): the memory dictionaries (DIC_MODE 3) first, then
+// the large dictionary (DIC_MODE 4), each recognised candidate given to
+// sink.take at once in the capitalisation `capitalizing` (a mode of
+// rs_tolower). 1 when a poll ended the search; 0 when it ran to its end or
+// the sink took no more. DIC_MODE is as it was afterwards.
+int sg_passes(const unsigned char* word, int capitalizing, const SgSink& sink);
+
+// Whether a list of `n` suggestions whose texts take `used` bytes of the
+// text store (terminators included) takes one more of `len` characters:
+// below SG_MAX_SUGGESTIONS entries, within SG_STORE_SIZE bytes. A list stops
+// the search once a candidate does not fit or it holds SG_MAX_SUGGESTIONS.
+constexpr bool sg_fits(int n, int used, int len) {
+    return n < SG_MAX_SUGGESTIONS && used + len + 1 <= SG_STORE_SIZE;
+}
+
+// Applies `rep` to s into d. 1: the pattern stands at spos and d holds the
 // edited word; 0: it does not, d unchanged. An inconsistent record is fatal
 // (post_mortem with an empty tag). Example: s = "кусок", spos 3, pat "ок",
 // lpat = ldpat = 2, chg "ка", lchg 2 gives "куска".
@@ -197,67 +202,8 @@ int strrep(unsigned char* d, const unsigned char* s);
 // dictionaries hold their words so.
 int F_WORD_SCH(const unsigned char* w);
 
-// The whole search for `word` (lower case, at most 79 characters) into the
-// list opened by sg_list_open, for the modes without a screen: no poll, no
-// redraw, both passes to their end (or until the list is full); the
-// suggestions and their order are those sg_work offers. Returns the number
-// of suggestions, Nsg - 1; DIC_MODE is 7 again afterwards.
-int sg_collect(const unsigned char* word);
-
-// When set, sg_work appends the wider search's ranked words (suggest/ws.h)
-// to the list once both passes have ended without a decision, leaving the
-// classic suggestions as they are; sg_collect never does.
-extern bool sg_wider;
-
-// Measures of the search since start-up: candidates judged by WORD_SCH.
-extern long sg_word_sch_calls;
-// The most suggestions the list takes (SG_MAX_SUGGESTIONS); the search ends
-// when it has them. A seam for tests and for timing the first suggestion.
-extern int sg_max_suggestions;
-
-// ---------------------------------------------------------------------------
-// List
-
-// The entry table (SG_ENTRIES slots): slot 0 the refusal entry, slots 1 to
-// Nsg - 1 the suggestions in the order found.
-extern const unsigned char** sg_word;
-// The first free byte of the text store.
-extern unsigned char* pwfree;
-// Entries, the refusal entry included; the selected entry (0 refuses); the
-// first entry shown on the list row.
-extern int Nsg;
-extern int cur_choise;
-extern int cur_left;
-// -1 no suggestion yet; 0 at least one, the search goes on; 1 search ended.
-extern int SG_FINISHED;
-// Capitalisation of the unrecognised word: 0 all capitals, 1 lower case,
-// 2 capitalised (rs_tolower).
-extern int capitalizing;
-
-// The refusal entry "▒ОТКАЗ▒".
-inline constexpr auto SG_REFUSAL = cp866("▒ОТКАЗ▒");
-
-// Offers suggestions for `pword` (NUL-terminated, in a buffer of at least 81
-// bytes) in the menu box and lets the user choose while the search goes on.
-// Returns the index of the chosen entry, 0 when the user refused; pword then
-// holds its text with the capitalisation of the word ("▒ОТКАЗ▒" for 0).
-// DIC_MODE is 7 again afterwards. Lack of memory for the list is fatal
-// (post_mortem with an empty tag).
-int sg_main(unsigned char* pword);
-// Takes the two blocks of the list and opens it with the refusal entry
-// selected; sg_list_close gives them back. sg_main's first and last steps.
-void sg_list_open();
-void sg_list_close();
-// Redraws the list area from the list state.
-void sg_display();
-// One poll: 0 go on (no key waiting, or a key that only moved the selection
-// or was answered with a click); 1 the user has decided, cur_choise holds
-// the decision.
-int sg_kbd();
-// Adds a candidate (lower case) in the word's capitalisation. 1 added (the
-// first is selected); -1 already in the list, or empty; 0 the list is full
-// (SG_MAX_SUGGESTIONS entries, or no room left in the text store), not added.
-int sg_add(const unsigned char* nw);
+// Candidates judged by WORD_SCH since start-up.
+long sg_word_sch_calls();
 
 // CP866 letter case: а-п, р-я <-> А-П, Р-Я; ё and Ё and every other byte
 // unchanged.
@@ -268,7 +214,8 @@ inline unsigned char r_tolower(unsigned char ch) {
     return cp866_lower(ch);
 }
 // Lowers the word in place; returns its capitalisation mode, decided by its
-// first two characters (capitals are 80h-9Fh; Ё is not one).
+// first two characters (capitals are 80h-9Fh; Ё is not one): 0 all
+// capitals, 1 lower case, 2 capitalised.
 int rs_tolower(unsigned char* str);
 // Mode 0: every letter raised; 2: the first raised, the rest lowered;
 // otherwise all lowered. An empty word is fatal (post_mortem, empty tag).

@@ -42,9 +42,6 @@
 
 namespace sver {
 
-long ws_nodes_visited = 0;
-long ws_candidates = 0;
-
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -195,11 +192,14 @@ struct WsRows {
     // it holds.
     int budget = WS_BUDGET;
     unsigned char cap = WS_CAP;
+    // Rows computed since start.
+    long visited = 0;
 
     void start(const unsigned char* word, int len, int limit = WS_BUDGET) {
         n = len;
         budget = std::min(limit, WS_BUDGET);
         cap = static_cast<unsigned char>(budget + 1);
+        visited = 0;
         q[0] = 0;
         for (int j = 1; j <= n; ++j) {
             q[j] = word[j - 1];
@@ -222,7 +222,7 @@ struct WsRows {
     // Row d for the letter c; returns the row's least cell (cap when
     // every cell is over the budget).
     int step(int d, unsigned char c) {
-        ++ws_nodes_visited;
+        ++visited;
         path[d] = c;
         const unsigned char* prev = row[d - 1];
         unsigned char* cur = row[d];
@@ -322,7 +322,10 @@ struct WsClassSet {
     }
 };
 
-struct WsIndex {
+// The module's state: the index, built at the first search and kept until
+// the dictionaries change or ws_release; the measures of the last search;
+// the rows of ws_distance.
+struct WsState {
     bool ready = false;
     long generation = 0;  // the load of the dictionaries it was built from
     WsTrie stems, ends;
@@ -343,9 +346,15 @@ struct WsIndex {
     std::vector<std::uint32_t> starts;
     long stem_count = 0;
 
+    // Trie nodes whose row the last search computed, and the forms it found
+    // within the budget before ranking.
+    long nodes_visited = 0;
+    long candidates = 0;
+    WsRows distance;
+
     const unsigned char* classes(std::uint32_t id) const { return pool.data() + starts[id - 1]; }
 };
-WsIndex ws;
+WsState ws;
 
 // Keeps each class list of the index once, numbered from 1.
 struct WsLists {
@@ -683,9 +692,9 @@ bool ws_accepted(const std::string& w) {
 }  // namespace
 
 std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
-    DIC_MODE = 7;
-    ws_nodes_visited = 0;
-    ws_candidates = 0;
+    SchDicMode all(7);
+    ws.nodes_visited = 0;
+    ws.candidates = 0;
     std::vector<std::string> out;
     int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(word)));
     if (n == 0 || n > WS_MAX_WORD || max <= 0) return out;
@@ -729,7 +738,8 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
     found.erase(std::unique(found.begin(), found.end(),
                             [](const WsFound& a, const WsFound& b) { return a.word == b.word; }),
                 found.end());
-    ws_candidates = static_cast<long>(found.size());
+    ws.nodes_visited = walk.r.visited;
+    ws.candidates = static_cast<long>(found.size());
     std::string typed(reinterpret_cast<const char*>(q));
     std::vector<std::pair<int, std::size_t>> ranked;
     for (std::size_t k = 0; k < found.size(); ++k)
@@ -744,7 +754,6 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
         if (!found[k].joined && !ws_accepted(w)) continue;
         out.push_back(w);
     }
-    DIC_MODE = 7;
     return out;
 }
 
@@ -752,12 +761,20 @@ int ws_distance(const unsigned char* typed, const unsigned char* intended) {
     int n = static_cast<int>(std::strlen(reinterpret_cast<const char*>(typed)));
     int m = static_cast<int>(std::strlen(reinterpret_cast<const char*>(intended)));
     if (n > WS_MAX_WORD || m > WS_MAX_DEPTH) return WS_OVER_BUDGET;
-    static WsRows r;
+    WsRows& r = ws.distance;
     r.start(typed, n);
     for (int d = 1; d <= m; ++d)
         if (r.step(d, intended[d - 1]) > WS_BUDGET) return WS_OVER_BUDGET;
     int v = m == 0 ? r.row[0][n] : r.last(m);
     return v > WS_BUDGET ? WS_OVER_BUDGET : v;
+}
+
+long ws_nodes_visited() {
+    return ws.nodes_visited;
+}
+
+long ws_candidates() {
+    return ws.candidates;
 }
 
 bool ws_ready() {

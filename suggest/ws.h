@@ -26,22 +26,24 @@ inline constexpr int WS_MAX_SUGGESTIONS = 15;
 // likeliest first, at most `max` of them, each in normal form (ё as е) and
 // accepted by F_WORD_SCH. Two words written together come back as two
 // words with a blank between them. Builds the index at the first call;
-// DIC_MODE is 7 afterwards.
+// searches all dictionaries (DIC_MODE 7), and DIC_MODE is as it was
+// afterwards.
 std::vector<std::string> ws_suggest(const unsigned char* word, int max = WS_MAX_SUGGESTIONS);
 
 // The weighted edit cost of reading `typed` as `intended` (both CP866 small
 // letters): 0 for the same word; an ordinary insertion, deletion or
-// substitution costs 10, the errors Russian writers make most cost less
-// (an unstressed vowel 4, a doubled letter 4, ь or ъ 5, a neighbouring key
-// 7, two neighbours swapped 6, щ for сч 4, ...). Costs above the search's
-// budget come back as WS_OVER_BUDGET.
+// substitution costs most, the errors Russian writers make most cost less
+// (an unstressed vowel least; a doubled letter, ь or ъ, щ for сч, two
+// neighbours swapped, ...; a neighbouring key a little more), and an edit
+// of the first letter a little more than elsewhere. Costs above the
+// search's budget (two ordinary edits) come back as WS_OVER_BUDGET.
 inline constexpr int WS_OVER_BUDGET = 255;
 int ws_distance(const unsigned char* typed, const unsigned char* intended);
 
 // Measures of the last search: trie nodes whose row was computed, and
 // candidate forms found within the budget before ranking.
-extern long ws_nodes_visited;
-extern long ws_candidates;
+long ws_nodes_visited();
+long ws_candidates();
 
 // True once the index is built; what it holds.
 bool ws_ready();

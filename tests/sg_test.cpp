@@ -1,6 +1,6 @@
-// Suggestions: the generator's edits and their order over both passes, the
-// list on the screen and its keys, the letter case, the polls while the
-// search goes on, and the limits of the list.
+// Suggestions: the generator's edits and their order over both passes, its
+// sink and poll, the list on the screen and its keys, the letter case, the
+// polls while the search goes on, and the limits of the list.
 #include "suggest/sg.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +14,9 @@
 #include "cen_util.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "suggest/sg_internal.h"
+#include "suggest/sg_list.h"
+#include "suggest/sg_list_internal.h"
 #include "test_util.h"
 #include "ui_test_util.h"
 
@@ -24,6 +27,10 @@ using test::E;
 using test::U;
 using test::W;
 using Words = std::vector<std::string>;
+
+SgListState& L() {
+    return sg_list_state();
+}
 
 // A stem far from every word under test, so that neither table is empty.
 constexpr const char* SG_FILLER = "ъъъъ";
@@ -38,7 +45,6 @@ class SgTest : public test::ScreenTest {
   protected:
     void TearDown() override {
         sch_w_release();
-        sg_max_suggestions = SG_MAX_SUGGESTIONS;
         sg_wider = false;
         misc_fail_alloc_after(0);
         DIC_MODE = 7;
@@ -71,13 +77,12 @@ class SgTest : public test::ScreenTest {
         std::string w = W(word);
         std::memcpy(buf_, w.c_str(), w.size() + 1);
         low_mem_keys(keys);
-        capitalizing = rs_tolower(buf_);
+        L().capitalizing = rs_tolower(buf_);
         sg_list_open();
         sg_work(buf_);
         Words out;
-        for (int k = 1; k < Nsg; ++k) out.push_back(utf8(sg_word[k]));
+        for (int k = 1; k < L().Nsg; ++k) out.push_back(utf8(L().sg_word[k]));
         sg_list_close();
-        DIC_MODE = 7;
         return out;
     }
     // sg_main on a word: its result, and the text it left.
@@ -143,7 +148,7 @@ TEST_F(SgTest, OneListPerKindOfEdit) {
 TEST_F(SgTest, WithoutTheLargeDictionaryTheSearchStillEnds) {
     load({"кот"}, {}, false);
     EXPECT_EQ(list("котт"), Words{"кот"});
-    EXPECT_EQ(SG_FINISHED, 1);
+    EXPECT_EQ(L().SG_FINISHED, 1);
     EXPECT_EQ(test::dump_row(low_mem_waits().back(), ME_MENU_HELP_ROW),
               "  Заменить неопознанное слово на это              ▒▒▒▒▒▒ ПОИСК ОКОНЧЕН ▒▒▒▒▒▒");
 }
@@ -219,7 +224,7 @@ TEST_F(SgTest, WiderWordsFollowTheClassicListWhenAskedFor) {
 TEST_F(SgTest, SelectedEntryIsInverse) {
     load({}, {});
     sd_color(2);
-    capitalizing = 1;
+    L().capitalizing = 1;
     sg_list_open();
     sg_add(U(W("кот")));
     sg_add(U(W("кит")));
@@ -230,7 +235,7 @@ TEST_F(SgTest, SelectedEntryIsInverse) {
     for (int c = 10; c <= 12; ++c) first[c] = '0';
     for (int c = 14; c <= 16; ++c) second[c] = '0';
     EXPECT_EQ(low_mem_attr_row(18), first);
-    cur_choise = 2;
+    L().cur_choise = 2;
     sg_display();
     EXPECT_EQ(low_mem_attr_row(18), second);
     EXPECT_EQ(test::dump_row(low_mem_dump(), 18), "  ▒ОТКАЗ▒ кот кит");
@@ -306,6 +311,61 @@ TEST_F(SgTest, PollsStandWhereEachPassNeedsThem) {
     EXPECT_EQ(low_mem_polls(), SG_POLLS_BYK);
 }
 
+// The generator on its own: a sink that records what it is given and the
+// dictionaries it was judged against, and a poll that counts and may end
+// the search at its n-th call.
+struct SgRecorder {
+    Words words;
+    std::vector<int> modes;
+    long polls = 0;
+    long stop_at_poll = -1;    // the poll that ends the search, or none
+    std::size_t take_max = 0;  // the word after which the sink is full, or none
+    static int take(void* ctx, const unsigned char* w) {
+        auto& r = *static_cast<SgRecorder*>(ctx);
+        r.words.push_back(utf8(w));
+        r.modes.push_back(DIC_MODE);
+        return r.words.size() == r.take_max;
+    }
+    static int poll(void* ctx) {
+        auto& r = *static_cast<SgRecorder*>(ctx);
+        return r.polls++ == r.stop_at_poll;
+    }
+    int run(const std::string& word, int capitalizing) {
+        std::string w = W(word);
+        const SgSink sink = {take, poll, this};
+        return sg_passes(U(w), capitalizing, sink);
+    }
+};
+
+TEST_F(SgTest, GeneratorGivesItsWordsToTheSinkAndAsksThePoll) {
+    load({"кот"}, {"кит"});
+    // Every recognised candidate, a repeat too (keeping each once is the
+    // list's part), in the capitalisation it is told, each pass against its
+    // own dictionaries; the polls where the screen list has them.
+    SgRecorder all;
+    EXPECT_EQ(all.run("кат", 2), 0);
+    EXPECT_EQ(all.words, (Words{"Кот", "Кот", "Кот", "Кит"}));
+    EXPECT_EQ(all.modes, (std::vector<int>{3, 3, 3, 4}));
+    EXPECT_EQ(DIC_MODE, 7);
+    SgRecorder none;
+    EXPECT_EQ(none.run("бык", 1), 0);
+    EXPECT_EQ(none.polls, SG_POLLS_BYK);
+    // A poll that answers 1 ends the search there, and sg_passes says so:
+    // кот comes between the first poll and the second.
+    SgRecorder decided;
+    decided.stop_at_poll = 1;
+    EXPECT_EQ(decided.run("кат", 0), 1);
+    EXPECT_EQ(decided.words, (Words{"КОТ"}));
+    EXPECT_EQ(decided.polls, 2);
+    EXPECT_EQ(DIC_MODE, 7);
+    // A full sink ends it too, without a decision.
+    SgRecorder full;
+    full.take_max = 1;
+    EXPECT_EQ(full.run("кат", 1), 0);
+    EXPECT_EQ(full.words, Words{"кот"});
+    EXPECT_EQ(full.polls, 1);
+}
+
 TEST_F(SgTest, EscAtAnyPollEndsTheSearchThere) {
     load({"кот"}, {"кит"});
     for (long n = 0; n < SG_POLLS_BYK; ++n) {
@@ -316,7 +376,7 @@ TEST_F(SgTest, EscAtAnyPollEndsTheSearchThere) {
         ASSERT_EQ(run_main("бык", &text), 0);
         ASSERT_EQ(text, "▒ОТКАЗ▒");
         ASSERT_EQ(low_mem_polls(), n + 1);  // answered at the first poll that saw it
-        ASSERT_EQ(SG_FINISHED, -1);
+        ASSERT_EQ(L().SG_FINISHED, -1);
     }
 }
 
@@ -329,7 +389,7 @@ TEST_F(SgTest, KeyWhileTheSearchGoesOn) {
     EXPECT_EQ(run_main("кат", &text), 1);
     EXPECT_EQ(text, "кот");
     EXPECT_EQ(low_mem_polls(), 2);
-    EXPECT_EQ(SG_FINISHED, 0);
+    EXPECT_EQ(L().SG_FINISHED, 0);
     EXPECT_EQ(test::dump_row(low_mem_dump(), ME_MENU_HELP_ROW),
               "  Заменить неопознанное слово на это              Поиск продолжается");
 
@@ -339,7 +399,7 @@ TEST_F(SgTest, KeyWhileTheSearchGoesOn) {
     low_mem_keys_after_polls(3, {LOW_KEY_LEFT});
     low_mem_keys({LOW_KEY_ENTER});
     EXPECT_EQ(run_main("кат", &text), 0);
-    EXPECT_EQ(SG_FINISHED, 1);
+    EXPECT_EQ(L().SG_FINISHED, 1);
 }
 
 TEST_F(SgTest, LayoutKeyDuringTheSearchDoesNotHoldIt) {
@@ -352,7 +412,7 @@ TEST_F(SgTest, LayoutKeyDuringTheSearchDoesNotHoldIt) {
     std::string text;
     EXPECT_EQ(run_main("кат", &text), 1);
     EXPECT_EQ(text, "кот");
-    EXPECT_EQ(SG_FINISHED, 1);
+    EXPECT_EQ(L().SG_FINISHED, 1);
     EXPECT_EQ(lat, 0);
 }
 
@@ -415,7 +475,7 @@ TEST_F(SgTest, ListFullEndsTheSearch) {
         words.push_back("ъ" + std::string(c) + "т");
     load(words, {});
     EXPECT_EQ(list("ъот").size(), 53u);
-    EXPECT_EQ(SG_FINISHED, 1);
+    EXPECT_EQ(L().SG_FINISHED, 1);
     // The polls of pass 1 up to the second letter of operation 9: 1 + 1 +
     // 32 + 15 + 19 + 2. Pass 2 never began.
     EXPECT_EQ(low_mem_polls(), 70);
@@ -427,19 +487,19 @@ TEST_F(SgTest, TextStoreFullEndsTheSearch) {
     for (const std::string& w : sg_ot_words()) words.push_back(w + "абвгдеж");
     load(words, {});
     EXPECT_EQ(list("ъотабвгдеж").size(), 25u);
-    EXPECT_EQ(SG_FINISHED, 1);
+    EXPECT_EQ(L().SG_FINISHED, 1);
 }
 
 TEST_F(SgTest, EntryTooLongForTheRowIsShownCut) {
     load({}, {});
     std::string longest(80, static_cast<char>(cp866_ch("а")));
     sd_color(2);
-    capitalizing = 1;
+    L().capitalizing = 1;
     sg_list_open();
     sg_add(U(W("кот")));
     sg_add(U(longest));
     sg_add(U(W("дом")));
-    cur_choise = 2;
+    L().cur_choise = 2;
     sg_display();
     EXPECT_EQ(test::dump_row(low_mem_dump(), 18),
               "  " + cp866_to_utf8(std::string(77, static_cast<char>(cp866_ch("а")))));
@@ -451,23 +511,23 @@ TEST_F(SgTest, EntryTooLongForTheRowIsShownCut) {
     EXPECT_EQ(test::dump_row(low_mem_dump(), 18), "  дом");
     low_mem_keys_at(0, {LOW_KEY_LEFT});
     EXPECT_EQ(sg_kbd(), 0);
-    EXPECT_EQ(cur_left, 2);
+    EXPECT_EQ(L().cur_left, 2);
     EXPECT_EQ(low_mem_attr_row(18), attrs);
     sg_list_close();
 }
 
 TEST_F(SgTest, SameSuggestionAfterCapitalisationIsAddedOnce) {
     load({}, {});
-    capitalizing = 2;
+    L().capitalizing = 2;
     sg_list_open();
     EXPECT_EQ(sg_add(U(W("кот"))), 1);
-    EXPECT_EQ(cur_choise, 1);
+    EXPECT_EQ(L().cur_choise, 1);
     EXPECT_EQ(sg_add(U(W("Кот"))), -1);
     EXPECT_EQ(sg_add(U(W("дом"))), 1);
-    EXPECT_EQ(cur_choise, 1);  // later suggestions do not move the selection
-    EXPECT_EQ(Nsg, 3);
-    EXPECT_EQ(utf8(sg_word[1]), "Кот");
-    EXPECT_EQ(utf8(sg_word[2]), "Дом");
+    EXPECT_EQ(L().cur_choise, 1);  // later suggestions do not move the selection
+    EXPECT_EQ(L().Nsg, 3);
+    EXPECT_EQ(utf8(L().sg_word[1]), "Кот");
+    EXPECT_EQ(utf8(L().sg_word[2]), "Дом");
     sg_list_close();
 }
 
@@ -528,19 +588,19 @@ TEST(SgCaseTest, LettersAndWords) {
 TEST(SgStrrepTest, Edits) {
     std::string s = W("кусок"), ok = W("ок"), ka = W("ка"), po = W("по"), dash = "-";
     unsigned char d[SG_WORD_SIZE];
-    rep = {3, U(ok), 2, 2, U(ka), 2};
+    sg_state().rep = {3, U(ok), 2, 2, U(ka), 2};
     ASSERT_EQ(strrep(d, U(s)), 1);
     EXPECT_EQ(utf8(d), "куска");
     // Of the matched по the first letter is dropped, the second kept.
     std::string p = W("порусски");
-    rep = {0, U(po), 2, 1, U(dash), 1};
+    sg_state().rep = {0, U(po), 2, 1, U(dash), 1};
     ASSERT_EQ(strrep(d, U(p)), 1);
     EXPECT_EQ(utf8(d), "о-русски");
     // Not standing there: d stays as it was.
     std::memcpy(d, "x", 2);
     for (int at : {0, 2, 4, 5}) {
         SCOPED_TRACE(at);
-        rep = {at, U(ok), 2, 2, U(ka), 2};
+        sg_state().rep = {at, U(ok), 2, 2, U(ka), 2};
         EXPECT_EQ(strrep(d, U(s)), 0);
         EXPECT_STREQ(reinterpret_cast<char*>(d), "x");
     }
@@ -566,7 +626,7 @@ TEST(SgStrrepDeathTest, InconsistentRecords) {
         SCOPED_TRACE(c.what);
         EXPECT_EXIT(
             {
-                rep = c.r;
+                sg_state().rep = c.r;
                 strrep(d, U(c.source));
             },
             testing::ExitedWithCode(1), "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
@@ -588,7 +648,7 @@ TEST_F(SgDeathTest, EmptyWordToCapitalize) {
 
 TEST_F(SgTest, WordTestOfCandidates) {
     load({"ко", "ти", "пр", "кот", "елка"}, {});
-    DIC_MODE = 3;
+    SchDicMode memory(3);
     for (const char* w : {"ко", "ти", "пр"}) EXPECT_EQ(F_WORD_SCH(U(W(w))), 1) << w;
     EXPECT_EQ(F_WORD_SCH(U(W("кот"))), 0);
     EXPECT_EQ(F_WORD_SCH(U(W("ёлка"))), 0);

@@ -38,50 +38,70 @@ bool contains(const Words& list, const std::string& w) {
     return std::find(list.begin(), list.end(), w) != list.end();
 }
 
-TEST(WsDistanceTest, CostsOfTheErrorKinds) {
+int cost(const char* typed, const char* intended) {
+    return ws_distance(U(W(typed)), U(W(intended)));
+}
+
+// The error model as orderings of its kinds, so that its costs can be tuned
+// in one place: every slip Russian writers make often costs less than an
+// ordinary edit, and the commonest least.
+TEST(WsDistanceTest, OrderOfTheErrorKinds) {
+    const int plain = cost("домщ", "дома");  // a key far away
+    const int key = cost("домв", "дома");    // a neighbouring key
+    const int vowel = cost("карова", "корова");
+    EXPECT_EQ(cost("дом", "дом"), 0);
+    EXPECT_GT(vowel, 0);
+    EXPECT_LT(vowel, key);
+    EXPECT_LT(key, plain);
+    // An ordinary letter left out, too many or replaced: one ordinary edit.
+    EXPECT_EQ(cost("приет", "привет"), plain);
+    EXPECT_EQ(cost("прибвет", "привет"), plain);
+    EXPECT_EQ(cost("пришет", "привет"), plain);
+    EXPECT_EQ(cost("симья", "семья"), vowel);  // и for е, as о for а
+
     struct Case {
         const char* what;
         const char* typed;
         const char* intended;
-        int cost;
-    } cases[] = {
-        {"the same word", "дом", "дом", 0},
-        {"unstressed о for а", "карова", "корова", 4},
-        {"unstressed и for е", "симья", "семья", 4},
-        {"я for е", "вясна", "весна", 5},
-        {"ы for и after ж", "жызнь", "жизнь", 5},
-        {"a neighbouring key", "домв", "дома", 7},
-        {"a key far away", "домщ", "дома", 10},
-        {"a voiced for a voiceless letter", "лотка", "лодка", 6},
-        {"a doubled letter written once", "касса", "каса", -4},
-        {"a letter doubled wrongly", "оочень", "очень", 4},
-        {"stretched letters", "ооочень", "очень", 8},
-        {"н for нн", "длиный", "длинный", 4},
-        {"-тся for -ться", "учится", "учиться", 5},
-        {"ь too many", "учиться", "учится", 5},
-        {"ъ for ь", "обьявление", "объявление", 5},
-        {"щ for сч", "щастье", "счастье", 4},
-        {"сч for щ", "исчет", "ищет", 4},
-        {"щ for жч", "мущина", "мужчина", 4},
-        {"a silent т left out", "чесный", "честный", 6},
-        {"a hyphen left out", "чтото", "что-то", 4},
-        {"two neighbours swapped", "првиет", "привет", 6},
-        {"a letter left out", "приет", "привет", 10},
-        {"a neighbouring key at the first letter", "ворова", "корова", 10},
-        {"any other first letter", "норова", "корова", 13},
-        {"two ordinary edits", "прлвзт", "привет", 20},
-        {"щ for жч, and written twice", "мущщина", "мужчина", 8},
-        {"more than the budget", "абвгд", "привет", WS_OVER_BUDGET},
+    } cheap[] = {
+        {"я for е", "вясна", "весна"},
+        {"ы for и after ж", "жызнь", "жизнь"},
+        {"a voiced for a voiceless letter", "лотка", "лодка"},
+        {"a doubled letter written once", "каса", "касса"},
+        {"н for нн", "длиный", "длинный"},
+        {"-тся for -ться", "учится", "учиться"},
+        {"ь too many", "учиться", "учится"},
+        {"ъ for ь", "обьявление", "объявление"},
+        {"щ for сч", "щастье", "счастье"},
+        {"сч for щ", "исчет", "ищет"},
+        {"щ for жч", "мущина", "мужчина"},
+        {"a silent т left out", "чесный", "честный"},
+        {"a hyphen left out", "чтото", "что-то"},
+        {"two neighbours swapped", "првиет", "привет"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cheap) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.typed + " -> " + c.intended);
-        if (c.cost < 0) {
-            // The same cost both ways: a doubled letter written once.
-            EXPECT_EQ(ws_distance(U(W(c.intended)), U(W(c.typed))), -c.cost);
-            continue;
-        }
-        EXPECT_EQ(ws_distance(U(W(c.typed)), U(W(c.intended))), c.cost);
+        const int v = cost(c.typed, c.intended);
+        EXPECT_GT(v, 0);
+        EXPECT_LT(v, plain);
+        EXPECT_GE(v, vowel);  // no slip is likelier than an unstressed vowel
     }
+
+    // A doubled letter: the same both ways, and each letter more once more.
+    const int doubled = cost("оочень", "очень");
+    EXPECT_EQ(cost("касса", "каса"), cost("каса", "касса"));
+    EXPECT_EQ(cost("ооочень", "очень"), 2 * doubled);
+    EXPECT_EQ(cost("мущщина", "мужчина"), cost("мущина", "мужчина") + doubled);
+
+    // An edit of the first letter costs the same more, whatever the edit.
+    const int first_key = cost("ворова", "корова");
+    const int first_plain = cost("норова", "корова");
+    EXPECT_GT(first_key, key);
+    EXPECT_EQ(first_plain - plain, first_key - key);
+
+    // The budget takes two ordinary edits, and no more.
+    EXPECT_EQ(cost("прлвзт", "привет"), 2 * plain);
+    EXPECT_EQ(cost("абвгд", "привет"), WS_OVER_BUDGET);
 }
 
 // Small dictionaries: the stems and endings below, an empty large

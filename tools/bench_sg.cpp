@@ -88,30 +88,46 @@ void bench_open() {
     }
 }
 
+// The words of one search, as a list keeps them (each once, within the
+// limits of sg_fits), ending it after `limit` of them.
+struct BenchList {
+    int limit;
+    std::vector<std::string> words;
+    int used = 0;
+
+    static int take(void* ctx, const unsigned char* word) {
+        auto& l = *static_cast<BenchList*>(ctx);
+        std::string s(reinterpret_cast<const char*>(word));
+        for (const std::string& w : l.words)
+            if (w == s) return 0;
+        const int len = static_cast<int>(s.size());
+        if (!sg_fits(static_cast<int>(l.words.size()), l.used, len)) return 1;
+        l.words.push_back(s);
+        l.used += len + 1;
+        return static_cast<int>(l.words.size()) >= l.limit;
+    }
+    static int go_on(void*) { return 0; }
+};
+
 // One search for `word` (CP866, lower case) up to `limit` suggestions.
 BenchRun bench_search(const std::string& word, int limit) {
     unsigned char w[SG_WORD_SIZE];
     std::memcpy(w, word.c_str(), word.size() + 1);
-    capitalizing = 1;
-    sg_list_open();
-    DIC_MODE = 7;
     WORD_SCH(w);
-    sg_max_suggestions = limit;
+    BenchList list{limit, {}};
+    const SgSink sink = {BenchList::take, BenchList::go_on, &list};
     BenchRun r;
-    long calls0 = sg_word_sch_calls, lookups0 = cen_lookups, reads0 = cen_cluster_reads;
+    long calls0 = sg_word_sch_calls(), lookups0 = cen_lookups, reads0 = cen_cluster_reads;
     auto t0 = std::chrono::steady_clock::now();
-    sg_passes(w);
+    sg_passes(w, 1, sink);
     auto t1 = std::chrono::steady_clock::now();
     r.us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-    r.calls = sg_word_sch_calls - calls0;
+    r.calls = sg_word_sch_calls() - calls0;
     r.lookups = cen_lookups - lookups0;
     r.reads = cen_cluster_reads - reads0;
-    r.suggestions = Nsg - 1;
-    for (int k = 1; k < Nsg; ++k)
-        r.list += (k > 1 ? ", " : "") + cp866_to_utf8(reinterpret_cast<const char*>(sg_word[k]));
-    sg_max_suggestions = SG_MAX_SUGGESTIONS;
-    sg_list_close();
-    DIC_MODE = 7;
+    r.suggestions = static_cast<int>(list.words.size());
+    for (std::size_t k = 0; k < list.words.size(); ++k)
+        r.list += (k ? ", " : "") + cp866_to_utf8(list.words[k]);
     return r;
 }
 
@@ -135,7 +151,7 @@ BenchRun bench_wider(const std::string& word) {
         ws_suggest(reinterpret_cast<const unsigned char*>(word.c_str()));
     auto t1 = std::chrono::steady_clock::now();
     r.us = std::chrono::duration<double, std::micro>(t1 - t0).count();
-    r.calls = ws_nodes_visited;
+    r.calls = ws_nodes_visited();
     r.suggestions = static_cast<int>(list.size());
     for (std::size_t k = 0; k < list.size() && k < 5; ++k)
         r.list += (k ? ", " : "") + cp866_to_utf8(list[k]);

@@ -1,59 +1,23 @@
-// Suggestions for an unrecognised word: the generator and the list.
-//
-// The list lives for one call of sg_main:
-//   sg_list_open   entry table and text store taken; only the refusal entry,
-//                  selected; SG_FINISHED -1.
-//   sg_add         a new suggestion appended; the first is selected and
-//                  SG_FINISHED becomes 0.
-//   sg_kbd         moves the selection, or ends the list with a decision.
-//   end of search  SG_FINISHED 1; the list waits for the decision.
-//   sg_list_close  both blocks given back.
-// Invariants while open: 1 <= Nsg <= SG_ENTRIES; every slot below Nsg points
-// to a NUL-terminated text (slot 0 to the refusal entry, the others into the
-// store below pwfree); 0 <= cur_left, cur_choise < Nsg.
+// Suggestions for an unrecognised word: the generator and the letter case.
 //
 // The generator keeps no state between calls. It works on one word of at
-// most 79 characters, builds each candidate in tword, and between candidates
-// asks sg_kbd whether the user has decided; the places of those polls set
-// how soon a key is answered, so they stand where the two passes need them.
-#include "suggest/sg.h"
-
+// most 79 characters, builds each candidate in tword, hands each recognised
+// one to the caller's sink and between candidates asks the sink's poll
+// whether to go on; the places of those polls set how soon a key is answered
+// on the screen, so they stand where the two passes need them. Each pass
+// selects its dictionaries for as long as it runs (SchDicMode).
 #include <array>
 #include <cstring>
-#include <string>
 
 #include "base/misc.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "suggest/ws.h"
-#include "ui/k.h"
-#include "ui/low.h"
-#include "ui/sd.h"
+#include "suggest/sg.h"
+#include "suggest/sg_internal.h"
 
 namespace sver {
 
-sg_rep_record rep = {};
-unsigned char tword[SG_WORD_SIZE];
-long sg_word_sch_calls = 0;
-int sg_max_suggestions = SG_MAX_SUGGESTIONS;
-bool sg_wider = false;
-
-const unsigned char** sg_word = nullptr;
-unsigned char* pwfree = nullptr;
-int Nsg = 0;
-int cur_choise = 0;
-int cur_left = 0;
-int SG_FINISHED = -1;
-int capitalizing = 1;
-
 namespace {
-
-constexpr auto SG_LONG_NOTICE = cp866("Длинное слово");
-constexpr auto SG_REFUSE_LABEL = cp866("Отказаться от подсказки");
-constexpr auto SG_REPLACE_LABEL = cp866("Заменить неопознанное слово на это");
-constexpr auto SG_SEARCHING = cp866("Поиск продолжается");
-constexpr auto SG_SEARCH_DONE = cp866("▒▒▒▒▒▒ ПОИСК ОКОНЧЕН ▒▒▒▒▒▒");
-constexpr auto SG_HELP = cp866("Выберите при помощи стрелок или ESC для отказа");
 
 constexpr unsigned char SG_YO_SMALL = cp866_ch("ё");
 constexpr unsigned char SG_YO_CAPITAL = cp866_ch("Ё");
@@ -64,11 +28,7 @@ constexpr int SG_GO_ON = 0;
 constexpr int SG_DECIDED = 1;  // the user decided at a poll
 constexpr int SG_FULL = 2;     // the list takes no more
 
-// The block of the text store, and the pass under way (1 or 2).
-unsigned char* sg_store = nullptr;
-int sg_pass = 1;
-// Set by sg_collect: the list is neither drawn nor polled.
-bool sg_unattended = false;
+SgState S;
 
 // The letters of alphabet, for loops over them.
 constexpr std::array<unsigned char, 32> sg_letters = [] {
@@ -79,10 +39,6 @@ constexpr std::array<unsigned char, 32> sg_letters = [] {
 
 int sg_len(const unsigned char* s) {
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
-void sg_show(int row, int col, const unsigned char* text) {
-    sd_show(row, col, sg_len(text), text);
 }
 
 bool sg_is_capital(unsigned char c) {
@@ -98,20 +54,25 @@ const unsigned char* sg_next(const unsigned char* s) {
 // The two actions of the generator
 
 int sg_poll() {
-    if (sg_unattended) return SG_GO_ON;
-    return sg_kbd() ? SG_DECIDED : SG_GO_ON;
+    return S.sink->poll(S.sink->ctx) ? SG_DECIDED : SG_GO_ON;
 }
 
 // A poll made only in pass 2, where every candidate may cost a disk read.
 int sg_poll2() {
-    return sg_pass == 2 ? sg_poll() : SG_GO_ON;
+    return S.pass == 2 ? sg_poll() : SG_GO_ON;
 }
 
-// Puts a recognised candidate into the list; the search ends once the list
-// is full.
+// Gives a recognised candidate, in the word's capitalisation, to the sink;
+// the search ends once the sink takes no more. The candidate itself stays
+// as it is: the next ones are built from it.
 int sg_offer(const unsigned char* cand) {
-    if (sg_add(cand) == 0 || Nsg > sg_max_suggestions) return SG_FULL;
-    return SG_GO_ON;
+    int n = sg_len(cand);
+    if (n == 0) return SG_GO_ON;
+    if (n >= SG_WORD_SIZE) post_mortem("");
+    unsigned char cap[SG_WORD_SIZE];
+    std::memcpy(cap, cand, static_cast<std::size_t>(n + 1));
+    rs_capitalize(cap, S.capitalizing);
+    return S.sink->take(S.sink->ctx, cap) ? SG_FULL : SG_GO_ON;
 }
 
 int sg_test(const unsigned char* cand) {
@@ -122,18 +83,18 @@ int sg_test(const unsigned char* cand) {
 // Candidates in tword from the word w of length L
 
 void sg_delete(const unsigned char* w, int L, int i, int n) {
-    std::memcpy(tword, w, static_cast<std::size_t>(i));
-    std::memcpy(tword + i, w + i + n, static_cast<std::size_t>(L - i - n + 1));
+    std::memcpy(S.tword, w, static_cast<std::size_t>(i));
+    std::memcpy(S.tword + i, w + i + n, static_cast<std::size_t>(L - i - n + 1));
 }
 
 // The word with room at p: tword[p] is then set by the caller.
 void sg_open_gap(const unsigned char* w, int L, int p) {
-    std::memcpy(tword, w, static_cast<std::size_t>(p));
-    std::memcpy(tword + p + 1, w + p, static_cast<std::size_t>(L - p + 1));
+    std::memcpy(S.tword, w, static_cast<std::size_t>(p));
+    std::memcpy(S.tword + p + 1, w + p, static_cast<std::size_t>(L - p + 1));
 }
 
 void sg_copy(const unsigned char* w, int L) {
-    std::memcpy(tword, w, static_cast<std::size_t>(L + 1));
+    std::memcpy(S.tword, w, static_cast<std::size_t>(L + 1));
 }
 
 // ---------------------------------------------------------------------------
@@ -143,7 +104,7 @@ void sg_copy(const unsigned char* w, int L) {
 int sg_op_delete(const unsigned char* w, int L) {
     for (int i = 0; i < L; ++i) {
         sg_delete(w, L, i, 1);
-        if (int r = sg_test(tword)) return r;
+        if (int r = sg_test(S.tword)) return r;
     }
     return sg_poll();
 }
@@ -154,9 +115,9 @@ int sg_op_patterns(const unsigned char* w, int L) {
         const unsigned char* chg = sg_next(p);
         for (int i = 0; i < L; ++i) {
             if (int r = sg_poll2()) return r;
-            rep = {i, p, sg_len(p), sg_len(p), chg, sg_len(chg)};
-            if (strrep(tword, w))
-                if (int r = sg_test(tword)) return r;
+            S.rep = {i, p, sg_len(p), sg_len(p), chg, sg_len(chg)};
+            if (strrep(S.tword, w))
+                if (int r = sg_test(S.tword)) return r;
         }
     }
     return SG_GO_ON;
@@ -168,9 +129,9 @@ int sg_op_swap(const unsigned char* w, int L) {
         if (int r = sg_poll2()) return r;
         if (w[i] == w[i + 1]) continue;  // the word itself
         sg_copy(w, L);
-        tword[i] = w[i + 1];
-        tword[i + 1] = w[i];
-        if (int r = sg_test(tword)) return r;
+        S.tword[i] = w[i + 1];
+        S.tword[i + 1] = w[i];
+        if (int r = sg_test(S.tword)) return r;
     }
     return sg_poll();
 }
@@ -185,8 +146,8 @@ int sg_op_confusable(const unsigned char* w, int L) {
             sg_copy(w, L);
             for (const unsigned char* c = g + 1; *c; ++c) {
                 if (*c == w[i]) continue;  // the word itself
-                tword[i] = *c;
-                if (int r = sg_test(tword)) return r;
+                S.tword[i] = *c;
+                if (int r = sg_test(S.tword)) return r;
             }
         }
     }
@@ -207,7 +168,7 @@ const unsigned char* sg_find_group(unsigned char c, bool poll, int* stop) {
 int sg_op_left_out(const unsigned char* w, int L) {
     for (int i = 0; i + 1 < L; ++i) {
         int stop = SG_GO_ON;
-        const unsigned char* g1 = sg_find_group(w[i], sg_pass == 2, &stop);
+        const unsigned char* g1 = sg_find_group(w[i], S.pass == 2, &stop);
         if (stop) return stop;
         const unsigned char* g2 = sg_find_group(w[i + 1], true, &stop);
         if (stop) return stop;
@@ -219,8 +180,8 @@ int sg_op_left_out(const unsigned char* w, int L) {
             if (!std::memchr(set, *c, static_cast<std::size_t>(n))) set[n++] = *c;
         sg_open_gap(w, L, i + 1);
         for (int k = 0; k < n; ++k) {
-            tword[i + 1] = set[k];
-            if (int r = sg_test(tword)) return r;
+            S.tword[i + 1] = set[k];
+            if (int r = sg_test(S.tword)) return r;
         }
     }
     return SG_GO_ON;
@@ -232,7 +193,7 @@ int sg_op_doubled(const unsigned char* w, int L, int n) {
         if (std::memcmp(w + i, w + i + n, static_cast<std::size_t>(n)) != 0) continue;
         if (int r = sg_poll2()) return r;
         sg_delete(w, L, i + n, n);
-        if (int r = sg_test(tword)) return r;
+        if (int r = sg_test(S.tword)) return r;
     }
     return SG_GO_ON;
 }
@@ -243,9 +204,9 @@ int sg_op_swap_over(const unsigned char* w, int L) {
         if (w[i] == w[i + 2]) continue;
         if (int r = sg_poll2()) return r;
         sg_copy(w, L);
-        tword[i] = w[i + 2];
-        tword[i + 2] = w[i];
-        if (int r = sg_test(tword)) return r;
+        S.tword[i] = w[i + 2];
+        S.tword[i + 2] = w[i];
+        if (int r = sg_test(S.tword)) return r;
     }
     return SG_GO_ON;
 }
@@ -258,8 +219,8 @@ int sg_op_any_letter(const unsigned char* w, int L) {
         for (unsigned char c : sg_letters) {
             if (int r = sg_poll2()) return r;
             if (c == w[i]) continue;  // the word itself
-            tword[i] = c;
-            if (int r = sg_test(tword)) return r;
+            S.tword[i] = c;
+            if (int r = sg_test(S.tword)) return r;
         }
     }
     return SG_GO_ON;
@@ -272,8 +233,8 @@ int sg_op_insert(const unsigned char* w, int L) {
         sg_open_gap(w, L, p);
         for (unsigned char c : sg_letters) {
             if (int r = sg_poll2()) return r;
-            tword[p] = c;
-            if (int r = sg_test(tword)) return r;
+            S.tword[p] = c;
+            if (int r = sg_test(S.tword)) return r;
         }
     }
     return SG_GO_ON;
@@ -284,12 +245,9 @@ int sg_op_insert(const unsigned char* w, int L) {
 // word in memory and one on disk is found.
 bool sg_part_ok(const unsigned char* part, int n) {
     if (n == 1) return std::memchr(one_correct.data(), part[0], one_correct.size()) != nullptr;
-    if (sg_pass == 1) return F_WORD_SCH(part) == 0;
-    int mode = DIC_MODE;
-    DIC_MODE = 7;
-    bool ok = F_WORD_SCH(part) == 0;
-    DIC_MODE = mode;
-    return ok;
+    if (S.pass == 1) return F_WORD_SCH(part) == 0;
+    SchDicMode all(7);
+    return F_WORD_SCH(part) == 0;
 }
 
 // 11: two words written together.
@@ -300,16 +258,16 @@ int sg_op_split(const unsigned char* w, int L) {
         std::memcpy(left, w, static_cast<std::size_t>(i));
         left[i] = 0;
         if (!sg_part_ok(left, i) || !sg_part_ok(w + i, L - i)) continue;
-        std::memcpy(tword, w, static_cast<std::size_t>(i));
-        tword[i] = ' ';
-        std::memcpy(tword + i + 1, w + i, static_cast<std::size_t>(L - i + 1));
-        if (int r = sg_offer(tword)) return r;
+        std::memcpy(S.tword, w, static_cast<std::size_t>(i));
+        S.tword[i] = ' ';
+        std::memcpy(S.tword + i + 1, w + i, static_cast<std::size_t>(L - i + 1));
+        if (int r = sg_offer(S.tword)) return r;
     }
     return sg_poll();
 }
 
 int sg_run_pass(const unsigned char* w, int L) {
-    DIC_MODE = sg_pass == 1 ? 3 : 4;
+    SchDicMode dicts(S.pass == 1 ? 3 : 4);
     if (int r = sg_op_delete(w, L)) return r;
     if (int r = sg_op_patterns(w, L)) return r;
     if (int r = sg_op_swap(w, L)) return r;
@@ -323,38 +281,13 @@ int sg_run_pass(const unsigned char* w, int L) {
     return sg_op_split(w, L);
 }
 
-// Acts on one key event of the list; 1 when it ends the list.
-int sg_act(int c) {
-    switch (c) {
-        case K_RIGHT:
-            if (cur_choise < Nsg - 1)
-                ++cur_choise;
-            else
-                beep();
-            break;
-        case K_LEFT:
-            if (cur_choise > 0)
-                --cur_choise;
-            else
-                beep();
-            break;
-        case K_HOME: cur_choise = 0; break;
-        case K_END: cur_choise = Nsg - 1; break;
-        case K_ENTER:
-        case K_DOWN: return 1;
-        case K_ESC: cur_choise = 0; return 1;
-        default: beep(); return 0;
-    }
-    sg_display();
-    return 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Generator
 
 int strrep(unsigned char* d, const unsigned char* s) {
+    const sg_rep_record& rep = S.rep;
     if (!s || !*s || rep.spos < 0 || rep.lpat < 0 || rep.ldpat < 0 || rep.lchg < 0 ||
         rep.ldpat > rep.lpat || (rep.lpat > 0 && !rep.pat) ||
         (rep.lchg > 0 && (!rep.chg || sg_len(rep.chg) < rep.lchg)))
@@ -381,7 +314,7 @@ int F_WORD_SCH(const unsigned char* w) {
     if (n == 2)
         for (const unsigned char* t = two_misspelled.data(); *t; t = sg_next(t))
             if (w[0] == t[0] && w[1] == t[1]) return 1;
-    ++sg_word_sch_calls;
+    ++S.word_sch_calls;
     if (n > SCH_MAX_WORD) return WORD_SCH(w);
     unsigned char folded[SG_WORD_SIZE];
     const unsigned char* q = w;
@@ -395,148 +328,26 @@ int F_WORD_SCH(const unsigned char* w) {
     return WORD_SCH(q);
 }
 
-int sg_passes(const unsigned char* word) {
+int sg_passes(const unsigned char* word, int capitalizing, const SgSink& sink) {
+    S.capitalizing = capitalizing;
+    S.sink = &sink;
     int L = sg_len(word);
-    for (sg_pass = 1; sg_pass <= 2; ++sg_pass) {
+    int decided = 0;
+    for (S.pass = 1; S.pass <= 2; ++S.pass) {
         int r = sg_run_pass(word, L);
-        if (r == SG_DECIDED) return 1;
-        if (r == SG_FULL) return 0;
+        if (r == SG_DECIDED) decided = 1;
+        if (r != SG_GO_ON) break;
     }
-    return 0;
+    S.sink = nullptr;
+    return decided;
 }
 
-int sg_collect(const unsigned char* word) {
-    sg_unattended = true;
-    sg_passes(word);
-    sg_unattended = false;
-    DIC_MODE = 7;
-    return Nsg - 1;
+long sg_word_sch_calls() {
+    return S.word_sch_calls;
 }
 
-void sg_work(unsigned char* uword) {
-    if (sg_len(uword) >= SG_LONG_WORD) {
-        uword[SG_LONG_WORD] = 0;
-        mess_attention(SG_LONG_NOTICE.c_str());
-    }
-    if (sg_passes(uword)) return;
-    if (sg_wider)
-        for (const std::string& w : ws_suggest(uword))
-            if (sg_add(reinterpret_cast<const unsigned char*>(w.c_str())) == 0) break;
-    SG_FINISHED = 1;
-    sg_display();
-    // Nothing is left to search: the list waits for the decision instead of
-    // asking again and again.
-    for (;;) {
-        int c;
-        k_get(&c);
-        if (sg_act(c)) break;
-    }
-}
-
-// ---------------------------------------------------------------------------
-// List
-
-void sg_list_open() {
-    sg_word = static_cast<const unsigned char**>(misc_alloc(SG_ENTRIES * sizeof *sg_word));
-    sg_store = static_cast<unsigned char*>(misc_alloc(SG_STORE_SIZE));
-    if (!sg_word || !sg_store) post_mortem("");
-    pwfree = sg_store;
-    SG_FINISHED = -1;
-    sg_word[0] = SG_REFUSAL.data();
-    cur_left = 0;
-    cur_choise = 0;
-    Nsg = 1;
-}
-
-void sg_list_close() {
-    misc_free(sg_store, SG_STORE_SIZE);
-    misc_free(sg_word, SG_ENTRIES * sizeof *sg_word);
-    sg_store = pwfree = nullptr;
-    sg_word = nullptr;
-}
-
-int sg_main(unsigned char* pword) {
-    capitalizing = rs_tolower(pword);
-    sg_list_open();
-    sg_display();
-    sg_work(pword);
-    std::memcpy(pword, sg_word[cur_choise],
-                static_cast<std::size_t>(sg_len(sg_word[cur_choise]) + 1));
-    int chosen = cur_choise;
-    sg_list_close();
-    DIC_MODE = 7;
-    return chosen;
-}
-
-int sg_add(const unsigned char* nw) {
-    int n = sg_len(nw);
-    if (n == 0) return -1;
-    unsigned char cap[SG_WORD_SIZE];
-    if (n >= SG_WORD_SIZE) post_mortem("");
-    std::memcpy(cap, nw, static_cast<std::size_t>(n + 1));
-    rs_capitalize(cap, capitalizing);
-    for (int k = 1; k < Nsg; ++k)
-        if (std::strcmp(reinterpret_cast<const char*>(sg_word[k]),
-                        reinterpret_cast<const char*>(cap)) == 0)
-            return -1;
-    if (Nsg > sg_max_suggestions || pwfree + n + 1 > sg_store + SG_STORE_SIZE) return 0;
-    std::memcpy(pwfree, cap, static_cast<std::size_t>(n + 1));
-    sg_word[Nsg++] = pwfree;
-    pwfree += n + 1;
-    if (SG_FINISHED == -1) {
-        cur_choise = 1;
-        SG_FINISHED = 0;
-    }
-    if (!sg_unattended) sg_display();
-    return 1;
-}
-
-void sg_display() {
-    me_clear_rect(ME_MENU_BOX);
-    me_clear_rect(SG_BELOW_FRAME);
-    if (cur_choise == 0)
-        sg_show(ME_MENU_HELP_ROW, SG_CHOICE_COL, SG_REFUSE_LABEL.data());
-    else
-        sg_show(ME_MENU_HELP_ROW, SG_CHOICE_COL, SG_REPLACE_LABEL.data());
-    if (SG_FINISHED == 1)
-        sg_show(ME_MENU_HELP_ROW, SG_STATE_COL, SG_SEARCH_DONE.data());
-    else
-        sg_show(ME_MENU_HELP_ROW, SG_STATE_COL, SG_SEARCHING.data());
-    sg_show(ME_HELP_LINE.ymin, SG_HELP_COL, SG_HELP.data());
-
-    if (cur_choise < 0 || cur_choise >= Nsg) post_mortem("");
-    // The window moves right by whole entries until the selected one ends
-    // within the row; an entry too long for the row stands first, cut.
-    int sel = sg_len(sg_word[cur_choise]);
-    int offset = 0;
-    if (cur_choise <= cur_left) cur_left = cur_choise;
-    while (cur_left < cur_choise) {
-        offset = 0;
-        for (int k = cur_left; k < cur_choise; ++k) offset += sg_len(sg_word[k]) + 1;
-        if (offset + sel + 1 <= SG_ROW_LEN) break;
-        ++cur_left;
-        offset = 0;
-    }
-
-    unsigned char row[SG_ROW_LEN + SG_WORD_SIZE + 1];
-    int n = 0;
-    for (int k = cur_left; k < Nsg && n < SG_ROW_LEN; ++k) {
-        row[n++] = ' ';
-        int len = sg_len(sg_word[k]);
-        std::memcpy(row + n, sg_word[k], static_cast<std::size_t>(len));
-        n += len;
-    }
-    while (n < SG_ROW_LEN) row[n++] = ' ';
-    if (n < SG_ROW_LEN) post_mortem("");
-    sd_show(ME_MENU_ROW, SG_ROW_COL, SG_ROW_LEN, row);
-    int shown = sel < SG_ROW_LEN - 1 - offset ? sel : SG_ROW_LEN - 1 - offset;
-    sd_show_inv(ME_MENU_ROW, SG_ROW_COL + offset + 1, shown, sg_word[cur_choise]);
-}
-
-int sg_kbd() {
-    if (!low_kbhit()) return 0;
-    int c;
-    return k_get_waiting(&c) ? sg_act(c) : 0;
+SgState& sg_state() {
+    return S;
 }
 
 // ---------------------------------------------------------------------------
