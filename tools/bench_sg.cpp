@@ -94,24 +94,23 @@ BenchRun bench_search(const std::string& word, int limit) {
     std::memcpy(w, word.c_str(), word.size() + 1);
     capitalizing = 1;
     sg_list_open();
-    DIC_MODE = 7;
+    SchDicMode all(7);
     WORD_SCH(w);
     sg_max_suggestions = limit;
     BenchRun r;
-    long calls0 = sg_word_sch_calls, lookups0 = cen_lookups, reads0 = cen_cluster_reads;
+    long calls0 = sg_word_sch_calls, lookups0 = cen_lookups(), reads0 = cen_cluster_reads();
     auto t0 = std::chrono::steady_clock::now();
     sg_passes(w);
     auto t1 = std::chrono::steady_clock::now();
     r.us = std::chrono::duration<double, std::micro>(t1 - t0).count();
     r.calls = sg_word_sch_calls - calls0;
-    r.lookups = cen_lookups - lookups0;
-    r.reads = cen_cluster_reads - reads0;
+    r.lookups = cen_lookups() - lookups0;
+    r.reads = cen_cluster_reads() - reads0;
     r.suggestions = Nsg - 1;
     for (int k = 1; k < Nsg; ++k)
         r.list += (k > 1 ? ", " : "") + cp866_to_utf8(reinterpret_cast<const char*>(sg_word[k]));
     sg_max_suggestions = SG_MAX_SUGGESTIONS;
     sg_list_close();
-    DIC_MODE = 7;
     return r;
 }
 
