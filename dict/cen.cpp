@@ -28,7 +28,6 @@
 #include "base/res.h"
 #include "dict/cen_internal.h"
 #include "dict/sch_data.h"
-#include "dict/sch_w.h"
 
 namespace sver {
 

@@ -72,6 +72,11 @@ struct SchState {
 };
 SchState S;
 
+// Records why start-up cannot use the file `name`.
+void sch_w_fail(const std::string& name, const char* why) {
+    S.failure = name + ": " + why;
+}
+
 void* sch_reserve(std::size_t slot, std::size_t size) {
     S.res[slot] = {misc_alloc(size), size};
     return S.res[slot].p;
@@ -360,10 +365,6 @@ SchInit INIT_SCH() {
 
 const std::string& sch_w_failure() {
     return S.failure;
-}
-
-void sch_w_fail(const std::string& name, const char* why) {
-    S.failure = name + ": " + why;
 }
 
 void sch_w_tell_failure() {

@@ -48,7 +48,6 @@ int CLOSE_SCH();
 // one line "NAME: reason" (the name as the file system has it), or "" when
 // start-up has not failed. Recorded by the loaders when they refuse a file.
 const std::string& sch_w_failure();
-void sch_w_fail(const std::string& name, const char* why);
 // Writes the failure line, when there is one, to stderr.
 void sch_w_tell_failure();
 
