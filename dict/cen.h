@@ -40,23 +40,26 @@ static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 &&
               cen_to_stored(0xEF) == 0xCF);
 
 // Clusters read from the file since start-up: the measure of the cache.
-extern long cen_cluster_reads;
+long cen_cluster_reads();
 // Lookups (CEN_GIVE_WORD) since start-up.
-extern long cen_lookups;
+long cen_lookups();
+
+// Results of cen_init and cen_TblBinIn.
+enum CenOpen : int { CEN_NOT_OPENED = 0, CEN_OPENED = 1 };
 
 // Opens the large dictionary: 1 on success, 0 when "main3.dic" or
 // "main3.tbl" cannot be opened or is not a regular file, or when
 // "main3.dic" is shorter than the clusters its key table counts (a file
 // that exists but is refused gets a line on stderr). A damaged key table
 // is fatal.
-int cen_init();
+CenOpen cen_init();
 // Reads the key table `tblname`: 1 on success, 0 when it cannot be opened
 // or is not a regular file.
 // Fatal tags: "H1" short header, "Nclust" no count, "смщ" a key offset
 // missing, "увц" a key offset not above the one before, "Ns" no block size
 // or a short block; "cen:tbl1" a count outside 0..188, "cen:tbl2" a block
 // size outside 0..1600, "cen:tbl3" a key not ended inside the block.
-int cen_TblBinIn(const char* tblname);
+CenOpen cen_TblBinIn(const char* tblname);
 // Makes the cluster that may hold `coword` (stored form) the one in b and
 // returns its number; -1 when the word sorts before the first key (nothing
 // is read). Fatal tags: "cen:gc1" seek failed, "cen:gc2" cluster beyond the

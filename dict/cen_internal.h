@@ -1,25 +1,30 @@
 // State of the large dictionary that only its own code, its tests and the
-// fuzz target read: the open file, the key table and the cluster cache.
+// fuzz target reach: the open file, the key table and the cluster cache.
 #pragma once
 
-#include <array>
 #include <cstdio>
 
 #include "dict/cen.h"
 
 namespace sver {
 
-// "main3.dic", open from cen_init to cen_close, and its length in bytes.
-extern std::FILE* fdcen;
-extern long Flength;
-// The key table: pointers to the Nclust keys inside the module's key block;
-// every key is a NUL-terminated stored word.
-extern std::array<unsigned char*, CEN_MAX_CLUSTERS> ClustKey;
-extern int Nclust;
-// The cluster buffer (CEN_BUF_SIZE bytes, reserved by cen_init), the number
-// of the cluster in it (-1 while none) and the file offset last read.
-extern unsigned char* b;
-extern int oldclust;
-extern long offset;
+// "main3.dic", open from cen_init to cen_close (fdcen; nullptr while
+// closed), and its length in bytes (Flength).
+std::FILE* cen_fdcen();
+long cen_flength();
+// Test seams: the open file replaced by `f` (the one there is closed), and
+// the length the lookups check against.
+void cen_replace_file(std::FILE* f);
+void cen_set_flength(long length);
+
+// The key table: Nclust keys, key k a NUL-terminated stored word
+// (ClustKey[k]) inside the module's key block.
+int cen_nclust();
+const unsigned char* cen_clust_key(int k);
+
+// The cluster in the buffer (oldclust, -1 while none) and the file offset
+// last read (offset).
+int cen_oldclust();
+long cen_offset();
 
 }  // namespace sver

@@ -2,7 +2,7 @@
 // lookups by binary search over the blocks' first forms, then a walk of
 // one block.
 //
-// State: unloaded (image and keys empty, counts 0) or loaded (frq_load:
+// State (all of it in F): unloaded (image and keys empty, counts 0) or loaded (frq_load:
 // image the whole file, every block decoded once and found sound, one key
 // per block); frq_release goes back to unloaded. A lookup on a loaded image
 // still keeps every read inside the image, so that nothing but the loader
@@ -28,16 +28,19 @@ namespace {
 // No table comes near this; a larger file is refused before it is read.
 constexpr long FRQ_MAX_FILE = 64L << 20;
 
-std::vector<unsigned char> frq_image;
-const unsigned char* frq_index = nullptr;  // the block index inside frq_image
-long frq_forms = 0;
-long frq_blocks = 0;
-// The first FRQ_KEY_BYTES characters of each block's first form as one
-// number (the first character highest, a shorter form padded with 0, which
-// no form holds), in the order of the forms: the binary search runs over
-// these, close together in memory, and looks at the forms only among
-// blocks of the same key.
-std::vector<std::uint64_t> frq_keys;
+struct FrqState {
+    std::vector<unsigned char> image;      // the whole file
+    const unsigned char* index = nullptr;  // the block index inside image
+    long forms = 0;
+    long blocks = 0;
+    // The first FRQ_KEY_BYTES characters of each block's first form as one
+    // number (the first character highest, a shorter form padded with 0,
+    // which no form holds), in the order of the forms: the binary search
+    // runs over these, close together in memory, and looks at the forms
+    // only among blocks of the same key.
+    std::vector<std::uint64_t> keys;
+};
+FrqState F;
 
 std::uint64_t frq_key(const unsigned char* s, std::size_t len) {
     std::uint64_t k = 0;
@@ -46,7 +49,7 @@ std::uint64_t frq_key(const unsigned char* s, std::size_t len) {
 }
 
 std::uint32_t frq_offset(long k) {
-    return le_u32(frq_index + 4 * k);
+    return le_u32(F.index + 4 * k);
 }
 
 // The order of the bytes, as unsigned characters; a prefix sorts first.
@@ -133,14 +136,14 @@ std::string frq_check(const std::vector<unsigned char>& img) {
 
 }  // namespace
 
-int frq_load() {
+FrqLoad frq_load() {
     frq_release();
     std::string name = std::string(RESDIR) + "sver5.frq";
     FioRead r;
     std::FILE* f = fio_fopen_read(name.c_str(), &r);
     if (!f) {
         if (fio_exists(name.c_str())) std::fprintf(stderr, "%s: %s\n", name.c_str(), r.why);
-        return 0;
+        return FRQ_NOT_LOADED;
     }
     const long size = static_cast<long>(r.st.st_size);
     std::string why;
@@ -161,44 +164,44 @@ int frq_load() {
     std::fclose(f);
     if (!why.empty()) {
         std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
-        return 0;
+        return FRQ_NOT_LOADED;
     }
-    frq_image = std::move(img);
-    frq_index = frq_image.data() + FRQ_HEADER;
-    frq_forms = static_cast<long>(le_u32(frq_image.data() + 8));
-    frq_blocks = static_cast<long>(le_u32(frq_image.data() + 12));
-    frq_keys.resize(static_cast<std::size_t>(frq_blocks));
-    for (long k = 0; k < frq_blocks; ++k) {
-        const unsigned char* first = frq_image.data() + frq_offset(k);
-        frq_keys[static_cast<std::size_t>(k)] = frq_key(first + 2, first[1]);
+    F.image = std::move(img);
+    F.index = F.image.data() + FRQ_HEADER;
+    F.forms = static_cast<long>(le_u32(F.image.data() + 8));
+    F.blocks = static_cast<long>(le_u32(F.image.data() + 12));
+    F.keys.resize(static_cast<std::size_t>(F.blocks));
+    for (long k = 0; k < F.blocks; ++k) {
+        const unsigned char* first = F.image.data() + frq_offset(k);
+        F.keys[static_cast<std::size_t>(k)] = frq_key(first + 2, first[1]);
     }
-    return 1;
+    return FRQ_LOADED;
 }
 
 int frq_zipf(const unsigned char* word) {
-    if (frq_blocks == 0) return 0;
+    if (F.blocks == 0) return 0;
     std::size_t wlen = 0;
     while (word[wlen]) {
         if (++wlen > FRQ_MAX_FORM) return 0;
     }
     if (wlen == 0) return 0;
-    const unsigned char* img = frq_image.data();
-    const long size = static_cast<long>(frq_image.size());
+    const unsigned char* img = F.image.data();
+    const long size = static_cast<long>(F.image.size());
     // The last block whose first form sorts at or before the word: after
     // every block of a smaller key, and before every block of a larger one.
     const std::uint64_t key = frq_key(word, wlen);
     // The first block whose key is not below the word's, by halving with
     // no branch on the comparison (which a processor cannot guess).
-    const std::uint64_t* keys = frq_keys.data();
+    const std::uint64_t* keys = F.keys.data();
     const std::uint64_t* base = keys;
-    for (long n = frq_blocks; n > 1;) {
+    for (long n = F.blocks; n > 1;) {
         const long half = n / 2;
         base = base[half] < key ? base + half : base;
         n -= half;
     }
     long lo = (base - keys) + (*base < key ? 1 : 0);
     long hi = lo;
-    while (hi < frq_blocks && keys[hi] == key) ++hi;
+    while (hi < F.blocks && keys[hi] == key) ++hi;
     // Now the block lies in [lo - 1, hi - 1].
     while (lo < hi) {
         const long mid = (lo + hi) / 2;
@@ -211,7 +214,7 @@ int frq_zipf(const unsigned char* word) {
     if (lo == 0) return 0;
     const long k = lo - 1;
     long q = frq_offset(k);
-    const long end = k + 1 < frq_blocks ? static_cast<long>(frq_offset(k + 1)) : size;
+    const long end = k + 1 < F.blocks ? static_cast<long>(frq_offset(k + 1)) : size;
     // The forms are never rebuilt: m is what the form before has in common
     // with the word (that form sorting before it). A form sharing more
     // with the one before sorts before the word too; one sharing less (all
@@ -239,15 +242,15 @@ int frq_zipf(const unsigned char* word) {
 }
 
 long frq_count() {
-    return frq_forms;
+    return F.forms;
 }
 
 void frq_release() {
-    std::vector<unsigned char>().swap(frq_image);
-    std::vector<std::uint64_t>().swap(frq_keys);
-    frq_index = nullptr;
-    frq_forms = 0;
-    frq_blocks = 0;
+    std::vector<unsigned char>().swap(F.image);
+    std::vector<std::uint64_t>().swap(F.keys);
+    F.index = nullptr;
+    F.forms = 0;
+    F.blocks = 0;
 }
 
 }  // namespace sver

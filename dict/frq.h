@@ -38,10 +38,13 @@ inline constexpr int FRQ_MAX_ZIPF = 90;
 // search key): the memory of a loaded table is its file size plus these.
 inline constexpr int FRQ_KEY_BYTES = 8;
 
+// Results of frq_load.
+enum FrqLoad : int { FRQ_NOT_LOADED = 0, FRQ_LOADED = 1 };
+
 // 1 loaded; 0 missing, not a regular file, or refused as damaged (a refused
 // file gets one line "NAME: why" on stderr; a missing one is silent). Reads
 // RESDIR + "sver5.frq". A table loaded before is given back first.
-int frq_load();
+FrqLoad frq_load();
 // Zipf x 10 (1..90) of a word in normal form (CP866, NUL-terminated); 0
 // when the word is not in the table or no table is loaded.
 int frq_zipf(const unsigned char* word);

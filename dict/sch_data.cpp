@@ -5,16 +5,12 @@ namespace sver {
 
 unsigned char** pstm = nullptr;
 std::array<unsigned char, SCH_MAX_STEMS> Lstm{};
-int16_t* prestm = nullptr;
 int Nstm = 0;
 
 std::array<unsigned char*, SCH_MAX_ENDS> pend{};
 std::array<unsigned char, SCH_MAX_ENDS> Lend{};
 int16_t* preend = nullptr;
 int Nend = 0;
-
-unsigned char* alldata = nullptr;
-unsigned char* pfree = nullptr;
 
 int DIC_MODE = 7;
 int CEN_ACTIVE = 0;

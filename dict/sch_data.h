@@ -1,7 +1,8 @@
-// The tables of word recognition: the stem and ending tables with their
-// string pool, the fixed class-code sets, the word normal form, and the
-// switches DIC_MODE and CEN_ACTIVE. Owned here, filled by INIT_SCH
-// (dict/sch_w), read-only afterwards.
+// The tables of word recognition that several modules read: the stem and
+// ending tables, the fixed class-code sets, the word normal form, and the
+// switches DIC_MODE and CEN_ACTIVE. Defined here; the tables are filled by
+// INIT_SCH (dict/sch_w) and read-only afterwards. The pool the texts lie in
+// and the stem links belong to dict/sch_w alone.
 #pragma once
 
 #include <array>
@@ -24,25 +25,25 @@ inline constexpr int SCH_MAX_WORD = 80;
 // Size of the stem and ending file header (four lines of 80 bytes).
 inline constexpr int SCH_HEADER_SIZE = 320;
 
-// Stem table: pointers into the pool (reserved at start-up), lengths,
-// prefix links (reserved at start-up), count.
+// The stem and ending tables. Written by INIT_SCH (dict/sch_w, through
+// BININ); read by WORD_SCH (dict/sch_w), by WORD_CEN (dict/cen_schw, the
+// ending table) and by the wider search (suggest/ws, which walks both).
+// Stem table: pointers into the pool (reserved at start-up), lengths, count;
+// its prefix links are dict/sch_w's own.
 extern unsigned char** pstm;
 extern std::array<unsigned char, SCH_MAX_STEMS> Lstm;
-extern int16_t* prestm;
 extern int Nstm;
 
-// Ending table; texts stored reversed.
+// Ending table; texts stored reversed. The prefix links are reserved at
+// start-up.
 extern std::array<unsigned char*, SCH_MAX_ENDS> pend;
 extern std::array<unsigned char, SCH_MAX_ENDS> Lend;
 extern int16_t* preend;
 extern int Nend;
 
-// The string pool and its first free byte.
-extern unsigned char* alldata;
-extern unsigned char* pfree;
-
 // Bit 1: personal dictionary and stem/ending analysis; bit 4: large dictionary.
-// 7 between searches; written only through SchDicMode (and by INIT_SCH).
+// 7 between searches. Written only through SchDicMode (by the suggestion
+// searches, suggest/) and set to 7 by INIT_SCH; read by WORD_SCH.
 extern int DIC_MODE;
 
 // Selects the dictionaries WORD_SCH consults for the guard's lifetime and
@@ -58,7 +59,9 @@ class SchDicMode {
   private:
     int saved_;
 };
-// 1 when the large dictionary is open.
+// 1 when the large dictionary is open. Written by INIT_SCH and
+// sch_w_release (dict/sch_w); read by WORD_SCH and the wider search
+// (suggest/ws).
 extern int CEN_ACTIVE;
 
 // The class list of a table entry: it follows the text and its NUL.

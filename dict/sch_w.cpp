@@ -10,11 +10,16 @@
 // inside the file's block, every prefix link is 32000 or a smaller index.
 // Every file is opened through the file services: only a regular file is
 // read, and a refused one is recorded, with why, for the fatal report.
+//
+// State: the module's own (the reservations, the pool and its first free
+// byte, the stem links, Lword, the personal dictionary's name, the last
+// failure) lies in S; the tables other modules read are those of
+// dict/sch_data.h, filled here.
 #include "dict/sch_w.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "base/cp866.h"
@@ -25,12 +30,12 @@
 #include "dict/cen.h"
 #include "dict/cen_schw.h"
 #include "dict/sch_data.h"
+#include "dict/sch_w_internal.h"
 #include "scan/sch_s_pers.h"
 
 namespace sver {
 
-int Lword = 0;
-std::string prs_in_name;
+long sch_w_generation = 0;
 
 namespace {
 
@@ -41,16 +46,40 @@ constexpr long SCH_READ_PIECE = 32000;
 
 constexpr auto SCH_NO_LARGE_DICT = cp866("'Большой' словарь не найден");
 
-struct SchReservation {
-    void* p;
-    std::size_t size;
-};
-SchReservation sch_res[4] = {};
-std::string sch_failure;
+// The fatal report of a file that vanished between INIT_SCH's look at it
+// and BININ's open.
+constexpr const char* SCH_TAG_VANISHED = "sch1";
 
-void* sch_reserve(int slot, std::size_t size) {
-    sch_res[slot] = {misc_alloc(size), size};
-    return sch_res[slot].p;
+struct SchReservation {
+    void* p = nullptr;
+    std::size_t size = 0;
+};
+
+struct SchState {
+    // The blocks INIT_SCH reserved, for sch_w_release to give back.
+    std::array<SchReservation, 4> res{};
+    // The string pool (SCH_POOL_SIZE bytes) and its first free byte.
+    unsigned char* alldata = nullptr;
+    unsigned char* pfree = nullptr;
+    // The prefix links of the stem table (SCH_MAX_STEMS entries).
+    int16_t* prestm = nullptr;
+    // Length of the word under test, set by WORD_SCH on entry.
+    int Lword = 0;
+    // The personal dictionary file that INIT_SCH found.
+    std::string prs_in_name;
+    // The last start-up failure, "NAME: reason", or "".
+    std::string failure;
+};
+SchState S;
+
+// Records why start-up cannot use the file `name`.
+void sch_w_fail(const std::string& name, const char* why) {
+    S.failure = name + ": " + why;
+}
+
+void* sch_reserve(std::size_t slot, std::size_t size) {
+    S.res[slot] = {misc_alloc(size), size};
+    return S.res[slot].p;
 }
 
 // One diagnostic line for a short read: the tag and the system's reason.
@@ -129,7 +158,7 @@ int SEARCH_SUBSTR(const unsigned char* word, unsigned char* const* pnt, const un
         return i;
     }
     while (i >= 0 && i < N) {
-        if (Lpnt[i] <= Lword && sch_begins(word, pnt[i], Lpnt[i])) {
+        if (Lpnt[i] <= S.Lword && sch_begins(word, pnt[i], Lpnt[i])) {
             // The bisection can step past an entry equal to the word and
             // reach it only here (the word а in {а, аа, ааа}): it is still
             // the whole word.
@@ -148,7 +177,7 @@ namespace {
 int sch_stm_end(int L, int is, int ie, bool ne_only) {
     for (int e = ie; e >= 0 && e < Nend; e = preend[e]) {
         int s = is;
-        while (s >= 0 && s < Nstm && Lstm[s] + Lend[e] > L) s = prestm[s];
+        while (s >= 0 && s < Nstm && Lstm[s] + Lend[e] > L) s = S.prestm[s];
         if (s < 0 || s >= Nstm || Lstm[s] + Lend[e] < L) continue;
         if (sch_classes_agree(sch_classes(pstm[s], Lstm[s]), sch_classes(pend[e], Lend[e]),
                               ne_only))
@@ -170,29 +199,29 @@ int NE_STM_END(int L, int is, int ie) {
 }
 
 int WORD_SCH(const unsigned char* word) {
-    Lword = static_cast<int>(std::strlen(reinterpret_cast<const char*>(word)));
-    if (Lword < 2) return 0;
-    if (Lword > SCH_MAX_WORD) return 1;
+    S.Lword = static_cast<int>(std::strlen(reinterpret_cast<const char*>(word)));
+    if (S.Lword < 2) return 0;
+    if (S.Lword > SCH_MAX_WORD) return 1;
     int iend = 0;
     if ((DIC_MODE & 1) && PERSON_FIND(word)) return 0;
 
     unsigned char rev_word_store[SCH_REV_SIZE];
-    for (int k = 0; k < Lword; ++k) rev_word_store[k] = word[Lword - 1 - k];
-    rev_word_store[Lword] = 0;
+    for (int k = 0; k < S.Lword; ++k) rev_word_store[k] = word[S.Lword - 1 - k];
+    rev_word_store[S.Lword] = 0;
 
     int Okey = 0;
     if (DIC_MODE & 1) {
-        int istm = SEARCH_SUBSTR(word, pstm, Lstm.data(), prestm, Nstm, Okey);
+        int istm = SEARCH_SUBSTR(word, pstm, Lstm.data(), S.prestm, Nstm, Okey);
         if (istm != -1) {
             if (Okey == 1 && sch_has_zero_class(sch_classes(pstm[istm], Lstm[istm]))) return 0;
             int ok;
             iend = SEARCH_SUBSTR(rev_word_store, pend.data(), Lend.data(), preend, Nend, ok);
-            if (iend != -1 && STM_END(Lword, istm, iend)) return 0;
+            if (iend != -1 && STM_END(S.Lword, istm, iend)) return 0;
         }
-        if (Lword > 2 && word[0] == cp866_ch("н") && word[1] == cp866_ch("е")) {
+        if (S.Lword > 2 && word[0] == cp866_ch("н") && word[1] == cp866_ch("е")) {
             int ok;
-            int ne_istm = SEARCH_SUBSTR(word + 2, pstm, Lstm.data(), prestm, Nstm, ok);
-            if (ne_istm != -1 && iend != -1 && NE_STM_END(Lword - 2, ne_istm, iend)) return 0;
+            int ne_istm = SEARCH_SUBSTR(word + 2, pstm, Lstm.data(), S.prestm, Nstm, ok);
+            if (ne_istm != -1 && iend != -1 && NE_STM_END(S.Lword - 2, ne_istm, iend)) return 0;
         }
     }
     if (DIC_MODE & 4) {
@@ -200,15 +229,15 @@ int WORD_SCH(const unsigned char* word) {
             int ok;
             iend = SEARCH_SUBSTR(rev_word_store, pend.data(), Lend.data(), preend, Nend, ok);
         }
-        if (CEN_ACTIVE == 1 && WORD_CEN(word, iend, Lword)) return 0;
+        if (CEN_ACTIVE == 1 && WORD_CEN(word, iend, S.Lword)) return 0;
     }
     return 1;
 }
 
-int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, int16_t* pre,
-          int capacity) {
+SchBinin BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, int16_t* pre,
+               int capacity) {
     std::FILE* f = fio_fopen_read(stmname);
-    if (!f) std::exit(1);  // it was there a moment ago (INIT_SCH step 6)
+    if (!f) post_mortem(SCH_TAG_VANISHED);  // it was there a moment ago (INIT_SCH step 6)
     N = 0;
     bool whole = true;
     unsigned char header[80];
@@ -221,17 +250,17 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
     whole &= sch_read_i32(f, Blen, "Blen");
     whole &= sch_read_i32(f, Bpre, "Bpre");
     int n = static_cast<int>(static_cast<uint32_t>(Nlong) & 0xFFFF);
-    long room = SCH_POOL_SIZE - (pfree - alldata);
+    long room = SCH_POOL_SIZE - (S.pfree - S.alldata);
     if (!whole || n > capacity || Balldata < 0 || Balldata > room || Blen != n || Bpre != 2 * n) {
         std::fclose(f);
-        return 0;
+        return SCH_BININ_REFUSED;
     }
 
-    unsigned char* base = pfree;
+    unsigned char* base = S.pfree;
     for (long left = Balldata; left > 0;) {
         long piece = left > SCH_READ_PIECE - 1 ? SCH_READ_PIECE : left;
-        if (!sch_read(f, pfree, static_cast<std::size_t>(piece), "Alldata")) whole = false;
-        pfree += piece;
+        if (!sch_read(f, S.pfree, static_cast<std::size_t>(piece), "Alldata")) whole = false;
+        S.pfree += piece;
         left -= piece;
     }
     // Loading goes on after a short read, so that every section that comes
@@ -267,83 +296,79 @@ int BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* L, in
         pre[i] = link;
     }
     if (!whole) {
-        pfree = base;
-        return 0;
+        S.pfree = base;
+        return SCH_BININ_REFUSED;
     }
     N = n;
-    return 1;
+    return SCH_BININ_LOADED;
 }
 
-long sch_w_generation = 0;
-
-int INIT_SCH() {
+SchInit INIT_SCH() {
     ++sch_w_generation;
     DIC_MODE = 7;
     pstm = static_cast<unsigned char**>(sch_reserve(0, SCH_MAX_STEMS * sizeof(unsigned char*)));
-    if (!pstm) return 10;
-    alldata = static_cast<unsigned char*>(sch_reserve(1, SCH_POOL_SIZE));
-    if (!alldata) return 10;
-    pfree = alldata;
-    prestm = static_cast<int16_t*>(sch_reserve(2, SCH_MAX_STEMS * sizeof(int16_t)));
+    if (!pstm) return SCH_INIT_NO_MEMORY;
+    S.alldata = static_cast<unsigned char*>(sch_reserve(1, SCH_POOL_SIZE));
+    if (!S.alldata) return SCH_INIT_NO_MEMORY;
+    S.pfree = S.alldata;
+    S.prestm = static_cast<int16_t*>(sch_reserve(2, SCH_MAX_STEMS * sizeof(int16_t)));
     preend = static_cast<int16_t*>(sch_reserve(3, SCH_MAX_ENDS * sizeof(int16_t)));
-    if (!prestm || !preend) return 10;
+    if (!S.prestm || !preend) return SCH_INIT_NO_MEMORY;
 
-    sch_failure.clear();
+    S.failure.clear();
     std::string stmname = std::string(RESDIR) + "sver5.dic";
     std::string endname = std::string(RESDIR) + "sver5.eee";
-    if (!sch_usable(stmname)) return 2;
-    if (!sch_usable(endname)) return 3;
+    if (!sch_usable(stmname)) return SCH_INIT_NO_STEMS;
+    if (!sch_usable(endname)) return SCH_INIT_NO_ENDS;
 
     // A "pers.dic" here that cannot be read is never passed over for the
     // one beside the program: the save at the end would replace it.
-    prs_in_name = "pers.dic";
-    if (fio_exists(prs_in_name.c_str())) {
-        if (!sch_usable(prs_in_name)) return 4;
+    S.prs_in_name = "pers.dic";
+    if (fio_exists(S.prs_in_name.c_str())) {
+        if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
     } else {
-        prs_in_name = std::string(RESDIR) + "pers.dic";
-        if (!sch_usable(prs_in_name)) return 4;
+        S.prs_in_name = std::string(RESDIR) + "pers.dic";
+        if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
     }
 
     constexpr const char* damaged = "damaged or cut short";
-    if (!BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), prestm, SCH_MAX_STEMS)) {
+    if (BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), S.prestm, SCH_MAX_STEMS) ==
+        SCH_BININ_REFUSED) {
         sch_w_fail(stmname, damaged);
-        return 2;
+        return SCH_INIT_NO_STEMS;
     }
-    if (!BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS)) {
+    if (BININ(endname.c_str(), pend.data(), Nend, Lend.data(), preend, SCH_MAX_ENDS) ==
+        SCH_BININ_REFUSED) {
         sch_w_fail(endname, damaged);
-        return 3;
+        return SCH_INIT_NO_ENDS;
     }
 
-    Nprs = PERSON_IN(prs_in_name.c_str(), pptr.data(), prsadd.data());
+    Nprs = PERSON_IN(S.prs_in_name.c_str(), pptr.data(), prsadd.data());
     if (Nprs < 2) {
         Nprs = 2;
         if (!sch_s_pers_failure().empty())
-            sch_failure = sch_s_pers_failure();
-        else if (sch_failure.empty())
-            sch_w_fail(prs_in_name, "no memory to hold it");
-        return 4;
+            S.failure = sch_s_pers_failure();
+        else if (S.failure.empty())
+            sch_w_fail(S.prs_in_name, "no memory to hold it");
+        return SCH_INIT_NO_PERS;
     }
 
     // The large dictionary is optional: without it the others do the work.
-    if (cen_init()) {
+    if (cen_init() == CEN_OPENED) {
         CEN_ACTIVE = 1;
     } else {
         mess_err(SCH_NO_LARGE_DICT.c_str());
         CEN_ACTIVE = 0;
     }
-    return 0;
+    return SCH_INIT_OK;
 }
 
 const std::string& sch_w_failure() {
-    return sch_failure;
-}
-
-void sch_w_fail(const std::string& name, const char* why) {
-    sch_failure = name + ": " + why;
+    return S.failure;
 }
 
 void sch_w_tell_failure() {
-    if (!sch_failure.empty()) std::fprintf(stderr, "%s\n", sch_failure.c_str());
+    if (!S.failure.empty()) std::fprintf(stderr, "%s\n", S.failure.c_str());
 }
 
 int CLOSE_SCH() {
@@ -355,16 +380,40 @@ void sch_w_release() {
     sch_s_release();
     cen_release();
     CEN_ACTIVE = 0;
-    for (auto& r : sch_res) {
+    for (auto& r : S.res) {
         misc_free(r.p, r.size);
-        r = {nullptr, 0};
+        r = {};
     }
     pstm = nullptr;
-    prestm = nullptr;
+    S.prestm = nullptr;
     preend = nullptr;
-    alldata = pfree = nullptr;
+    S.alldata = S.pfree = nullptr;
     Nstm = Nend = 0;
-    sch_failure.clear();
+    S.failure.clear();
+}
+
+int sch_w_lword() {
+    return S.Lword;
+}
+
+void sch_w_set_lword(int len) {
+    S.Lword = len;
+}
+
+const unsigned char* sch_w_alldata() {
+    return S.alldata;
+}
+
+const unsigned char* sch_w_pfree() {
+    return S.pfree;
+}
+
+const int16_t* sch_w_prestm() {
+    return S.prestm;
+}
+
+const std::string& sch_w_prs_in_name() {
+    return S.prs_in_name;
 }
 
 }  // namespace sver

@@ -7,6 +7,7 @@
 #include "dict/cen.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "dict/sch_w_internal.h"
 
 namespace sver {
 namespace {
@@ -35,7 +36,7 @@ class WordCenTest : public ::testing::Test {
         ASSERT_EQ(test::write_cen(dir_.path(), large, &fx_), "");
         ASSERT_GE(fx_.keys.size(), 3u);
         test::set_resdir(dir_.path());
-        ASSERT_EQ(INIT_SCH(), 0);
+        ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
         ASSERT_EQ(CEN_ACTIVE, 1);
     }
     void TearDown() override { sch_w_release(); }
@@ -51,7 +52,7 @@ class WordCenTest : public ::testing::Test {
     // The index of the longest ending that ends the word, as WORD_SCH finds it.
     int longest(const std::string& word) {
         std::string rev(word.rbegin(), word.rend());
-        Lword = static_cast<int>(word.size());
+        sch_w_set_lword(static_cast<int>(word.size()));
         int ok;
         return SEARCH_SUBSTR(U(rev), pend.data(), Lend.data(), preend, Nend, ok);
     }
@@ -81,9 +82,8 @@ TEST_F(WordCenTest, RecognisesThroughWordSch) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(WORD_SCH(U(W(c.word))), c.want);
     }
-    DIC_MODE = 3;  // the large dictionary is not asked
+    SchDicMode memory(3);  // the large dictionary is not asked
     EXPECT_EQ(WORD_SCH(U(W("стол"))), 1);
-    DIC_MODE = 7;
 }
 
 TEST_F(WordCenTest, WithoutAnEndingOnlyBareStemsAreTried) {
@@ -162,7 +162,7 @@ TEST(WordCenParityTest, LargeDictionaryAnswersAsTheMemoryTables) {
         ASSERT_EQ(test::write_dicts(dir.path(), mem, ends), "");
         ASSERT_EQ(test::write_cen(dir.path(), big), "");
         test::set_resdir(dir.path());
-        ASSERT_EQ(INIT_SCH(), 0);
+        ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
         for (const auto& w : words) out.push_back(WORD_SCH(U(w)));
         sch_w_release();
     };

@@ -41,7 +41,7 @@ class CenTest : public ::testing::Test {
     // Writes the stems and opens them.
     void open(const std::vector<SchEntry>& stems) {
         ASSERT_EQ(test::write_cen(dir_.path(), stems, &fx_), "");
-        ASSERT_EQ(cen_init(), 1);
+        ASSERT_EQ(cen_init(), CEN_OPENED);
     }
     // Looks a word up: its answer, and the classes it gave.
     int give(const std::string& word, std::vector<unsigned char>* classes = nullptr) {
@@ -70,8 +70,8 @@ TEST_F(CenTest, FindsEveryStemWithItsClasses) {
     stems.push_back(E("я", {2, 254}));
     open(stems);
     ASSERT_GE(fx_.keys.size(), 4u);
-    EXPECT_EQ(Nclust, static_cast<int>(fx_.keys.size()));
-    EXPECT_EQ(Flength, 2048L * Nclust);
+    EXPECT_EQ(cen_nclust(), static_cast<int>(fx_.keys.size()));
+    EXPECT_EQ(cen_flength(), 2048L * cen_nclust());
     for (const auto& s : fx_.stems) {
         std::vector<unsigned char> got;
         ASSERT_EQ(give(s.text, &got), 1);
@@ -88,21 +88,21 @@ TEST_F(CenTest, OneClusterIsCached) {
     open(several_clusters());
     const auto& s = fx_.stems;
     std::size_t c1 = fx_.firsts[1], c2 = fx_.firsts[2];
-    long reads = cen_cluster_reads;
-    EXPECT_EQ(oldclust, -1);
+    long reads = cen_cluster_reads();
+    EXPECT_EQ(cen_oldclust(), -1);
     EXPECT_EQ(give(s[c1].text), 1);
-    EXPECT_EQ(cen_cluster_reads, reads + 1);
-    EXPECT_EQ(oldclust, 1);
-    EXPECT_EQ(offset, 2048);
+    EXPECT_EQ(cen_cluster_reads(), reads + 1);
+    EXPECT_EQ(cen_oldclust(), 1);
+    EXPECT_EQ(cen_offset(), 2048);
     EXPECT_EQ(give(s[c2 - 1].text), 1);  // same cluster: nothing read
     EXPECT_EQ(give(s[c1 + 1].text + "\xA0"), 0);
-    EXPECT_EQ(cen_cluster_reads, reads + 1);
+    EXPECT_EQ(cen_cluster_reads(), reads + 1);
     EXPECT_EQ(give(s[c2].text), 1);  // another replaces it
-    EXPECT_EQ(cen_cluster_reads, reads + 2);
-    EXPECT_EQ(oldclust, 2);
-    EXPECT_EQ(offset, 4096);
+    EXPECT_EQ(cen_cluster_reads(), reads + 2);
+    EXPECT_EQ(cen_oldclust(), 2);
+    EXPECT_EQ(cen_offset(), 4096);
     EXPECT_EQ(give(s[c1].text), 1);
-    EXPECT_EQ(cen_cluster_reads, reads + 3);
+    EXPECT_EQ(cen_cluster_reads(), reads + 3);
 }
 
 TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
@@ -113,7 +113,7 @@ TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
     std::size_t last = fx_.firsts.size() - 1;
     ASSERT_GE(last, 3u);
     std::size_t a = fx_.firsts[1], z = fx_.firsts[last];
-    long reads = cen_cluster_reads;
+    long reads = cen_cluster_reads();
     // Back and forth between them: every change reads, and the words of
     // each, found or not, are answered as before.
     for (int round = 0; round < 3; ++round) {
@@ -123,7 +123,7 @@ TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
         EXPECT_EQ(give(s[z].text), 1);
         EXPECT_EQ(give(s[a].text), 1);
     }
-    EXPECT_EQ(cen_cluster_reads, reads + 7);
+    EXPECT_EQ(cen_cluster_reads(), reads + 7);
     // Cluster 1 changed on disk meanwhile: its next read is walked anew.
     // The last letter of its first word goes one up, so that word is gone.
     std::string d = test::read_file(dic());
@@ -155,7 +155,7 @@ TEST_F(CenTest, ChoosesTheClusterByItsKey) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(give(c.word), c.found);
-        EXPECT_EQ(oldclust, c.cluster);
+        EXPECT_EQ(cen_oldclust(), c.cluster);
     }
     EXPECT_EQ(get_cluster(U(stored(fx_.keys[1]))), 1);
     EXPECT_EQ(get_cluster(U(stored(s[fx_.firsts[1]].text))), 1);
@@ -165,14 +165,14 @@ TEST_F(CenTest, ChoosesTheClusterByItsKey) {
 TEST_F(CenTest, AWordBeforeTheFirstKeyReadsNothing) {
     open(several_clusters());
     ASSERT_EQ(fx_.keys[0], W("к"));
-    long reads = cen_cluster_reads;
+    long reads = cen_cluster_reads();
     for (const char* w : {"аист", "й", "-к"}) {
         SCOPED_TRACE(w);
         EXPECT_EQ(give(W(w)), 0);
         EXPECT_EQ(get_cluster(U(stored(W(w)))), -1);
     }
-    EXPECT_EQ(cen_cluster_reads, reads);
-    EXPECT_EQ(oldclust, -1);
+    EXPECT_EQ(cen_cluster_reads(), reads);
+    EXPECT_EQ(cen_oldclust(), -1);
 }
 
 // A stem that is itself the whole key of its cluster.
@@ -186,37 +186,37 @@ TEST_F(CenTest, AStemEqualToItsKey) {
         ASSERT_EQ(test::write_cen(dir_.path(), stems, &fx_), "");
         auto at = std::find(fx_.keys.begin(), fx_.keys.end(), W("б"));
         if (at == fx_.keys.end()) continue;
-        ASSERT_EQ(cen_init(), 1);
+        ASSERT_EQ(cen_init(), CEN_OPENED);
         std::vector<unsigned char> got;
         EXPECT_EQ(give(W("б"), &got), 1);
         EXPECT_EQ(got, std::vector<unsigned char>{4});
-        EXPECT_EQ(oldclust, at - fx_.keys.begin());
+        EXPECT_EQ(cen_oldclust(), at - fx_.keys.begin());
         break;
     }
 }
 
 TEST_F(CenTest, WordsThatCannotBeStoredAreNotLookedUp) {
     open(several_clusters());
-    long reads = cen_cluster_reads;
+    long reads = cen_cluster_reads();
     EXPECT_EQ(give(W("ка") + ' ' + W("ааа")), 0);
     EXPECT_EQ(give(W("ка") + '\x20'), 0);
     EXPECT_EQ(give(std::string(100, '\xAA')), 0);
-    EXPECT_EQ(cen_cluster_reads, reads);
+    EXPECT_EQ(cen_cluster_reads(), reads);
     std::string longest(99, '\xAA');
     EXPECT_EQ(give(longest), 0);  // looked up: 99 characters can be stored
-    EXPECT_EQ(cen_cluster_reads, reads + 1);
+    EXPECT_EQ(cen_cluster_reads(), reads + 1);
 }
 
 TEST_F(CenTest, MissingFilesAreNotAFailure) {
     ASSERT_EQ(test::write_cen(dir_.path(), several_clusters()), "");
     std::filesystem::remove(tbl());
-    EXPECT_EQ(cen_init(), 0);
-    EXPECT_NE(fdcen, nullptr);  // stays open until cen_close
+    EXPECT_EQ(cen_init(), CEN_NOT_OPENED);
+    EXPECT_NE(cen_fdcen(), nullptr);  // stays open until cen_close
     cen_close();
-    EXPECT_EQ(fdcen, nullptr);
+    EXPECT_EQ(cen_fdcen(), nullptr);
     std::filesystem::remove(dic());
-    EXPECT_EQ(cen_init(), 0);
-    EXPECT_EQ(cen_TblBinIn(tbl().c_str()), 0);
+    EXPECT_EQ(cen_init(), CEN_NOT_OPENED);
+    EXPECT_EQ(cen_TblBinIn(tbl().c_str()), CEN_NOT_OPENED);
 }
 
 // The large dictionary at start-up: found, or the message and the memory
@@ -235,7 +235,7 @@ class CenStartTest : public ::testing::Test {
 TEST_F(CenStartTest, StepTenSetsCenActive) {
     ASSERT_EQ(test::write_cen(dir_.path(), {E("кот", {0})}), "");
     testing::internal::CaptureStderr();
-    ASSERT_EQ(INIT_SCH(), 0);
+    ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(CEN_ACTIVE, 1);
     EXPECT_EQ(WORD_SCH(U(W("кот"))), 0);
@@ -246,7 +246,7 @@ TEST_F(CenStartTest, StepTenSetsCenActive) {
         SCOPED_TRACE(gone);
         std::filesystem::remove(dir_.file(gone));
         testing::internal::CaptureStderr();
-        EXPECT_EQ(INIT_SCH(), 0);
+        EXPECT_EQ(INIT_SCH(), SCH_INIT_OK);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "'Большой' словарь не найден\n");
         EXPECT_EQ(CEN_ACTIVE, 0);
         EXPECT_EQ(WORD_SCH(U(W("кот"))), 1);
@@ -285,7 +285,7 @@ void expect_large_damage(const std::string& dir, test::Damage d) {
                         d == Damage::empty ? "\nH1\n" : "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
         } else {
             testing::internal::CaptureStderr();
-            EXPECT_EQ(INIT_SCH(), 0);
+            EXPECT_EQ(INIT_SCH(), SCH_INIT_OK);
             std::string err = testing::internal::GetCapturedStderr();
             EXPECT_EQ(CEN_ACTIVE, 0);
             std::string line = d == Damage::missing ? "" : path + ": " + why;
@@ -365,15 +365,15 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
         EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1), c.tag);
     }
     test::write_file(tbl(), table({}, 0, ""));  // no keys: nothing has a cluster
-    ASSERT_EQ(cen_init(), 1);
-    long reads = cen_cluster_reads;
+    ASSERT_EQ(cen_init(), CEN_OPENED);
+    long reads = cen_cluster_reads();
     unsigned char ustm[CEN_CLASS_BUF];
     EXPECT_EQ(CEN_GIVE_WORD(U(fx_.stems[0].text), ustm), 0);
-    EXPECT_EQ(cen_cluster_reads, reads);
+    EXPECT_EQ(cen_cluster_reads(), reads);
     test::write_file(tbl(), table({0, 2, 5}, 8, keys));  // sound
-    EXPECT_EQ(cen_init(), 1);
-    EXPECT_EQ(Nclust, 3);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(ClustKey[2])), stored(W("кв")));
+    EXPECT_EQ(cen_init(), CEN_OPENED);
+    EXPECT_EQ(cen_nclust(), 3);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cen_clust_key(2))), stored(W("кв")));
 }
 
 // A dictionary that cannot be positioned in (here a pipe put in the open
@@ -381,14 +381,13 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
 TEST_F(CenDeathTest, APositioningFailure) {
     // A FIFO is refused at start-up; one that takes the open file's place
     // later cannot be positioned.
-    ASSERT_EQ(cen_init(), 1);
+    ASSERT_EQ(cen_init(), CEN_OPENED);
     std::string fifo = dir_.file("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     int end = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // so that opening it does not wait
     ASSERT_GE(end, 0);
-    std::fclose(fdcen);
-    fdcen = ::fdopen(end, "rb");
-    ASSERT_NE(fdcen, nullptr);
+    cen_replace_file(::fdopen(end, "rb"));
+    ASSERT_NE(cen_fdcen(), nullptr);
     EXPECT_EXIT(give(fx_.stems[0].text), testing::ExitedWithCode(1), "cen:gc1");
 }
 
@@ -470,7 +469,7 @@ TEST_F(CenDeathTest, DamagedClusters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::write_file(dic(), c.dic());
-        ASSERT_EQ(cen_init(), 1);
+        ASSERT_EQ(cen_init(), CEN_OPENED);
         EXPECT_EXIT(give(c.word), testing::ExitedWithCode(1), c.tag);
         cen_release();
     }
@@ -482,9 +481,9 @@ TEST_F(CenDeathTest, DamagedClusters) {
     for (const auto& c : shrunk) {
         SCOPED_TRACE(c.tag);
         test::write_file(dic(), good_dic_);
-        ASSERT_EQ(cen_init(), 1);
+        ASSERT_EQ(cen_init(), CEN_OPENED);
         test::write_file(dic(), good_dic_.substr(0, good_dic_.size() - c.cut));
-        if (c.cut == 2048) Flength = static_cast<long>(good_dic_.size() - c.cut);
+        if (c.cut == 2048) cen_set_flength(static_cast<long>(good_dic_.size() - c.cut));
         EXPECT_EXIT(give(fx_.stems.back().text), testing::ExitedWithCode(1), c.tag);
         cen_release();
     }
@@ -494,7 +493,7 @@ TEST_F(CenDeathTest, DamagedClusters) {
     fits += "\xFF\xF6";
     fits.resize(2048, '\0');
     test::write_file(dic(), fits + good_dic_.substr(2048));
-    ASSERT_EQ(cen_init(), 1);
+    ASSERT_EQ(cen_init(), CEN_OPENED);
     std::vector<unsigned char> got;
     EXPECT_EQ(give(fx_.stems[0].text, &got), 1);
     EXPECT_EQ(got.size(), 59u);

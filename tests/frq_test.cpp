@@ -47,10 +47,10 @@ class FrqTest : public testing::Test {
     void TearDown() override { frq_release(); }
     std::string path() const { return dir_.file("sver5.frq"); }
     // Loads the image; the loader's lines on stderr go to `err`.
-    int load(const std::string& image, std::string* err = nullptr) {
+    FrqLoad load(const std::string& image, std::string* err = nullptr) {
         test::repair_file(path(), image);
         testing::internal::CaptureStderr();
-        int r = frq_load();
+        FrqLoad r = frq_load();
         std::string e = testing::internal::GetCapturedStderr();
         if (err) *err = e;
         return r;
@@ -60,7 +60,7 @@ class FrqTest : public testing::Test {
 
 TEST_F(FrqTest, FindsEveryFormWithItsValue) {
     const auto forms = small_forms();
-    ASSERT_EQ(load(small_image()), 1);
+    ASSERT_EQ(load(small_image()), FRQ_LOADED);
     EXPECT_EQ(frq_count(), 100);
     // Every form: the first, middle and last of each block among them.
     for (std::size_t i = 0; i < forms.size(); ++i) {
@@ -71,7 +71,7 @@ TEST_F(FrqTest, FindsEveryFormWithItsValue) {
 
 TEST_F(FrqTest, WordsNotHeldGiveZero) {
     const auto forms = small_forms();
-    ASSERT_EQ(load(small_image()), 1);
+    ASSERT_EQ(load(small_image()), FRQ_LOADED);
     const std::string long_word(FRQ_MAX_FORM + 1, W("а")[0]);
     const std::string absent[] = {
         "",
@@ -95,19 +95,19 @@ TEST_F(FrqTest, WordsNotHeldGiveZero) {
 TEST_F(FrqTest, NothingLoadedGivesZero) {
     EXPECT_EQ(frq_count(), 0);
     EXPECT_EQ(frq_zipf(U(W("баба"))), 0);
-    ASSERT_EQ(load(small_image()), 1);
+    ASSERT_EQ(load(small_image()), FRQ_LOADED);
     frq_release();
     EXPECT_EQ(frq_count(), 0);
     EXPECT_EQ(frq_zipf(U(W("баба"))), 0);
     // Loading again after the release.
-    ASSERT_EQ(load(small_image()), 1);
+    ASSERT_EQ(load(small_image()), FRQ_LOADED);
     EXPECT_EQ(frq_zipf(U(W("баба"))), 1);
 }
 
 TEST_F(FrqTest, AnEmptyTableLoads) {
     std::string img;
     ASSERT_EQ(frq_encode({}, img, nullptr), "");
-    ASSERT_EQ(load(img), 1);
+    ASSERT_EQ(load(img), FRQ_LOADED);
     EXPECT_EQ(frq_count(), 0);
     EXPECT_EQ(frq_zipf(U(W("баба"))), 0);
 }
@@ -117,10 +117,10 @@ TEST_F(FrqTest, FilesThatCannotBeReadAreRefused) {
     for (test::Damage d : test::ALL_DAMAGE) {
         if (!test::damage_bites(d)) continue;
         SCOPED_TRACE(test::damage_name(d));
-        ASSERT_EQ(load(good), 1);
+        ASSERT_EQ(load(good), FRQ_LOADED);
         test::damage_file(path(), good, d);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(frq_load(), 0);
+        EXPECT_EQ(frq_load(), FRQ_NOT_LOADED);
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(frq_count(), 0);
         EXPECT_EQ(frq_zipf(U(W("баба"))), 0);
@@ -193,9 +193,9 @@ TEST_F(FrqTest, DamagedTablesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(load(good), 1);
+        ASSERT_EQ(load(good), FRQ_LOADED);
         std::string err;
-        EXPECT_EQ(load(c.image, &err), 0);
+        EXPECT_EQ(load(c.image, &err), FRQ_NOT_LOADED);
         EXPECT_EQ(err.rfind(path() + ": ", 0), 0u) << err;
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_EQ(frq_count(), 0);
@@ -301,7 +301,7 @@ TEST(FrqWriterTest, SelectsByZipfAndCutsTheRarestFirst) {
 // The shipped table, as the program finds it beside itself.
 TEST(FrqShippedTest, CommonWordsRankAboveRareOnes) {
     std::snprintf(RESDIR, sizeof RESDIR, "%s", SVER_SOURCE_DIR "/data/");
-    ASSERT_EQ(frq_load(), 1);
+    ASSERT_EQ(frq_load(), FRQ_LOADED);
     EXPECT_GT(frq_count(), 200000);
     const char* by_use[] = {"и", "дом", "домашний", "домишко"};
     for (std::size_t k = 1; k < std::size(by_use); ++k) {

@@ -12,6 +12,7 @@
 #include "base/misc.h"
 #include "damage_util.h"
 #include "dict/sch_data.h"
+#include "dict/sch_w_internal.h"
 #include "scan/sch_s.h"
 #include "scan/sch_s_internal.h"
 #include "test_util.h"
@@ -526,13 +527,13 @@ class PersonInitTest : public PersonTest {
 TEST_F(PersonInitTest, TheDictionaryIsFoundAndLoaded) {
     test::write_file(res_.file("pers.dic"), W("ресурс\r\n"));
     EXPECT_EQ(init(), 0);
-    EXPECT_EQ(prs_in_name, res_.file("pers.dic"));
+    EXPECT_EQ(sch_w_prs_in_name(), res_.file("pers.dic"));
     EXPECT_EQ(words(), Ws({"ресурс"}));
     sch_w_release();
 
     test::write_file(dir_.file("pers.dic"), W("здесь\r\nтут\r\n"));
     EXPECT_EQ(init(), 0);
-    EXPECT_EQ(prs_in_name, "pers.dic");
+    EXPECT_EQ(sch_w_prs_in_name(), "pers.dic");
     EXPECT_EQ(Nprs, 4);
     sch_w_release();
 
@@ -551,7 +552,7 @@ TEST_F(PersonInitTest, TheDictionaryIsFoundAndLoaded) {
     // A dictionary without words is a dictionary.
     test::write_file(dir_.file("pers.dic"), "");
     EXPECT_EQ(init(), 0);
-    EXPECT_EQ(prs_in_name, "pers.dic");
+    EXPECT_EQ(sch_w_prs_in_name(), "pers.dic");
     EXPECT_EQ(Nprs, 2);
 }
 

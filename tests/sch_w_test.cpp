@@ -11,6 +11,7 @@
 #include "base/misc.h"
 #include "damage_util.h"
 #include "dict/sch_data.h"
+#include "dict/sch_w_internal.h"
 #include "test_util.h"
 
 namespace sver {
@@ -79,7 +80,7 @@ TEST(SearchSubstrTest, FindsLongestPrefixInEveryTable) {
             int want = -1;
             for (std::size_t i = 0; i < t.size(); ++i)
                 if (q.compare(0, t[i].size(), t[i]) == 0) want = static_cast<int>(i);
-            Lword = static_cast<int>(q.size());
+            sch_w_set_lword(static_cast<int>(q.size()));
             int ok = -1;
             int got = SEARCH_SUBSTR(U(q), p.data(), len.data(), link.data(),
                                     static_cast<int>(t.size()), ok);
@@ -106,7 +107,7 @@ class WordSchTest : public ::testing::Test {
         };
         ASSERT_EQ(test::write_dicts(dir_.path(), stems, ends), "");
         test::set_resdir(dir_.path());
-        ASSERT_EQ(INIT_SCH(), 0);
+        ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
     }
     void TearDown() override { sch_w_release(); }
     TempDir dir_;
@@ -136,22 +137,26 @@ TEST_F(WordSchTest, Recognition) {
     }
     EXPECT_EQ(WORD_SCH(U(std::string(80, '\xA0'))), 0);
     EXPECT_EQ(WORD_SCH(U(std::string(81, '\xA0'))), 1);  // over 80: never
-    EXPECT_EQ(Lword, 81);
+    EXPECT_EQ(sch_w_lword(), 81);
 }
 
 TEST_F(WordSchTest, DicModeSelectsTheDictionaries) {
-    DIC_MODE = 4;  // large dictionary only: the memory tables are not asked
-    EXPECT_EQ(WORD_SCH(U(W("стол"))), 1);
-    DIC_MODE = 3;
-    EXPECT_EQ(WORD_SCH(U(W("стол"))), 0);
-    DIC_MODE = 7;
+    {
+        SchDicMode large(4);  // large dictionary only: the memory tables are not asked
+        EXPECT_EQ(WORD_SCH(U(W("стол"))), 1);
+    }
+    {
+        SchDicMode memory(3);
+        EXPECT_EQ(WORD_SCH(U(W("стол"))), 0);
+    }
+    EXPECT_EQ(DIC_MODE, 7);
 }
 
 TEST_F(WordSchTest, StemEndUsesLinksAndLengths) {
     int ok;
     std::string w = W("домами");
-    Lword = 6;
-    int is = SEARCH_SUBSTR(U(w), pstm, Lstm.data(), prestm, Nstm, ok);
+    sch_w_set_lword(6);
+    int is = SEARCH_SUBSTR(U(w), pstm, Lstm.data(), sch_w_prestm(), Nstm, ok);
     ASSERT_GE(is, 0);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(pstm[is])), W("дома"));
     EXPECT_EQ(ok, 0);
@@ -191,27 +196,29 @@ class InitSchTest : public ::testing::Test {
 };
 
 TEST_F(InitSchTest, LoadsBothTablesIntoOnePool) {
-    ASSERT_EQ(INIT_SCH(), 0);
+    ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
     EXPECT_EQ(Nstm, 2);
     EXPECT_EQ(Nend, 2);  // the empty ending and а
     EXPECT_EQ(DIC_MODE, 7);
     // The ending block starts where the stem block ends.
     long stem_block = test::read_file(dir_.file("sver5.dic")).size() - 340 - 7 * 2;
-    EXPECT_EQ(pend[0], alldata + stem_block);
-    EXPECT_EQ(prs_in_name, dir_.path() + "/pers.dic");
+    EXPECT_EQ(pend[0], sch_w_alldata() + stem_block);
+    EXPECT_EQ(sch_w_prs_in_name(), dir_.path() + "/pers.dic");
 }
 
 TEST_F(InitSchTest, PersonalDictionaryInTheCurrentDirectoryComesFirst) {
     test::write_file(cwd_.file("pers.dic"), "");
-    ASSERT_EQ(INIT_SCH(), 0);
-    EXPECT_EQ(prs_in_name, "pers.dic");
+    ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
+    EXPECT_EQ(sch_w_prs_in_name(), "pers.dic");
 }
 
 TEST_F(InitSchTest, MissingFilesGiveTheirResults) {
     struct Case {
         const char* remove;
-        int want;
-    } cases[] = {{"sver5.dic", 2}, {"sver5.eee", 3}, {"pers.dic", 4}};
+        SchInit want;
+    } cases[] = {{"sver5.dic", SCH_INIT_NO_STEMS},
+                 {"sver5.eee", SCH_INIT_NO_ENDS},
+                 {"pers.dic", SCH_INIT_NO_PERS}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.remove);
         std::string keep = test::read_file(dir_.file(c.remove));
@@ -226,11 +233,23 @@ TEST_F(InitSchTest, EachReservationThatFailsGivesTen) {
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         misc_fail_alloc_after(n);
-        EXPECT_EQ(INIT_SCH(), 10);
+        EXPECT_EQ(INIT_SCH(), SCH_INIT_NO_MEMORY);
         misc_fail_alloc_after(0);
         sch_w_release();
     }
-    EXPECT_EQ(INIT_SCH(), 0);
+    EXPECT_EQ(INIT_SCH(), SCH_INIT_OK);
+}
+
+// A file that INIT_SCH saw but that is gone when BININ opens it ends the
+// run with the fatal report, never silently.
+TEST(BininDeathTest, AFileGoneBeforeItIsReadIsFatal) {
+    TempDir dir;
+    std::array<unsigned char*, 1> pnt{};
+    std::array<unsigned char, 1> len{};
+    std::array<int16_t, 1> pre{};
+    int n = 0;
+    EXPECT_EXIT(BININ(dir.file("sver5.dic").c_str(), pnt.data(), n, len.data(), pre.data(), 1),
+                testing::ExitedWithCode(1), "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ\nsch1\n");
 }
 
 // Patches a little-endian 32-bit field of a file.
@@ -258,7 +277,8 @@ TEST_F(InitSchTest, DamagedFilesAreRefused) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (auto [file, want] : {std::pair{"sver5.dic", 2}, std::pair{"sver5.eee", 3}}) {
+        for (auto [file, want] : {std::pair{"sver5.dic", SCH_INIT_NO_STEMS},
+                                  std::pair{"sver5.eee", SCH_INIT_NO_ENDS}}) {
             std::string keep = test::read_file(dir_.file(file));
             c.damage(dir_.file(file));
             testing::internal::CaptureStderr();
@@ -294,14 +314,14 @@ TEST_F(InitSchTest, BothBlocksMayFillThePoolExactly) {
     }
     ASSERT_EQ(stem_bytes + end_bytes, static_cast<std::size_t>(SCH_POOL_SIZE));
     ASSERT_EQ(test::write_dicts(dir_.path(), stems, ends), "");
-    EXPECT_EQ(INIT_SCH(), 0);
-    EXPECT_EQ(pfree, alldata + SCH_POOL_SIZE);
+    EXPECT_EQ(INIT_SCH(), SCH_INIT_OK);
+    EXPECT_EQ(sch_w_pfree(), sch_w_alldata() + SCH_POOL_SIZE);
     sch_w_release();
 
     // One more byte and the ending file no longer fits.
     ends.back().text.push_back('\xA0');
     ASSERT_EQ(test::write_dicts(dir_.path(), stems, ends), "");
-    EXPECT_EQ(INIT_SCH(), 3);
+    EXPECT_EQ(INIT_SCH(), SCH_INIT_NO_ENDS);
 }
 
 TEST_F(InitSchTest, ShortReadsAreReportedWithTheirTags) {
@@ -333,7 +353,7 @@ TEST_F(InitSchTest, ShortReadsAreReportedWithTheirTags) {
         for (const char* tag : c.tags) want += std::string(tag) + ": unexpected end of file\n";
         test::write_file(dir_.file("sver5.dic"), full.substr(0, c.cut));
         testing::internal::CaptureStderr();
-        EXPECT_EQ(INIT_SCH(), 2);
+        EXPECT_EQ(INIT_SCH(), SCH_INIT_NO_STEMS);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), want);
         sch_w_release();
     }
@@ -359,12 +379,13 @@ void expect_damage_results(const std::string& res, const std::string& cwd, Damag
     struct Place {
         std::string path;  // as the loader names it
         std::string at;    // where it lies
-        int want;
+        SchInit want;
     } places[] = {
-        {res + "/sver5.dic", res + "/sver5.dic", 2},
-        {res + "/sver5.eee", res + "/sver5.eee", 3},
-        {res + "/pers.dic", res + "/pers.dic", loads ? 0 : 4},
-        {"pers.dic", cwd + "/pers.dic", loads || d == Damage::missing ? 0 : 4},
+        {res + "/sver5.dic", res + "/sver5.dic", SCH_INIT_NO_STEMS},
+        {res + "/sver5.eee", res + "/sver5.eee", SCH_INIT_NO_ENDS},
+        {res + "/pers.dic", res + "/pers.dic", loads ? SCH_INIT_OK : SCH_INIT_NO_PERS},
+        {"pers.dic", cwd + "/pers.dic",
+         loads || d == Damage::missing ? SCH_INIT_OK : SCH_INIT_NO_PERS},
     };
     test::write_file(res + "/pers.dic", W("дом\r\nкот\r\n"));
     ::alarm(30);
@@ -376,10 +397,11 @@ void expect_damage_results(const std::string& res, const std::string& cwd, Damag
         testing::internal::CaptureStderr();
         EXPECT_EQ(INIT_SCH(), p.want);
         testing::internal::GetCapturedStderr();
-        if (p.want == 0) {
+        if (p.want == SCH_INIT_OK) {
             EXPECT_EQ(sch_w_failure(), "");
             if (here) {
-                EXPECT_EQ(prs_in_name, d == Damage::missing ? res + "/pers.dic" : "pers.dic");
+                EXPECT_EQ(sch_w_prs_in_name(),
+                          d == Damage::missing ? res + "/pers.dic" : "pers.dic");
             }
         } else {
             EXPECT_EQ(sch_w_failure(), p.path + ": " + why);

@@ -113,18 +113,19 @@ struct BenchList {
 BenchRun bench_search(const std::string& word, int limit) {
     unsigned char w[SG_WORD_SIZE];
     std::memcpy(w, word.c_str(), word.size() + 1);
+    SchDicMode all(7);
     WORD_SCH(w);
     BenchList list{limit, {}};
     const SgSink sink = {BenchList::take, BenchList::go_on, &list};
     BenchRun r;
-    long calls0 = sg_word_sch_calls(), lookups0 = cen_lookups, reads0 = cen_cluster_reads;
+    long calls0 = sg_word_sch_calls(), lookups0 = cen_lookups(), reads0 = cen_cluster_reads();
     auto t0 = std::chrono::steady_clock::now();
     sg_passes(w, 1, sink);
     auto t1 = std::chrono::steady_clock::now();
     r.us = std::chrono::duration<double, std::micro>(t1 - t0).count();
     r.calls = sg_word_sch_calls() - calls0;
-    r.lookups = cen_lookups - lookups0;
-    r.reads = cen_cluster_reads - reads0;
+    r.lookups = cen_lookups() - lookups0;
+    r.reads = cen_cluster_reads() - reads0;
     r.suggestions = static_cast<int>(list.words.size());
     for (std::size_t k = 0; k < list.words.size(); ++k)
         r.list += (k ? ", " : "") + cp866_to_utf8(list.words[k]);

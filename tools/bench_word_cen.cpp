@@ -160,7 +160,7 @@ void bench_open() {
 
 void bench_words(benchmark::State& state, const std::vector<std::string>& words, int want) {
     bench_open();
-    long reads0 = cen_cluster_reads;
+    long reads0 = cen_cluster_reads();
     std::size_t i = 0;
     long judged = 0;
     for (auto _ : state) {
@@ -175,8 +175,9 @@ void bench_words(benchmark::State& state, const std::vector<std::string>& words,
         ++judged;
     }
     state.SetItemsProcessed(judged);
-    state.counters["reads_per_word"] = benchmark::Counter(
-        static_cast<double>(cen_cluster_reads - reads0) / static_cast<double>(judged ? judged : 1));
+    state.counters["reads_per_word"] =
+        benchmark::Counter(static_cast<double>(cen_cluster_reads() - reads0) /
+                           static_cast<double>(judged ? judged : 1));
     state.counters["stems"] = bench_data().stems;
     state.counters["clusters"] = bench_data().clusters;
     sch_w_release();

@@ -29,6 +29,7 @@
 #include "dict/cen_schw.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "dict/sch_w_internal.h"
 #include "tools/fuzz/fuzz_support.h"
 #include "tools/lib/cen_writer.h"
 
@@ -87,7 +88,7 @@ void fz_word(const unsigned char* w, int len) {
     unsigned char rev[SCH_MAX_WORD + 1];
     for (int k = 0; k < len; ++k) rev[k] = w[len - 1 - k];
     rev[len] = 0;
-    Lword = len;
+    sch_w_set_lword(len);
     int ok;
     int iend = SEARCH_SUBSTR(rev, pend.data(), Lend.data(), preend, Nend, ok);
     WORD_CEN(w, iend, len);
@@ -126,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             w[len] = 0;
             fz_word(w, len);
         }
-        for (int k = 0; k < Nclust; ++k) {
+        for (int k = 0; k < cen_nclust(); ++k) {
             int len = 0;
-            for (const unsigned char* p = ClustKey[k]; *p && len < CEN_WORD_BUF; ++p)
+            for (const unsigned char* p = cen_clust_key(k); *p && len < CEN_WORD_BUF; ++p)
                 w[len++] = cen_from_stored(*p);
             w[len] = 0;
             fz_word(w, len);
