@@ -16,6 +16,7 @@
 #include "base/cp866.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
+#include "proof/sc_internal.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
 #include "textfile/fl.h"
@@ -101,7 +102,8 @@ class BatchTest : public ::testing::Test {
         std::vector<std::string> got;
         EXPECT_EQ(fl_open(work_.file("c.txt").c_str()), 1);
         sc_geterr_init();
-        while (sc_geterr() == 1) got.push_back(reinterpret_cast<const char*>(errword));
+        while (sc_geterr() == 1)
+            got.push_back(reinterpret_cast<const char*>(sc_state().errword.data()));
         fl_close();
         return got;
     }
