@@ -220,10 +220,10 @@ void sc_ignore() {
 
 void sc_mark() {
     const std::string repl = b_mark + sc_word_in_line();
-    const int r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1,
-                               reinterpret_cast<const unsigned char*>(repl.c_str()));
-    if (r == 0) post_mortem("sc7");
-    if (r < 0) return;  // the line stays; the scan goes on behind the word
+    const ScReplace r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1,
+                                     reinterpret_cast<const unsigned char*>(repl.c_str()));
+    if (r == SC_REPLACE_NOT_HELD) post_mortem("sc7");
+    if (r == SC_REPLACE_TOO_LONG) return;  // the line stays; the scan goes on behind the word
     const std::string said = std::string(SC_MARKED.c_str()) + b_mark;
     me_inq0rus(said.c_str(), "", "");
     SCH_POS0(S.err_no1 + 1 + static_cast<int>(std::strlen(b_mark)));
@@ -234,16 +234,16 @@ int sc_suggest() {
     unsigned char buf[SC_WORD_SIZE];
     std::memcpy(buf, S.errword.data(), SC_WORD_SIZE);
     if (sg_main(buf) == 0) return 0;
-    const int r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1, buf);
-    if (r == 0) post_mortem("scG");
+    const ScReplace r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1, buf);
+    if (r == SC_REPLACE_NOT_HELD) post_mortem("scG");
     // The replacement (or, when it was refused, the word) is judged again.
     SCH_POS0(S.err_no0);
-    return r > 0 ? 1 : 0;
+    return r == SC_REPLACE_DONE ? 1 : 0;
 }
 
-int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
+ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
     unsigned char* p = nullptr;
-    if (fl_line(no, &p) != 1) return 0;
+    if (fl_line(no, &p) != 1) return SC_REPLACE_NOT_HELD;
     const int len = sc_len(p);
     if (len > SC_STORED_MAX) post_mortem("sc9");
     if (pos0 < 0 || pos0 >= len) post_mortem("sc10");
@@ -255,11 +255,11 @@ int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
     if (static_cast<int>(line.size()) != len - (tail - pos0) + nrepl) post_mortem("sc11");
     if (static_cast<int>(line.size()) > SC_NEW_MAX) {
         mess_err(SC_TOO_LONG.c_str());
-        return -1;
+        return SC_REPLACE_TOO_LONG;
     }
     std::memcpy(p, line.c_str(), line.size() + 1);
     WasModifyed = 1;
-    return 1;
+    return SC_REPLACE_DONE;
 }
 
 // ---------------------------------------------------------------------------
@@ -348,7 +348,7 @@ bool sc_edit_line() {
     if (p < 0) return false;
     SCH_POSLINE(lline, p);
     const int newbeg = sch_pos0inq();
-    if (sc_flreplace(S.nl_err, 0, oldlen - 1, lline) != 1) post_mortem("scз");
+    if (sc_flreplace(S.nl_err, 0, oldlen - 1, lline) != SC_REPLACE_DONE) post_mortem("scз");
     SCH_POS0(newbeg);
     return true;
 }

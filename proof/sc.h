@@ -69,15 +69,19 @@ void sc_mark();
 // would have grown too long, which the user is told). Fatal "scG": the line
 // has left the window.
 int sc_suggest();
+// The results of sc_flreplace.
+enum ScReplace : int {
+    SC_REPLACE_TOO_LONG = -1,  // longer than a slot holds: told, the line left as it was
+    SC_REPLACE_NOT_HELD = 0,   // the line is not in the window
+    SC_REPLACE_DONE = 1,
+};
 // Replaces characters pos0..pos1 of line `no` by `repl` in the line window
-// and marks the file as changed.
+// and marks the file as changed (SC_REPLACE_DONE).
 // Example: "один двух три" with pos0 5, pos1 8 and "два" gives "один два три".
-// 1: done. 0: the line is not in the window. -1: the new line would be
-// longer than a slot holds; the user is told and the line is left as it
-// was. Fatal "sc9": the stored line is longer than 256 characters; "sc10":
-// pos0 is not inside it; "sc11": the new line has a length the three parts
-// do not give.
-int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl);
+// Fatal "sc9": the stored line is longer than 256 characters; "sc10": pos0
+// is not inside it; "sc11": the new line has a length the three parts do
+// not give.
+ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl);
 
 // ---------------------------------------------------------------------------
 // File check and single-word check

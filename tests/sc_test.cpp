@@ -207,7 +207,7 @@ TEST_F(ScTest, Utf8LinesAreWalkedAndReplacedWordByWord) {
     EXPECT_EQ(S.nl_err, 1);
     EXPECT_EQ(S.err_no0, 1);
     EXPECT_EQ(S.err_no1, 5);
-    EXPECT_EQ(sc_flreplace(1, S.err_no0, S.err_no1, U(W("привет"))), 1);
+    EXPECT_EQ(sc_flreplace(1, S.err_no0, S.err_no1, U(W("привет"))), SC_REPLACE_DONE);
     SCH_POS0(S.err_no0);
     EXPECT_EQ(sc_geterr(), 0);  // the rest of the file is known
     fl_write();
