@@ -218,6 +218,7 @@ BatchStatus batch_list_fd(int fd, const char* name, std::FILE* out, std::FILE* e
     const FlReadWhy why = fl_open_read_fd(fd);
     if (why == FL_READ_OK) batch_list_lines(out);
     const bool failed = why == FL_READ_OK && fl_read_failed();
+    const int read_errno = fl_read_errno();
     fl_close();
     switch (why) {
         case FL_READ_OK:
@@ -235,7 +236,7 @@ BatchStatus batch_list_fd(int fd, const char* name, std::FILE* out, std::FILE* e
         case FL_READ_CANNOT_OPEN:
         case FL_READ_FAILED: break;
     }
-    std::fprintf(err, "sver: %s: %s\n", name, std::strerror(fl_read_errno()));
+    std::fprintf(err, "sver: %s: %s\n", name, std::strerror(read_errno));
     return BATCH_BAD;
 }
 

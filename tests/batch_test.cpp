@@ -21,6 +21,7 @@
 #include "start/batch_internal.h"
 #include "test_util.h"
 #include "textfile/fl.h"
+#include "textfile/fl_internal.h"
 
 namespace sver {
 namespace {
@@ -291,6 +292,15 @@ TEST_F(BatchTest, ListRefusesATextWithANulByteBeforeAnyOfItsWords) {
                                      "sver: " + run.name + ": NUL bytes, not a text file\n");
         }
     }
+}
+
+TEST_F(BatchTest, ListTellsAFailedRead) {
+    fl_inject_fault(FlFault::read, 0);
+    BatchRun r = list_file("превет\n");
+    fl_inject_fault(FlFault::none, 0);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "sver: named.txt: Input/output error\n");
 }
 
 TEST_F(BatchTest, EveryEncodingIsReadAndAnsweredInItsOwn) {
