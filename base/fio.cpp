@@ -40,7 +40,8 @@ FioRead fio_open_read(const char* name) {
     // the name may have changed in between.
     struct stat st;
     if (::stat(name, &st) != 0) {
-        r.why = fio_reason(name, errno);
+        r.err = errno;
+        r.why = fio_reason(name, r.err);
         return r;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -50,7 +51,8 @@ FioRead fio_open_read(const char* name) {
     }
     int fd = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        r.why = fio_reason(name, errno);
+        r.err = errno;
+        r.why = fio_reason(name, r.err);
         return r;
     }
     if (::fstat(fd, &r.st) != 0 || !S_ISREG(r.st.st_mode)) {
@@ -71,7 +73,8 @@ std::FILE* fio_fopen_read(const char* name, FioRead* res) {
     if (r.fd >= 0) {
         f = ::fdopen(r.fd, "rb");
         if (!f) {
-            r.why = std::strerror(errno);
+            r.err = errno;
+            r.why = std::strerror(r.err);
             ::close(r.fd);
             r.fd = -1;
         }

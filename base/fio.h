@@ -20,6 +20,7 @@ struct FioRead {
     struct stat st {};     // the file opened, when fd >= 0
     bool special = false;  // something other than a regular file stands there
     const char* why = "";  // why not opened: one short English text
+    int err = 0;           // errno of a failed stat or open (0 when special)
 };
 
 // Opens `name` for reading. A symbolic link to a regular file is followed;

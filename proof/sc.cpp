@@ -1,9 +1,16 @@
 // Proofreading: the shared state of a check, the error cursor, the error
 // display with the corrections, the driver of a file check and the check of
 // a single word. Lines are read and changed only through the line window and
-// judged only through the line scanner; the module owns no memory beyond its
-// fixed globals and line copies on the stack (the suggestion list takes its
-// own, for the time it is open).
+// judged only through the checking core; the module owns no memory beyond
+// its one state object and line copies on the stack (the suggestion list
+// takes its own, for the time it is open).
+//
+// Design. The state (ScState, proof/sc_internal.h) is written in two
+// places only: sc_geterr moves the cursor (nl, l1, l2) and makes an error
+// current (nl_err, err_no0, err_no1, errword), and sc_showerr cuts the text
+// around it into rows (tbuf, t_errline). The corrections read the current
+// error and change the line through the window; where the scan goes on next
+// they tell the line scanner, not the state.
 #include "proof/sc.h"
 
 #include <algorithm>
@@ -14,6 +21,7 @@
 #include "base/cp866.h"
 #include "base/misc.h"
 #include "proof/ck.h"
+#include "proof/sc_internal.h"
 #include "scan/sch_s.h"
 #include "suggest/sg_list.h"
 #include "textfile/fl.h"
@@ -24,48 +32,48 @@
 
 namespace sver {
 
-long nl = 1;
-unsigned char* l1 = nullptr;
-unsigned char* l2 = nullptr;
-long nl_err = 0;
-int err_no0 = 0;
-int err_no1 = 0;
-unsigned char errword[SC_WORD_SIZE];
-char sss[SC_WORD_SIZE];
-unsigned char tbuf[SC_TBUF_ROWS][SC_TBUF_COLS];
-int t_errline = 0;
-unsigned char emptyline[1] = {0};
+namespace {
+
+// The shared state of the file check.
+ScState S;
+
+}  // namespace
+
+ScState& sc_state() {
+    return S;
+}
 
 void sc_geterr_init() {
-    nl = 1;
+    S.nl = 1;
     SCH_POS0(0);
 }
 
 int sc_geterr() {
     unsigned char err_no[2] = {0, 0};
     for (;;) {
-        int r = fl_line(nl, &l1);
+        int r = fl_line(S.nl, &S.l1);
         if (r == 0) return 0;
         if (r == -1) {
-            std::snprintf(sss, sizeof sss, " sc1 nl = %ld ", nl);
-            mess_err(sss);
+            std::snprintf(S.sss.data(), S.sss.size(), " sc1 nl = %ld ", S.nl);
+            mess_err(S.sss.data());
             post_mortem("sc1");
         }
-        r = fl_line(nl + 1, &l2);
-        if (r == 0) l2 = emptyline;
+        r = fl_line(S.nl + 1, &S.l2);
+        if (r == 0) S.l2 = S.emptyline.data();
         if (r == -1) post_mortem("sc2");
-        if (sc_line(l1, l2, err_no) == 1) break;
-        ++nl;
+        if (sc_line(S.l1, S.l2, err_no) == 1) break;
+        ++S.nl;
     }
     // The positions are checked where LINE_SCH stores them as bytes ("sc3").
-    err_no0 = err_no[0];
-    err_no1 = err_no[1];
+    S.err_no0 = err_no[0];
+    S.err_no1 = err_no[1];
     // A run of letters longer than errword holds is cut: no such word is
     // ever recognised, and the display needs only its beginning.
     int n = 0;
-    for (int i = err_no0; i <= err_no1 && l1[i] && n < SC_WORD_SIZE - 1; ++i) errword[n++] = l1[i];
-    errword[n] = 0;
-    nl_err = nl;
+    for (int i = S.err_no0; i <= S.err_no1 && S.l1[i] && n < SC_WORD_SIZE - 1; ++i)
+        S.errword[n++] = S.l1[i];
+    S.errword[n] = 0;
+    S.nl_err = S.nl;
     return 1;
 }
 
@@ -78,7 +86,6 @@ int sc_line(const unsigned char* L1, const unsigned char* L2, unsigned char err_
 
 namespace {
 
-constexpr auto SC_MARK = cp866("*");
 constexpr auto SC_UNKNOWN = cp866("НЕ ОПОЗНАНО:");
 constexpr auto SC_PROOF = cp866("Идет проверка текста");
 constexpr auto SC_ADDED = cp866(" - занесено в персональный словарь (в памяти)");
@@ -107,23 +114,22 @@ const char* sc_chars(const unsigned char* s) {
 // The word of the current error as the line holds it, whole: errword is cut
 // to 83 characters, the line is not.
 std::string sc_word_in_line() {
-    const int n = std::min(err_no1 + 1, sc_len(l1));
-    return std::string(sc_chars(l1) + err_no0, static_cast<std::size_t>(std::max(0, n - err_no0)));
+    const int n = std::min(S.err_no1 + 1, sc_len(S.l1));
+    return std::string(sc_chars(S.l1) + S.err_no0,
+                       static_cast<std::size_t>(std::max(0, n - S.err_no0)));
 }
 
 // "Добавить" and "Верно": the word into the personal dictionary, with the
 // report of the result.
 void sc_remember(int mode, const char* done) {
-    switch (ADD_SCH(mode, errword)) {
-        case 1: me_inq0(sc_chars(errword), done, ""); break;
+    switch (ADD_SCH(mode, S.errword.data())) {
+        case 1: me_inq0(sc_chars(S.errword.data()), done, ""); break;
         case 0: mess_err(SC_FULL.c_str()); break;
         default: mess_err(SC_NO_MEMORY.c_str()); break;
     }
 }
 
 }  // namespace
-
-const char* const b_mark = SC_MARK.c_str();
 
 void sc_showerr_clear() {
     me_clear_rect(ME_PROMPT_BOX);
@@ -148,47 +154,47 @@ void sc_text_clr1() {
 }
 
 int sc_text_no(int itb) {
-    if (t_errline < 0 || t_errline > SC_ROWS_FILLED) mess_err("sc6");
-    const int r = t_errline + err_no0 / SC_ROW_CHARS;
+    if (S.t_errline < 0 || S.t_errline > SC_ROWS_FILLED) mess_err("sc6");
+    const int r = S.t_errline + S.err_no0 / SC_ROW_CHARS;
     const int first = r >= 3 ? r - 3 : 0;
     if (itb < first || itb > first + SC_CONTEXT_ROWS - 1) return -1;
     return itb - first + SC_CONTEXT_ROW;
 }
 
 void sc_showerr() {
-    me_indline(nl_err);
+    me_indline(S.nl_err);
     int row = 0;
-    t_errline = 0;
-    for (long no = std::max(1L, nl_err - 3); no <= nl_err + 9 && row < SC_ROWS_FILLED; ++no) {
+    S.t_errline = 0;
+    for (long no = std::max(1L, S.nl_err - 3); no <= S.nl_err + 9 && row < SC_ROWS_FILLED; ++no) {
         unsigned char* p = nullptr;
         const int r = fl_line(no, &p);
         if (r == -1) continue;
         if (r == 0) break;
-        if (no == nl_err) t_errline = row;
+        if (no == S.nl_err) S.t_errline = row;
         const int n = sc_len(p);
         for (int at = 0; at <= n && row < SC_ROWS_FILLED; at += SC_ROW_CHARS) {
             const int k = std::min(SC_ROW_CHARS, n - at);
-            std::memcpy(tbuf[row], p + at, static_cast<std::size_t>(k));
-            tbuf[row++][k] = 0;
+            std::memcpy(S.tbuf[row].data(), p + at, static_cast<std::size_t>(k));
+            S.tbuf[row++][k] = 0;
             if (k < SC_ROW_CHARS) break;
         }
     }
-    for (; row < SC_ROWS_USED; ++row) tbuf[row][0] = 0;
+    for (; row < SC_ROWS_USED; ++row) S.tbuf[row][0] = 0;
     sc_text_clr1();
     for (int k = 0; k < SC_ROWS_USED; ++k) {
-        const int at = tbuf[k][0] ? sc_text_no(k) : -1;
-        if (at >= 0) sd_show(at, 0, sc_len(tbuf[k]), tbuf[k]);
+        const int at = S.tbuf[k][0] ? sc_text_no(k) : -1;
+        if (at >= 0) sd_show(at, 0, sc_len(S.tbuf[k].data()), S.tbuf[k].data());
     }
     sc_word_text();
-    me_inq0rus(SC_UNKNOWN.c_str(), sc_chars(errword), "");
+    me_inq0rus(SC_UNKNOWN.c_str(), sc_chars(S.errword.data()), "");
 }
 
 void sc_word_text() {
-    if (nl_err != nl) post_mortem("sc4");
-    const int d = err_no0 / SC_ROW_CHARS;
-    const int r = t_errline + d;
-    int c0 = err_no0 - SC_ROW_CHARS * d;
-    const int c1 = err_no1 - SC_ROW_CHARS * d;
+    if (S.nl_err != S.nl) post_mortem("sc4");
+    const int d = S.err_no0 / SC_ROW_CHARS;
+    const int r = S.t_errline + d;
+    int c0 = S.err_no0 - SC_ROW_CHARS * d;
+    const int c1 = S.err_no1 - SC_ROW_CHARS * d;
     if (c1 < c0) post_mortem("sc5");
     // The word as the line holds it, one piece per screen row it covers; a
     // row that is not shown ends the highlight.
@@ -214,30 +220,30 @@ void sc_ignore() {
 
 void sc_mark() {
     const std::string repl = b_mark + sc_word_in_line();
-    const int r = sc_flreplace(nl_err, err_no0, err_no1,
-                               reinterpret_cast<const unsigned char*>(repl.c_str()));
-    if (r == 0) post_mortem("sc7");
-    if (r < 0) return;  // the line stays; the scan goes on behind the word
+    const ScReplace r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1,
+                                     reinterpret_cast<const unsigned char*>(repl.c_str()));
+    if (r == SC_REPLACE_NOT_HELD) post_mortem("sc7");
+    if (r == SC_REPLACE_TOO_LONG) return;  // the line stays; the scan goes on behind the word
     const std::string said = std::string(SC_MARKED.c_str()) + b_mark;
     me_inq0rus(said.c_str(), "", "");
-    SCH_POS0(err_no1 + 1 + static_cast<int>(std::strlen(b_mark)));
+    SCH_POS0(S.err_no1 + 1 + static_cast<int>(std::strlen(b_mark)));
 }
 
 int sc_suggest() {
     // Room for the word and for any suggestion (at most 81 bytes).
     unsigned char buf[SC_WORD_SIZE];
-    std::memcpy(buf, errword, SC_WORD_SIZE);
+    std::memcpy(buf, S.errword.data(), SC_WORD_SIZE);
     if (sg_main(buf) == 0) return 0;
-    const int r = sc_flreplace(nl_err, err_no0, err_no1, buf);
-    if (r == 0) post_mortem("scG");
+    const ScReplace r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1, buf);
+    if (r == SC_REPLACE_NOT_HELD) post_mortem("scG");
     // The replacement (or, when it was refused, the word) is judged again.
-    SCH_POS0(err_no0);
-    return r > 0 ? 1 : 0;
+    SCH_POS0(S.err_no0);
+    return r == SC_REPLACE_DONE ? 1 : 0;
 }
 
-int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
+ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
     unsigned char* p = nullptr;
-    if (fl_line(no, &p) != 1) return 0;
+    if (fl_line(no, &p) != 1) return SC_REPLACE_NOT_HELD;
     const int len = sc_len(p);
     if (len > SC_STORED_MAX) post_mortem("sc9");
     if (pos0 < 0 || pos0 >= len) post_mortem("sc10");
@@ -249,11 +255,11 @@ int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
     if (static_cast<int>(line.size()) != len - (tail - pos0) + nrepl) post_mortem("sc11");
     if (static_cast<int>(line.size()) > SC_NEW_MAX) {
         mess_err(SC_TOO_LONG.c_str());
-        return -1;
+        return SC_REPLACE_TOO_LONG;
     }
     std::memcpy(p, line.c_str(), line.size() + 1);
     WasModifyed = 1;
-    return 1;
+    return SC_REPLACE_DONE;
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +273,6 @@ constexpr auto SC_NAME_LABEL = cp866("ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ 
 constexpr auto SC_NAME_HELP =
     cp866("Имя и ENTER  ║  Стрелка вверх/вниз - выбор из списка файлов  ║  ESC - возврат");
 constexpr auto SC_STOP_QUESTION = cp866("Прекратить проверку файла ?");
-constexpr auto SC_NOT_DONE = cp866("Не реализовано");
 constexpr auto SC_BROKEN = cp866("  П Р О В Е Р К А   Т Е К С Т А   П Р Е К Р А Щ Е Н А");
 constexpr auto SC_FINISHED = cp866("      П Р О В Е Р К А   О К О Н Ч И Л А С Ь");
 constexpr auto SC_WRITE_QUESTION = cp866("Записать исправленный файл ?");
@@ -335,15 +340,15 @@ void sc_indfile(const std::string& name) {
 // is); false when the editor was cancelled.
 bool sc_edit_line() {
     unsigned char* cp = nullptr;
-    if (fl_line(nl_err, &cp) != 1) post_mortem("scг");
+    if (fl_line(S.nl_err, &cp) != 1) post_mortem("scг");
     unsigned char lline[FL_SLOT_SIZE + 1] = {};
     const int oldlen = sc_len(cp);
     std::memcpy(lline, cp, static_cast<std::size_t>(oldlen) + 1);
-    const int p = me_ledit(lline, err_no0);
+    const int p = me_ledit(lline, S.err_no0);
     if (p < 0) return false;
     SCH_POSLINE(lline, p);
     const int newbeg = sch_pos0inq();
-    if (sc_flreplace(nl_err, 0, oldlen - 1, lline) != 1) post_mortem("scз");
+    if (sc_flreplace(S.nl_err, 0, oldlen - 1, lline) != SC_REPLACE_DONE) post_mortem("scз");
     SCH_POS0(newbeg);
     return true;
 }
@@ -380,11 +385,7 @@ bool sc_walk() {
                 beep();
                 beep();
                 if (yes_no(SC_STOP_QUESTION.c_str())) return true;
-                SCH_POS0(err_no0);
-                same = true;
-            } else {
-                mess_err(SC_NOT_DONE.c_str());
-                SCH_POS0(err_no0);
+                SCH_POS0(S.err_no0);
                 same = true;
             }
         }

@@ -2,42 +2,14 @@
 // cursor that walks the open file word by word and stops at each word the
 // dictionaries do not recognise, the display of such a word in its context
 // with the actions of the error menu, the driver of a whole file check, and
-// the check of a single typed word.
+// the check of a single typed word. The shared state is the module's own
+// (proof/sc_internal.h); no other module reads it.
 #pragma once
 
 namespace sver {
 
-// ---------------------------------------------------------------------------
-// Shared state of a file check
-
-// errword and sss: 83 characters and a NUL.
-inline constexpr int SC_WORD_SIZE = 84;
-// tbuf: the context rows of an error, 80 characters and a NUL each.
-inline constexpr int SC_TBUF_ROWS = 31;
-inline constexpr int SC_TBUF_COLS = 82;
 // The working copies of a line and of the next one: 259 characters and a NUL.
 inline constexpr int SC_LINE_SIZE = 260;
-
-// Number of the line being scanned, from 1.
-extern long nl;
-// Line nl and line nl + 1 in the line window (emptyline when nl is the last
-// line); valid until those lines leave the window.
-extern unsigned char* l1;
-extern unsigned char* l2;
-// The current error: its line, the first and last index of the word in that
-// line, and the word as written there (cut to 83 characters).
-extern long nl_err;
-extern int err_no0;
-extern int err_no1;
-extern unsigned char errword[SC_WORD_SIZE];
-// Scratch text of the report "sc1".
-extern char sss[SC_WORD_SIZE];
-// The text around the error cut into screen rows, and the row where the
-// error line begins; filled and used by the error display.
-extern unsigned char tbuf[SC_TBUF_ROWS][SC_TBUF_COLS];
-extern int t_errline;
-// The empty line that stands for the line after the last.
-extern unsigned char emptyline[1];
 
 // ---------------------------------------------------------------------------
 // Error cursor
@@ -46,8 +18,8 @@ extern unsigned char emptyline[1];
 void sc_geterr_init();
 
 // The next unrecognised word at or after the scan position. 1: found;
-// nl_err, err_no0, err_no1 and errword describe it, and nl == nl_err.
-// 0: the end of the file, no further unrecognised word.
+// nl_err, err_no0, err_no1 and errword of the state describe it, and
+// nl == nl_err. 0: the end of the file, no further unrecognised word.
 int sc_geterr();
 
 // Judges line L1 from the scan position on, with L2 the next line, through
@@ -57,8 +29,9 @@ int sc_line(const unsigned char* L1, const unsigned char* L2, unsigned char err_
 // ---------------------------------------------------------------------------
 // Error display and corrections
 
-// The sign that "Метка" puts in front of a word.
-extern const char* const b_mark;
+// The sign that "Метка" puts in front of a word (the same byte in CP866 and
+// in UTF-8).
+inline constexpr char b_mark[] = "*";
 // Rows of the text window that show the seven context rows.
 inline constexpr int SC_CONTEXT_ROW = 4;
 inline constexpr int SC_CONTEXT_ROWS = 7;
@@ -96,15 +69,19 @@ void sc_mark();
 // would have grown too long, which the user is told). Fatal "scG": the line
 // has left the window.
 int sc_suggest();
+// The results of sc_flreplace.
+enum ScReplace : int {
+    SC_REPLACE_TOO_LONG = -1,  // longer than a slot holds: told, the line left as it was
+    SC_REPLACE_NOT_HELD = 0,   // the line is not in the window
+    SC_REPLACE_DONE = 1,
+};
 // Replaces characters pos0..pos1 of line `no` by `repl` in the line window
-// and marks the file as changed.
+// and marks the file as changed (SC_REPLACE_DONE).
 // Example: "один двух три" with pos0 5, pos1 8 and "два" gives "один два три".
-// 1: done. 0: the line is not in the window. -1: the new line would be
-// longer than a slot holds; the user is told and the line is left as it
-// was. Fatal "sc9": the stored line is longer than 256 characters; "sc10":
-// pos0 is not inside it; "sc11": the new line has a length the three parts
-// do not give.
-int sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl);
+// Fatal "sc9": the stored line is longer than 256 characters; "sc10": pos0
+// is not inside it; "sc11": the new line has a length the three parts do
+// not give.
+ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl);
 
 // ---------------------------------------------------------------------------
 // File check and single-word check

@@ -1,19 +1,18 @@
 // The modes without a screen. Every word is judged and every correction
-// found through the checking core, as in the interactive check.
+// found through the checking core, and list mode reads its inputs through
+// the text file layer, as the interactive check does.
 // Inside, text is CP866 as everywhere; UTF-8 is converted at the edges,
 // one code point to one CP866 character, so that an index into a converted
 // line is a character offset into the input.
 #include "start/batch.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "base/cp866.h"
@@ -31,12 +30,31 @@ namespace sver {
 
 namespace {
 
-// Longest word part the pipe and word modes hand to the scanner: a longer
-// run of letters is no word (none over SCH_MAX_WORD is ever recognised), and
-// the scanner's positions are bytes.
-constexpr std::size_t BATCH_TOKEN_MAX = FL_LINE_MAX;
-// Block of the list mode's reader; the encoding is judged on the first one.
-constexpr std::size_t BATCH_BLOCK = 64 * 1024;
+// The verdicts of the words met most recently, so that the words a text
+// repeats are judged once: a table indexed by a hash of the word, each slot
+// holding one word of up to BATCH_CACHE_WORD characters with its stretches
+// (at most two), a later word taking the slot of an earlier one. Only list
+// mode uses it, where no dictionary changes while it runs; it starts empty
+// at each batch_list.
+constexpr std::size_t BATCH_CACHE_SLOTS = 1 << 14;
+constexpr std::size_t BATCH_CACHE_WORD = 25;
+struct BatchCacheSlot {
+    unsigned char len = 0;  // 0: empty
+    unsigned char spans = 0;
+    unsigned char span[2][2] = {};
+    unsigned char word[BATCH_CACHE_WORD] = {};
+};
+static_assert(sizeof(BatchCacheSlot) == 31);
+
+struct BatchState {
+    // The suggestions of -a and -w: the classic generator's list
+    // (--classic) instead of the ranked list of the wider search.
+    bool classic = false;
+    // The verdicts of the words met most recently in list mode: its
+    // BATCH_CACHE_SLOTS slots, taken at the first batch_list.
+    std::vector<BatchCacheSlot> cache;
+};
+BatchState B;
 
 // The line after the last.
 const unsigned char BATCH_NO_LINE[1] = {0};
@@ -94,32 +112,29 @@ std::string batch_text(EncKind e, const unsigned char* s, std::size_t n) {
 // The corrections the script modes give: the ranked list, or with
 // --classic the classic one.
 std::vector<std::string> batch_suggest(const unsigned char* w, std::size_t n) {
-    return ck_suggest(w, n, batch_classic ? CK_CLASSIC : CK_RANKED);
+    return ck_suggest(w, n, B.classic ? CK_CLASSIC : CK_RANKED);
+}
+
+// Calls f(i, j) for each word of s[0, n) in order: s[i, j), a run of word
+// characters that begins with a letter (a word character before the first
+// letter of a run is no part of the word). Example: "1кто-то, -мир" gives
+// [1, 7) "кто-то" and [10, 13) "мир".
+template <typename F>
+void batch_each_word(const unsigned char* s, std::size_t n, F f) {
+    for (std::size_t i = 0; i < n;) {
+        if (!sch_s_is_letter(s[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && sch_s_is_word_char(s[j])) ++j;
+        f(i, j);
+        i = j;
+    }
 }
 
 // ---------------------------------------------------------------------------
 // List mode
-
-// The verdicts of the words met most recently, so that the words a text
-// repeats are judged once: a table indexed by a hash of the word, each slot
-// holding one word of up to BATCH_CACHE_WORD characters with its stretches
-// (at most two), a later word taking the slot of an earlier one. Only list
-// mode uses it, where no dictionary changes while it runs; it starts empty
-// at each batch_list.
-constexpr std::size_t BATCH_CACHE_SLOTS = 1 << 14;
-constexpr std::size_t BATCH_CACHE_WORD = 25;
-struct BatchCacheSlot {
-    unsigned char len = 0;  // 0: empty
-    unsigned char spans = 0;
-    unsigned char span[2][2] = {};
-    unsigned char word[BATCH_CACHE_WORD] = {};
-};
-static_assert(sizeof(BatchCacheSlot) == 31);
-
-std::vector<BatchCacheSlot>& batch_cache() {
-    static std::vector<BatchCacheSlot> cache(BATCH_CACHE_SLOTS);
-    return cache;
-}
 
 // The stretches of a word, through the cache.
 void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<CkSpan>& spans) {
@@ -130,7 +145,7 @@ void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<CkSpan
     }
     std::uint32_t h = 2166136261u;
     for (std::size_t k = 0; k < n; ++k) h = (h ^ w[k]) * 16777619u;
-    BatchCacheSlot& slot = batch_cache()[h & (BATCH_CACHE_SLOTS - 1)];
+    BatchCacheSlot& slot = B.cache[h & (BATCH_CACHE_SLOTS - 1)];
     if (slot.len == n && std::memcmp(slot.word, w, n) == 0) {
         for (int k = 0; k < slot.spans; ++k) spans.push_back({slot.span[k][0], slot.span[k][1]});
         return;
@@ -161,142 +176,31 @@ bool batch_by_words(const unsigned char* l, std::size_t n, EncKind e, std::strin
             break;
         }
     std::vector<CkSpan> spans;
-    for (std::size_t i = 0; i < last_end;) {
-        if (!sch_s_is_letter(l[i])) {
-            ++i;
-            continue;
-        }
-        std::size_t j = i;
-        while (j < n && sch_s_is_word_char(l[j])) ++j;
+    batch_each_word(l, last_end, [&](std::size_t i, std::size_t j) {
         batch_cached_word(l + i, j - i, spans);
         for (const CkSpan& sp : spans) {
             batch_put(e, l + i + sp.first, static_cast<std::size_t>(sp.last - sp.first + 1), out);
             out += '\n';
         }
-        i = j;
-    }
+    });
     return true;
 }
 
-// Lines of a file descriptor, each without its line end (LF, or CR LF), in
-// blocks of BATCH_BLOCK.
-struct BatchReader {
-    int fd = -1;
-    std::vector<char> buf = std::vector<char>(BATCH_BLOCK);
-    std::size_t pos = 0, len = 0;
-    bool eof = false;
-    int error = 0;  // errno of a failed read
-
-    // Reads until the block is full or the input ends.
-    void fill() {
-        if (pos > 0) {
-            std::memmove(buf.data(), buf.data() + pos, len - pos);
-            len -= pos;
-            pos = 0;
-        }
-        while (!eof && len < buf.size()) {
-            ssize_t k = ::read(fd, buf.data() + len, buf.size() - len);
-            if (k < 0 && errno == EINTR) continue;
-            if (k < 0) error = errno;
-            if (k <= 0) {
-                eof = true;
-                break;
-            }
-            len += static_cast<std::size_t>(k);
-        }
-    }
-    // 1 a line in `line` (`ended`: it had a line end); 0 the input is over;
-    // -1 a read failed; -2 a NUL byte: not a text file.
-    int next(std::string& line, bool& ended) {
-        line.clear();
-        for (;;) {
-            const char* start = buf.data() + pos;
-            const std::size_t avail = len - pos;
-            const void* lf = std::memchr(start, '\n', avail);
-            const std::size_t take =
-                lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : avail;
-            if (std::memchr(start, 0, take)) return -2;
-            line.append(start, take);
-            if (lf) {
-                pos += take + 1;
-                if (!line.empty() && line.back() == '\r') line.pop_back();
-                ended = true;
-                return 1;
-            }
-            pos = len;
-            if (eof) {
-                if (error) return -1;
-                ended = false;
-                return line.empty() ? 0 : 1;
-            }
-            fill();
-        }
-    }
-};
-
-// The lines of one input as the line window holds them: a line longer than
-// FL_LINE_MAX in pieces of that length, and after a piece that ends exactly
-// at the line end an empty line, as the window reads it.
-void batch_pieces(const std::string& line, bool ended, std::deque<std::string>& q) {
-    std::size_t n = line.size();
-    if (n <= static_cast<std::size_t>(FL_LINE_MAX)) {
-        q.push_back(line);
-        if (ended && n == static_cast<std::size_t>(FL_LINE_MAX)) q.emplace_back();
-        return;
-    }
-    for (std::size_t k = 0; k < n; k += FL_LINE_MAX) q.push_back(line.substr(k, FL_LINE_MAX));
-    if (ended && n % FL_LINE_MAX == 0) q.emplace_back();
-}
-
-// Lists one input. 0, or 2 after telling `err` why it could not be read.
-int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* out,
-                  std::FILE* err) {
-    BatchReader r;
-    r.fd = fd;
-    r.fill();
-    // The encoding is judged on the first block, as the text file layer does
-    // on the file it opens.
-    const EncKind e =
-        batch_pick(enc, enc_detect(reinterpret_cast<const unsigned char*>(r.buf.data()), r.len));
-
-    std::deque<std::string> q;
-    std::string raw, out_text;
-    bool ended = false, done = false;
-    int status = 0;
-    // Pieces enter q until the one after the current line is there; a read
-    // that fails ends the input there.
-    auto more = [&]() {
-        while (!done && q.size() < 2) {
-            int k = r.next(raw, ended);
-            if (k == 1) {
-                batch_pieces(batch_to_cp866(e, raw.data(), raw.size()), ended, q);
-                continue;
-            }
-            if (k == -1) {
-                std::fprintf(err, "sver: %s: %s\n", name, std::strerror(r.error));
-                status = 2;
-            } else if (k == -2) {
-                std::fprintf(err,
-                             "sver: %s: нулевые байты, это не текстовый файл\n"
-                             "sver: %s: NUL bytes, not a text file\n",
-                             name, name);
-                status = 2;
-            }
-            done = true;
-        }
-    };
-    SCH_POS0(0);
+// Lists the text open for reading (fl_open_read_fd): line by line, each
+// with the next one, as the error cursor walks a file in a check.
+void batch_list_lines(std::FILE* out) {
+    const EncKind e = fl_encoding();
+    std::string out_text;
     unsigned char err_no[2] = {0, 0};
-    more();
-    while (!q.empty()) {
-        std::string cur = std::move(q.front());
-        q.pop_front();
-        more();
-        const unsigned char* next = q.empty() ? BATCH_NO_LINE : batch_u(q.front());
-        const unsigned char* l = batch_u(cur);
+    unsigned char* l = nullptr;
+    unsigned char* next = nullptr;
+    SCH_POS0(0);
+    for (long no = 1; fl_line(no, &l) == 1; ++no) {
+        const unsigned char* after = fl_line(no + 1, &next) == 1 ? next : BATCH_NO_LINE;
         out_text.clear();
-        if (sch_pos0inq() != 0 || !batch_by_words(l, cur.size(), e, out_text)) {
-            while (ck_line(l, next, err_no) == 1) {
+        if (sch_pos0inq() != 0 ||
+            !batch_by_words(l, std::strlen(reinterpret_cast<const char*>(l)), e, out_text)) {
+            while (ck_line(l, after, err_no) == 1) {
                 batch_put(e, l + err_no[0], static_cast<std::size_t>(err_no[1] - err_no[0] + 1),
                           out_text);
                 out_text += '\n';
@@ -305,7 +209,35 @@ int batch_list_fd(int fd, const char* name, const std::string& enc, std::FILE* o
         std::fwrite(out_text.data(), 1, out_text.size(), out);
     }
     SCH_POS0(0);
-    return status;
+}
+
+// Lists one input, read through the text file layer: the encoding judged on
+// all of it and a text with a NUL byte refused before any word is listed.
+// BATCH_OK, or BATCH_BAD after telling `err` why it could not be read.
+BatchStatus batch_list_fd(int fd, const char* name, std::FILE* out, std::FILE* err) {
+    const FlReadWhy why = fl_open_read_fd(fd);
+    if (why == FL_READ_OK) batch_list_lines(out);
+    const bool failed = why == FL_READ_OK && fl_read_failed();
+    const int read_errno = fl_read_errno();
+    fl_close();
+    switch (why) {
+        case FL_READ_OK:
+            if (!failed) return BATCH_OK;
+            break;
+        case FL_READ_NOT_REGULAR:
+            std::fprintf(err, "sver: %s: %s\n", name, std::strerror(EISDIR));
+            return BATCH_BAD;
+        case FL_READ_NOT_TEXT:
+            std::fprintf(err,
+                         "sver: %s: нулевые байты, это не текстовый файл\n"
+                         "sver: %s: NUL bytes, not a text file\n",
+                         name, name);
+            return BATCH_BAD;
+        case FL_READ_CANNOT_OPEN:
+        case FL_READ_FAILED: break;
+    }
+    std::fprintf(err, "sver: %s: %s\n", name, std::strerror(read_errno));
+    return BATCH_BAD;
 }
 
 // ---------------------------------------------------------------------------
@@ -324,13 +256,7 @@ struct BatchPipe {
         const unsigned char* s = batch_u(t);
         const std::size_t n = t.size();
         std::string o;
-        for (std::size_t i = 0; i < n;) {
-            if (!sch_s_is_letter(s[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t j = i;
-            while (j < n && sch_s_is_word_char(s[j])) ++j;
+        batch_each_word(s, n, [&](std::size_t i, std::size_t j) {
             std::vector<CkSpan> spans = ck_word(s + i, j - i);
             if (spans.empty() && !terse) o += "*\n";
             for (const CkSpan& sp : spans) {
@@ -352,8 +278,7 @@ struct BatchPipe {
                 }
                 o += "\n";
             }
-            i = j;
-        }
+        });
         o += "\n";
         std::fwrite(o.data(), 1, o.size(), out);
     }
@@ -396,32 +321,33 @@ struct BatchPipe {
 
 }  // namespace
 
-int batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-               std::FILE* out, std::FILE* err) {
+BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
+                       std::FILE* out, std::FILE* err) {
     // The dictionaries may have changed since an earlier call.
-    std::fill(batch_cache().begin(), batch_cache().end(), BatchCacheSlot{});
+    B.cache.assign(BATCH_CACHE_SLOTS, BatchCacheSlot{});
+    // --encoding, or the encoding judged on each input; as it was afterwards.
+    const EncKind forced = fl_enc_forced;
+    fl_enc_forced = enc.empty() ? ENC_NONE : enc_by_name(enc.c_str());
+    BatchStatus status = BATCH_OK;
     if (files.empty()) {
         std::fflush(out);
-        return batch_list_fd(fileno(in), "-", enc, out, err);
+        status = batch_list_fd(fileno(in), "-", out, err);
     }
-    int status = 0;
     for (const std::string& f : files) {
-        int fd = f == "-" ? fileno(in) : ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd < 0 || fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            const char* why = fd < 0 ? std::strerror(errno) : std::strerror(EISDIR);
-            std::fprintf(err, "sver: %s: %s\n", f.c_str(), why);
-            if (fd >= 0 && f != "-") ::close(fd);
-            status = 2;
+        const int fd = f == "-" ? fileno(in) : ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            std::fprintf(err, "sver: %s: %s\n", f.c_str(), std::strerror(errno));
+            status = BATCH_BAD;
             continue;
         }
-        if (batch_list_fd(fd, f.c_str(), enc, out, err) != 0) status = 2;
+        if (batch_list_fd(fd, f.c_str(), out, err) != BATCH_OK) status = BATCH_BAD;
         if (f != "-") ::close(fd);
     }
+    fl_enc_forced = forced;
     return status;
 }
 
-int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err) {
+BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err) {
     BatchPipe p;
     p.out = out;
     p.err = err;
@@ -439,10 +365,11 @@ int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE*
         std::fflush(out);
     }
     std::free(buf);
-    return 0;
+    return BATCH_OK;
 }
 
-int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out) {
+BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
+                        std::FILE* out) {
     const EncKind e = batch_pick(enc, ENC_UTF8);
     for (const std::string& given : words) {
         std::string w = batch_to_cp866(e, given.data(), given.size());
@@ -472,33 +399,35 @@ int batch_words(const std::vector<std::string>& words, const std::string& enc, s
         std::string o = given + ": " + batch_text(e, batch_u(v), v.size()) + "\n";
         std::fwrite(o.data(), 1, o.size(), out);
     }
-    return 0;
+    return BATCH_OK;
 }
 
-bool batch_classic = false;
+void batch_set_classic(bool classic) {
+    B.classic = classic;
+}
 
-int batch_main(const char* argv0, const opt_options& o) {
-    batch_classic = o.suggest == OPT_SUGGEST_CLASSIC;
+BatchStatus batch_main(const char* argv0, const opt_options& o) {
+    B.classic = o.suggest == OPT_SUGGEST_CLASSIC;
     switch (o.mode) {
-        case OPT_HELP: batch_help(stdout); return 0;
-        case OPT_VERSION: std::printf("sver (СЛОВОСВЕР) ver. " SVER_VERSION "\n"); return 0;
-        case OPT_ISPELL_VERSION: std::printf("%s\n", BATCH_BANNER); return 0;
+        case OPT_HELP: batch_help(stdout); return BATCH_OK;
+        case OPT_VERSION: std::printf("sver (СЛОВОСВЕР) ver. " SVER_VERSION "\n"); return BATCH_OK;
+        case OPT_ISPELL_VERSION: std::printf("%s\n", BATCH_BANNER); return BATCH_OK;
         default: break;
     }
     mn_set_resdir(argv0);
     if (INIT_SCH() != 0) {
         sch_w_tell_failure();
         std::fprintf(stderr, "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
-        return 1;
+        return BATCH_NO_DICTS;
     }
-    int r = 0;
+    BatchStatus r = BATCH_OK;
     if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr);
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
     CLOSE_SCH();
-    if (std::fflush(stdout) != 0 && r == 0) {
+    if (std::fflush(stdout) != 0 && r == BATCH_OK) {
         std::fprintf(stderr, "sver: %s\n", std::strerror(errno));
-        r = 2;
+        r = BATCH_BAD;
     }
     return r;
 }
@@ -542,20 +471,20 @@ void batch_help(std::FILE* out) {
         out);
 }
 
-int batch_usage_error(const std::string& error, std::FILE* err) {
+BatchStatus batch_usage_error(const std::string& error, std::FILE* err) {
     std::fprintf(err,
                  "sver: %s\n"
                  "sver: неверная командная строка, см. sver --help\n"
                  "sver: see sver --help\n",
                  error.c_str());
-    return 2;
+    return BATCH_BAD;
 }
 
 bool batch_has_terminal() {
     return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
 }
 
-int batch_no_terminal(std::FILE* err) {
+BatchStatus batch_no_terminal(std::FILE* err) {
     std::fputs(
         "sver: для проверки в диалоге нужен терминал (стандартный ввод и вывод);\n"
         "      без него работают режимы -l (список неопознанных слов), -a (протокол ispell)\n"
@@ -564,7 +493,7 @@ int batch_no_terminal(std::FILE* err) {
         "      without one, the modes -l (list of unrecognised words), -a (ispell protocol)\n"
         "      and -w (single words) work, see sver --help\n",
         err);
-    return 2;
+    return BATCH_BAD;
 }
 
 }  // namespace sver

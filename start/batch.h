@@ -2,9 +2,10 @@
 // (-a), single words (-w), the help and version texts, and the refusal of
 // the interactive check without a terminal. They judge words exactly as the
 // interactive check does (the same scanner, trimming, dictionaries and
-// suggestions) and write plain text to their streams; they never draw and
-// never read a key. Owns no memory beyond a line buffer and the streams'
-// own.
+// suggestions; list mode reads its inputs through the text file layer, as
+// a check does) and write plain text to their streams; they never draw and
+// never read a key. Owns no memory beyond list mode's table of recent
+// verdicts and the streams' own.
 #pragma once
 
 #include <cstdio>
@@ -15,27 +16,35 @@
 
 namespace sver {
 
+// The exit statuses of the modes without a screen.
+enum BatchStatus : int {
+    BATCH_OK = 0,        // done
+    BATCH_NO_DICTS = 1,  // the dictionaries cannot be loaded
+    BATCH_BAD = 2,       // a wrong command line, an input that cannot be read, no terminal
+};
+
 // A whole run in one of the modes without a screen (every mode of `o` but
 // OPT_CHECK): RESDIR from argv0, the dictionaries, then the mode on stdin
-// and stdout. Returns the exit status: 0; 1 the dictionaries cannot be
-// loaded (told on stderr); 2 (list mode) a file that cannot be read.
-int batch_main(const char* argv0, const opt_options& o);
-
-// The suggestions of -a and -w: the classic generator's list (--classic)
-// instead of the ranked list of the wider search. Set by batch_main.
-extern bool batch_classic;
+// and stdout. BATCH_NO_DICTS is told on stderr; BATCH_BAD comes from list
+// mode, or from a failed write of stdout. The suggestions of -a and -w are
+// the ranked list of the wider search, with --classic the classic
+// generator's.
+BatchStatus batch_main(const char* argv0, const opt_options& o);
 
 // The modes on given streams, with the dictionaries loaded. `enc` is the
 // name of --encoding ("" when not given). Results as batch_main.
 // List mode: every unrecognised word once per occurrence, one a line, in
-// the input's encoding; `files` empty reads `in`. Names that cannot be read
-// are told on `err` (and the others still listed).
-int batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-               std::FILE* out, std::FILE* err);
+// the input's encoding; `files` empty reads `in`. Each input is read as a
+// check reads its file: the encoding judged on all of it, and one with a
+// NUL byte refused before any of its words is listed. Names that cannot be
+// read are told on `err` (and the others still listed).
+BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
+                       std::FILE* out, std::FILE* err);
 // Pipe mode: the banner, then per input line the ispell answers.
-int batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err);
+BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err);
 // Single words: "WORD: верно" or "WORD: не опознано" with the suggestions.
-int batch_words(const std::vector<std::string>& words, const std::string& enc, std::FILE* out);
+BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
+                        std::FILE* out);
 
 // The version line of pipe mode, which is also what -v and -vv print.
 inline constexpr const char* BATCH_BANNER =
@@ -43,12 +52,12 @@ inline constexpr const char* BATCH_BANNER =
 
 // Usage in Russian and English (--help).
 void batch_help(std::FILE* out);
-// "sver: ERROR" and a pointer to --help, in both languages; returns 2.
-int batch_usage_error(const std::string& error, std::FILE* err);
+// "sver: ERROR" and a pointer to --help, in both languages; BATCH_BAD.
+BatchStatus batch_usage_error(const std::string& error, std::FILE* err);
 // True when standard input and standard output are both terminals.
 bool batch_has_terminal();
 // Says (in Russian and English) that the interactive check needs a
-// terminal and which modes work without one; returns 2.
-int batch_no_terminal(std::FILE* err);
+// terminal and which modes work without one; BATCH_BAD.
+BatchStatus batch_no_terminal(std::FILE* err);
 
 }  // namespace sver

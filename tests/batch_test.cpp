@@ -16,9 +16,12 @@
 #include "base/cp866.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
+#include "proof/sc_internal.h"
 #include "scan/sch_s.h"
+#include "start/batch_internal.h"
 #include "test_util.h"
 #include "textfile/fl.h"
+#include "textfile/fl_internal.h"
 
 namespace sver {
 namespace {
@@ -40,20 +43,24 @@ struct BatchRun {
     int status;
     std::string out, err;
 };
+// `in` is given, or a real file holding `input`, since list mode reads its
+// descriptor.
 template <typename F>
-BatchRun batch_run(const std::string& input, F f) {
+BatchRun batch_run(const std::string& input, F f, std::FILE* in = nullptr) {
     char* obuf = nullptr;
     char* ebuf = nullptr;
     std::size_t on = 0, en = 0;
-    // A real file, since list mode reads its descriptor.
-    std::FILE* in = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
+    const bool own = in == nullptr;
+    if (own) {
+        in = std::tmpfile();
+        std::fwrite(input.data(), 1, input.size(), in);
+        std::rewind(in);
+    }
     std::FILE* out = open_memstream(&obuf, &on);
     std::FILE* err = open_memstream(&ebuf, &en);
     BatchRun r;
     r.status = f(in, out, err);
-    std::fclose(in);
+    if (own) std::fclose(in);
     std::fclose(out);
     std::fclose(err);
     r.out.assign(obuf, on);
@@ -68,7 +75,7 @@ class BatchTest : public ::testing::Test {
     void SetUp() override { load(""); }
     void TearDown() override {
         sch_w_release();
-        batch_classic = false;
+        batch_set_classic(false);
     }
 
     // Loads the fixture with `pers` (UTF-8 lines) as the personal dictionary
@@ -89,19 +96,42 @@ class BatchTest : public ::testing::Test {
             return batch_list({}, enc, in, out, err);
         });
     }
+    // List mode on a text that comes through a pipe, as from `cat FILE |`.
+    BatchRun list_piped(const std::string& text) {
+        write_file(work_.file("piped.txt"), text);
+        std::FILE* in = popen(("cat '" + work_.file("piped.txt") + "'").c_str(), "r");
+        EXPECT_NE(in, nullptr);
+        BatchRun r = batch_run(
+            "",
+            [&](std::FILE* i, std::FILE* out, std::FILE* err) {
+                return batch_list({}, "", i, out, err);
+            },
+            in);
+        pclose(in);
+        return r;
+    }
+    // List mode on a named file.
+    BatchRun list_file(const std::string& text) {
+        write_file(work_.file("named.txt"), text);
+        return batch_run("", [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_list({"named.txt"}, "", in, out, err);
+        });
+    }
     BatchRun pipe(const std::string& text, const std::string& enc = "") {
         return batch_run(text, [&](std::FILE* in, std::FILE* out, std::FILE* err) {
             return batch_pipe(enc, in, out, err);
         });
     }
 
-    // The words the interactive error cursor stops on in a CP866 file.
-    std::vector<std::string> cursor_words(const std::string& cp866_text) {
-        write_file(work_.file("c.txt"), cp866_text);
+    // The words (CP866) the interactive error cursor stops on in a file,
+    // which is read in the encoding judged on it or forced.
+    std::vector<std::string> cursor_words(const std::string& text) {
+        write_file(work_.file("c.txt"), text);
         std::vector<std::string> got;
         EXPECT_EQ(fl_open(work_.file("c.txt").c_str()), 1);
         sc_geterr_init();
-        while (sc_geterr() == 1) got.push_back(reinterpret_cast<const char*>(errword));
+        while (sc_geterr() == 1)
+            got.push_back(reinterpret_cast<const char*>(sc_state().errword.data()));
         fl_close();
         return got;
     }
@@ -216,12 +246,61 @@ TEST_F(BatchTest, ListFilesAndTheOnesThatCannotBeRead) {
         return batch_list({"a.txt", "missing.txt", "b.txt", "dir", "nul.txt"}, "", in, out, err);
     });
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "превет\n" + W("слво\n") + "абв\n");
+    EXPECT_EQ(r.out, "превет\n" + W("слво\n"));
     EXPECT_EQ(r.err,
               "sver: missing.txt: No such file or directory\n"
               "sver: dir: Is a directory\n"
               "sver: nul.txt: нулевые байты, это не текстовый файл\n"
               "sver: nul.txt: NUL bytes, not a text file\n");
+}
+
+TEST_F(BatchTest, ListJudgesTheEncodingOnTheWholeInputAsTheCheckDoes) {
+    // UTF-8 for more than the first 64 KB, then one CP1251 line: as a whole
+    // the text is no UTF-8, and the check reads it as KOI8-R.
+    std::string text;
+    while (text.size() <= 70000) text += "Превет мир\n";
+    text += test::iconv_conv("слво ёлка\n", "UTF-8", "CP1251");
+    std::string want;
+    for (const std::string& w : cursor_words(text)) want += w + "\n";
+    ASSERT_EQ(fl_encoding(), ENC_KOI8R);
+    want = test::iconv_conv(want, "CP866", "KOI8-R");
+    EXPECT_EQ(list_text(text).out, want);
+    EXPECT_EQ(list_file(text).out, want);
+    EXPECT_EQ(list_piped(text).out, want);
+    EXPECT_EQ(list_piped(text).status, 0);
+}
+
+TEST_F(BatchTest, ListRefusesATextWithANulByteBeforeAnyOfItsWords) {
+    // Refused as the check refuses it, wherever the NUL byte is, and
+    // wherever the text comes from.
+    std::string late;
+    while (late.size() <= 70000) late += "превет\n";
+    for (const std::string& text : {std::string("превет\n") + '\0' + "x\n", late + '\0'}) {
+        SCOPED_TRACE(text.size());
+        write_file(work_.file("c.txt"), text);
+        EXPECT_EQ(fl_open(work_.file("c.txt").c_str()), 0);
+        const struct {
+            BatchRun r;
+            std::string name;
+        } runs[] = {
+            {list_text(text), "-"}, {list_piped(text), "-"}, {list_file(text), "named.txt"}};
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.name);
+            EXPECT_EQ(run.r.status, 2);
+            EXPECT_EQ(run.r.out, "");
+            EXPECT_EQ(run.r.err, "sver: " + run.name + ": нулевые байты, это не текстовый файл\n" +
+                                     "sver: " + run.name + ": NUL bytes, not a text file\n");
+        }
+    }
+}
+
+TEST_F(BatchTest, ListTellsAFailedRead) {
+    fl_inject_fault(FlFault::read, 0);
+    BatchRun r = list_file("превет\n");
+    fl_inject_fault(FlFault::none, 0);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "sver: named.txt: Input/output error\n");
 }
 
 TEST_F(BatchTest, EveryEncodingIsReadAndAnsweredInItsOwn) {
@@ -281,9 +360,9 @@ TEST_F(BatchTest, RankedListByDefaultClassicOnRequest) {
     // прывот is two edits from привет: beyond the classic generator.
     const std::string banner = std::string(BATCH_BANNER) + "\n";
     EXPECT_EQ(pipe("Прывот\n").out, banner + "& Прывот 1 0: Привет\n\n");
-    batch_classic = true;
+    batch_set_classic(true);
     EXPECT_EQ(pipe("Прывот\n").out, banner + "# Прывот 0\n\n");
-    batch_classic = false;
+    batch_set_classic(false);
     BatchRun r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE*) {
         return batch_words({"прывот", "ктото"}, "", out);
     });

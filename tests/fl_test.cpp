@@ -2,14 +2,18 @@
 // all-or-nothing writing back.
 #include "textfile/fl.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "damage_util.h"
@@ -925,6 +929,174 @@ TEST_F(FlTest, FailedReadRightAfterOpeningKeepsTheFile) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("ошибка чтения проверяемого файла"), std::string::npos) << err;
     EXPECT_EQ(read_file("R.TXT"), original);
+}
+
+// Every line the text open gives, from the first, each once.
+std::vector<std::string> all_lines() {
+    std::vector<std::string> lines;
+    unsigned char* p = nullptr;
+    for (long no = 1; ck::fl_line(no, &p) == 1; ++no) lines.push_back(reinterpret_cast<char*>(p));
+    return lines;
+}
+
+// The names in the test's directory.
+std::vector<std::string> dir_names() {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Reading for listing: the lines and the encoding a check would see, from a
+// file, a descriptor or a pipe, the encoding judged on the whole text; what
+// cannot be read is named, not told; nothing is written or created.
+TEST_F(FlTest, ReadingOnlyGivesTheLinesOfACheck) {
+    // 70 000 bytes of plain lines, then UTF-8, then one CP1251 line: all but
+    // the last line are UTF-8, and only the whole text shows that it is not.
+    std::string mixed;
+    std::vector<std::string> mixed_lines;
+    for (int k = 0; mixed.size() < 70000; ++k) {
+        mixed += "line " + std::to_string(k) + "\n";
+        mixed_lines.push_back("line " + std::to_string(k));
+    }
+    mixed += "дуб\n" + iconv_conv("Ёлка у дороги", "UTF-8", "CP1251") + "\nель\n";
+    const EncKind mixed_enc =
+        enc_detect(reinterpret_cast<const unsigned char*>(mixed.data()), mixed.size());
+    ASSERT_NE(mixed_enc, ENC_UTF8);
+    write_file("mixed.ref", mixed);
+    ASSERT_EQ(ck::fl_open("mixed.ref"), 1);
+    const std::vector<std::string> mixed_check = all_lines();
+    ck::fl_close();
+    std::filesystem::remove("mixed.ref");
+    ASSERT_EQ(mixed_check.size(), mixed_lines.size() + 3);
+
+    std::string long_line(300, 'x');
+    enum Via { BY_NAME, BY_FD, BY_PIPE };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        Via via;
+        FlReadWhy why;
+        EncKind enc;
+        std::vector<std::string> lines;  // CP866
+    } cases[] = {
+        {"UTF-8, a byte order mark and a long line",
+         "\xEF\xBB\xBF«ёлка»\r\n" + long_line + "\nдуб",
+         BY_NAME,
+         FL_READ_OK,
+         ENC_UTF8,
+         {W("■ёлка■"), long_line.substr(0, 253), long_line.substr(253), W("дуб")}},
+        {"CP1251",
+         iconv_conv("Ёлка\r\nдуб\r\n", "UTF-8", "CP1251"),
+         BY_NAME,
+         FL_READ_OK,
+         ENC_CP1251,
+         {W("Ёлка"), W("дуб")}},
+        {"KOI8-R",
+         iconv_conv("Ёлка\nдуб\n", "UTF-8", "KOI8-R"),
+         BY_FD,
+         FL_READ_OK,
+         ENC_KOI8R,
+         {W("Ёлка"), W("дуб")}},
+        {"UTF-8 with a CP1251 line after 64 KB", mixed, BY_NAME, FL_READ_OK, mixed_enc,
+         mixed_check},
+        {"the same through a pipe", mixed, BY_PIPE, FL_READ_OK, mixed_enc, mixed_check},
+        {"a NUL after 100 KB",
+         std::string(100 * 1024, 'a') + '\0' + "\n",
+         BY_NAME,
+         FL_READ_NOT_TEXT,
+         ENC_NONE,
+         {}},
+        {"a NUL after 100 KB through a pipe",
+         std::string(100 * 1024, 'a') + '\0' + "\n",
+         BY_PIPE,
+         FL_READ_NOT_TEXT,
+         ENC_NONE,
+         {}},
+        {"an empty pipe", "", BY_PIPE, FL_READ_OK, ENC_CP866, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        FlReadWhy why = FL_READ_FAILED;
+        int fd = -1;
+        std::thread writer;
+        if (c.via == BY_PIPE) {
+            int ends[2];
+            ASSERT_EQ(::pipe(ends), 0);
+            fd = ends[0];
+            // More than a pipe holds: the writer is still at work while it is read.
+            writer = std::thread([&c, out = ends[1]] {
+                for (std::size_t done = 0; done < c.bytes.size();) {
+                    ssize_t r = ::write(out, c.bytes.data() + done, c.bytes.size() - done);
+                    if (r <= 0) break;
+                    done += static_cast<std::size_t>(r);
+                }
+                ::close(out);
+            });
+            why = fl_open_read_fd(fd);
+        } else {
+            write_file("L.TXT", c.bytes);
+            if (c.via == BY_FD) {
+                fd = ::open("L.TXT", O_RDONLY);
+                why = fl_open_read_fd(fd);
+            } else {
+                why = fl_open_read("L.TXT");
+            }
+        }
+        EXPECT_EQ(why, c.why);
+        if (why == FL_READ_OK) {
+            EXPECT_EQ(fl_encoding(), c.enc);
+            EXPECT_EQ(all_lines(), c.lines);
+            EXPECT_FALSE(fl_read_failed());
+        }
+        EXPECT_EQ(ck::fl_close(), 1);
+        if (writer.joinable()) writer.join();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        // The descriptor stays open for its owner.
+        if (fd >= 0) EXPECT_EQ(::close(fd), 0);
+        EXPECT_EQ(dir_names(), c.via == BY_PIPE ? std::vector<std::string>{}
+                                                : std::vector<std::string>{"L.TXT"});
+        if (c.via != BY_PIPE) EXPECT_EQ(read_file("L.TXT"), c.bytes);
+        std::filesystem::remove("L.TXT");
+    }
+}
+
+TEST_F(FlTest, ReadingOnlyNamesWhatCannotBeRead) {
+    ::alarm(30);
+    std::filesystem::create_directory("DIR");
+    ASSERT_EQ(::mkfifo("FIFO", 0600), 0);
+    EXPECT_EQ(fl_open_read("MISSING.TXT"), FL_READ_CANNOT_OPEN);
+    EXPECT_EQ(fl_read_errno(), ENOENT);
+    EXPECT_EQ(fl_open_read("DIR"), FL_READ_NOT_REGULAR);
+    EXPECT_EQ(fl_open_read("FIFO"), FL_READ_NOT_REGULAR);  // never waited on
+    int dir = ::open("DIR", O_RDONLY | O_DIRECTORY);
+    EXPECT_EQ(fl_open_read_fd(dir), FL_READ_NOT_REGULAR);
+    ::close(dir);
+    EXPECT_EQ(fl_open_read_fd(-1), FL_READ_CANNOT_OPEN);
+    EXPECT_EQ(fl_read_errno(), EBADF);
+    ::alarm(0);
+
+    // A read that fails at opening, and one that fails in the middle: the
+    // lines before it are given, and the failure can be told.
+    const std::string text = numbered(2000);
+    write_file("R.TXT", text);
+    fl_inject_fault(FlFault::read, 1000);
+    EXPECT_EQ(fl_open_read("R.TXT"), FL_READ_FAILED);
+    EXPECT_EQ(fl_read_errno(), EIO);
+    fl_inject_fault(FlFault::read, static_cast<long>(text.size()) + 100);
+    ASSERT_EQ(fl_open_read("R.TXT"), FL_READ_OK);
+    const std::vector<std::string> lines = all_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(lines.size(), 2000u);
+    EXPECT_EQ(lines.front(), "line1");
+    EXPECT_TRUE(fl_read_failed());
+    EXPECT_EQ(fl_read_errno(), EIO);
+    EXPECT_EQ(ck::fl_close(), 1);
+    fl_inject_fault(FlFault::none, 0);
+    EXPECT_EQ(read_file("R.TXT"), text);
+    EXPECT_EQ(dir_names(), (std::vector<std::string>{"DIR", "FIFO", "R.TXT"}));
 }
 
 using FlDeathTest = FlTest;

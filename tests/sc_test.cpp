@@ -15,6 +15,7 @@
 
 #include "base/misc.h"
 #include "cen_util.h"
+#include "proof/sc_internal.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
 #include "textfile/fl.h"
@@ -52,10 +53,10 @@ class ScTest : public ::testing::Test {
         if (fl_open(dir_.file("T.TXT").c_str()) != 1) return {"<not opened>"};
         sc_geterr_init();
         while (sc_geterr() == 1) {
-            EXPECT_EQ(nl, nl_err);
-            got.push_back(std::to_string(nl_err) + ":" + std::to_string(err_no0) + "-" +
-                          std::to_string(err_no1) + ":" +
-                          cp866_to_utf8(reinterpret_cast<char*>(errword)));
+            EXPECT_EQ(S.nl, S.nl_err);
+            got.push_back(std::to_string(S.nl_err) + ":" + std::to_string(S.err_no0) + "-" +
+                          std::to_string(S.err_no1) + ":" +
+                          cp866_to_utf8(reinterpret_cast<char*>(S.errword.data())));
             if (got.size() > 100) break;
         }
         fl_close();
@@ -63,6 +64,7 @@ class ScTest : public ::testing::Test {
     }
 
     TempDir dir_;
+    ScState& S = sc_state();
 };
 
 using Errors = std::vector<std::string>;
@@ -103,21 +105,21 @@ TEST_F(ScTest, CursorLinesAreTheWindowsSlots) {
     ASSERT_EQ(fl_open(dir_.file("T.TXT").c_str()), 1);
     sc_geterr_init();
     ASSERT_EQ(sc_geterr(), 1);
-    EXPECT_EQ(nl_err, 1);
-    EXPECT_EQ(l1, BUF[buf_no(1)]);
-    EXPECT_EQ(l2, BUF[buf_no(2)]);
+    EXPECT_EQ(S.nl_err, 1);
+    EXPECT_EQ(S.l1, BUF[buf_no(1)]);
+    EXPECT_EQ(S.l2, BUF[buf_no(2)]);
     ASSERT_EQ(sc_geterr(), 1);
-    EXPECT_EQ(nl_err, 2);
-    EXPECT_EQ(l1, BUF[buf_no(2)]);
-    EXPECT_EQ(l2, emptyline);  // the last line has no next one
-    EXPECT_EQ(emptyline[0], 0);
+    EXPECT_EQ(S.nl_err, 2);
+    EXPECT_EQ(S.l1, BUF[buf_no(2)]);
+    EXPECT_EQ(S.l2, S.emptyline.data());  // the last line has no next one
+    EXPECT_EQ(S.emptyline[0], 0);
     EXPECT_EQ(sc_geterr(), 0);
-    EXPECT_EQ(nl, 3);
+    EXPECT_EQ(S.nl, 3);
 }
 
 TEST_F(ScTest, WalkEndsBeyondTheLastLine) {
     walk("слово\r\nслово\r\nслово\r\n");
-    EXPECT_EQ(nl, 4);
+    EXPECT_EQ(S.nl, 4);
 }
 
 TEST_F(ScTest, LongFileIsWalkedThroughTheWindow) {
@@ -135,8 +137,8 @@ TEST_F(ScTest, OverlongRunOfLettersIsCutInErrword) {
     Errors got = walk("слово " + run + "\r\n");
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0].substr(0, 12), "1:6-205:жж");
-    EXPECT_EQ(std::strlen(reinterpret_cast<char*>(errword)), 83u);
-    EXPECT_EQ(errword[SC_WORD_SIZE - 1], 0);
+    EXPECT_EQ(std::strlen(reinterpret_cast<char*>(S.errword.data())), 83u);
+    EXPECT_EQ(S.errword[SC_WORD_SIZE - 1], 0);
 }
 
 TEST_F(ScTest, LineTrimsFramesAndCountsThePositionInTheNextLine) {
@@ -185,10 +187,10 @@ TEST_F(ScTest, InitStartsAgain) {
     fl_close();
     ASSERT_EQ(fl_open(dir_.file("T.TXT").c_str()), 1);
     sc_geterr_init();
-    EXPECT_EQ(nl, 1);
+    EXPECT_EQ(S.nl, 1);
     EXPECT_EQ(sch_pos0inq(), 0);
     ASSERT_EQ(sc_geterr(), 1);
-    EXPECT_EQ(err_no0, 0);
+    EXPECT_EQ(S.err_no0, 0);
 }
 
 // A UTF-8 file: quotes and dashes are separators for the scanner, and a
@@ -202,11 +204,11 @@ TEST_F(ScTest, Utf8LinesAreWalkedAndReplacedWordByWord) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(p)), W("■приве■ ■ ■слово■■привет"));
     sc_geterr_init();
     ASSERT_EQ(sc_geterr(), 1);
-    EXPECT_EQ(nl_err, 1);
-    EXPECT_EQ(err_no0, 1);
-    EXPECT_EQ(err_no1, 5);
-    EXPECT_EQ(sc_flreplace(1, err_no0, err_no1, U(W("привет"))), 1);
-    SCH_POS0(err_no0);
+    EXPECT_EQ(S.nl_err, 1);
+    EXPECT_EQ(S.err_no0, 1);
+    EXPECT_EQ(S.err_no1, 5);
+    EXPECT_EQ(sc_flreplace(1, S.err_no0, S.err_no1, U(W("привет"))), SC_REPLACE_DONE);
+    SCH_POS0(S.err_no0);
     EXPECT_EQ(sc_geterr(), 0);  // the rest of the file is known
     fl_write();
     EXPECT_EQ(fl_close(), 1);
@@ -224,7 +226,7 @@ TEST_F(ScDeathTest, CurrentLineThatLeftTheWindow) {
             fl_open(dir_.file("T.TXT").c_str());
             sc_geterr_init();
             sc_geterr();  // walks to the end: line 1 has left the window
-            nl = 1;
+            S.nl = 1;
             sc_geterr();
         },
         ::testing::ExitedWithCode(1), " sc1 nl = 1 (.|\n)*sc1");

@@ -36,6 +36,11 @@
 //   is kept in the temporary file and the user is told its name.
 // - Only a regular file is checked: a directory, FIFO or device is refused
 //   at fl_open without waiting on it.
+// - Reading only (fl_open_read, fl_open_read_fd; fl_reading): the same
+//   opening pass, window and lines, but no temporary file: a line leaving
+//   the window is dropped, the byte order mark skipped, and nothing is shown.
+//   A pipe cannot be read twice, so its whole content is read into fl_mem
+//   at opening and the lines are taken from there.
 #include "textfile/fl.h"
 
 #include <fcntl.h>
@@ -47,6 +52,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/cp866.h"
 #include "base/fio.h"
@@ -116,6 +122,13 @@ std::size_t fl_in_pos = 0;
 std::size_t fl_in_len = 0;
 bool fl_in_end = false;  // no more input: the end of the file, or a failed read
 bool fl_in_failed = false;
+int fl_in_errno = 0;  // why the last opening or reading failed
+
+bool fl_reading = false;            // opened for reading only: nothing written, nothing shown
+bool fl_fin_own = true;             // fin is ours to close (not a descriptor the caller gave)
+bool fl_from_mem = false;           // the input is fl_mem, not fin
+std::vector<unsigned char> fl_mem;  // the whole content of a pipe read for listing
+std::size_t fl_mem_pos = 0;
 
 unsigned char fl_outbuf[FL_IO_SIZE];
 std::size_t fl_out_len = 0;
@@ -240,6 +253,15 @@ int fl_sys_rename(const char* from, const char* to) {
 
 // Input: the file under check through fl_inbuf.
 
+// Up to n bytes of input into b: from fin, or from fl_mem for a pipe.
+ssize_t fl_in_fill(unsigned char* b, std::size_t n) {
+    if (!fl_from_mem) return fl_sys_read(fin, b, n);
+    std::size_t k = fl_mem.size() - fl_mem_pos < n ? fl_mem.size() - fl_mem_pos : n;
+    if (k > 0) std::memcpy(b, fl_mem.data() + fl_mem_pos, k);
+    fl_mem_pos += k;
+    return static_cast<ssize_t>(k);
+}
+
 // The bytes of the file from the read position that fl_inbuf holds: at
 // least ENC_CHAR_MAX (one whole character) unless the file ends sooner.
 std::size_t fl_in_ahead() {
@@ -248,11 +270,14 @@ std::size_t fl_in_ahead() {
     fl_in_len -= fl_in_pos;
     fl_in_pos = 0;
     while (fl_in_len < ENC_CHAR_MAX && !fl_in_end) {
-        ssize_t r = fl_sys_read(fin, fl_inbuf + fl_in_len, FL_IO_SIZE - fl_in_len);
+        ssize_t r = fl_in_fill(fl_inbuf + fl_in_len, FL_IO_SIZE - fl_in_len);
         if (r > 0) {
             fl_in_len += static_cast<std::size_t>(r);
         } else if (r == 0 || errno != EINTR) {
-            if (r < 0) fl_in_failed = true;
+            if (r < 0) {
+                fl_in_failed = true;
+                fl_in_errno = errno;
+            }
             fl_in_end = true;
         }
     }
@@ -310,22 +335,26 @@ void fl_out_line_end(FlEnd end) {
 void fl_enc_open(const EncScan& scan) {
     fl_enc = fl_enc_forced != ENC_NONE ? fl_enc_forced : enc_scan_result(scan);
     const std::size_t bom = enc_bom_len(fl_enc, fl_inbuf + fl_in_pos, fl_in_ahead());
-    fl_out_put(fl_inbuf + fl_in_pos, bom);
+    if (!fl_reading) fl_out_put(fl_inbuf + fl_in_pos, bom);
     fl_in_pos += bom;
 }
 
 // Opening.
 
-// 1 when the whole file was read and holds no NUL byte; 0 when it holds
-// one; -1 when it cannot be read. The same pass over the file feeds the
-// detection of its encoding. Leaves the file at its start.
-int fl_text_check(int fd, EncScan& scan) {
+// 1 when the whole file (from offset `start`) was read and holds no NUL
+// byte; 0 when it holds one; -1 when it cannot be read (fl_in_errno says
+// why). The same pass over the file feeds the detection of its encoding.
+// Leaves the file at `start`.
+int fl_text_check(int fd, EncScan& scan, off_t start = 0) {
     int result = 1;
     enc_scan_start(scan);
     for (;;) {
         ssize_t r = fl_sys_read(fd, fl_inbuf, FL_IO_SIZE);
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return -1;
+        if (r < 0) {
+            fl_in_errno = errno;
+            return -1;
+        }
         if (r == 0) break;
         if (std::memchr(fl_inbuf, 0, static_cast<std::size_t>(r))) {
             result = 0;
@@ -333,8 +362,30 @@ int fl_text_check(int fd, EncScan& scan) {
         }
         enc_scan_feed(scan, fl_inbuf, static_cast<std::size_t>(r));
     }
-    if (::lseek(fd, 0, SEEK_SET) != 0) return -1;
+    if (::lseek(fd, start, SEEK_SET) != start) {
+        fl_in_errno = errno;
+        return -1;
+    }
     return result;
+}
+
+// Reads all of a pipe into fl_mem, as fl_text_check reads a file: 1 all
+// read, no NUL byte; 0 a NUL byte (reading stops there); -1 a failed read.
+int fl_mem_slurp(int fd, EncScan& scan) {
+    enc_scan_start(scan);
+    for (;;) {
+        ssize_t r = fl_sys_read(fd, fl_inbuf, FL_IO_SIZE);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            fl_in_errno = errno;
+            return -1;
+        }
+        if (r == 0) return 1;
+        const std::size_t n = static_cast<std::size_t>(r);
+        if (std::memchr(fl_inbuf, 0, n)) return 0;
+        enc_scan_feed(scan, fl_inbuf, n);
+        fl_mem.insert(fl_mem.end(), fl_inbuf, fl_inbuf + n);
+    }
 }
 
 // out = the first base_len bytes of fl_target + ext, and k unless it is 0.
@@ -426,7 +477,7 @@ const char* fl_reason(int err) {
 // Closes the files of a check that is given up: the file under check is
 // left as it is and the temporary file removed.
 void fl_abandon() {
-    if (fin >= 0) ::close(fin);
+    if (fin >= 0 && fl_fin_own) ::close(fin);
     if (fout >= 0) {
         ::close(fout);
         ::unlink(tmpname);
@@ -434,6 +485,27 @@ void fl_abandon() {
     fin = fout = -1;
     fl_out_len = 0;
     is_written = 0;
+    fl_reading = fl_from_mem = false;
+    fl_fin_own = true;
+    std::vector<unsigned char>().swap(fl_mem);
+    fl_mem_pos = 0;
+}
+
+// Starts reading the file just checked (fd, or fl_mem when fd is -1) for
+// listing: the window empty, the encoding taken.
+FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
+    fin = fd;
+    fl_fin_own = own;
+    fl_from_mem = fd < 0;
+    fl_reading = true;
+    fl_in_pos = fl_in_len = 0;
+    fl_in_end = fl_in_failed = false;
+    fl_out_len = 0;
+    fl_out_errno = 0;
+    fl_warned = false;
+    buf_open();
+    fl_enc_open(scan);
+    return FL_READ_OK;
 }
 
 void fl_tell_failure(FlWhy why, int err) {
@@ -549,7 +621,7 @@ int buf_read_line(unsigned char* p) {
         have -= k;
         if (n == FL_LINE_MAX) {
             p[n] = 0;
-            if (!fl_warned) {
+            if (!fl_warned && !fl_reading) {
                 fl_warned = true;
                 sound_err();
                 mess_err(FL_LONG_LINE.c_str());
@@ -579,6 +651,11 @@ int buf_store() {
 
 int buf_retrieve() {
     if (rpos == spos) return 0;
+    if (fl_reading) {
+        rpos = (rpos + 1) % FL_SLOTS;
+        ++nomin;
+        return 1;
+    }
     const unsigned char* s = BUF[rpos];
     const void* end = std::memchr(s, 0, FL_SLOT_SIZE);
     std::size_t n = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - s)
@@ -626,6 +703,10 @@ void fl_write() {
 }
 
 int fl_close() {
+    if (fl_reading) {
+        fl_abandon();
+        return 1;
+    }
     if (fin >= 0) ::close(fin);
     fin = -1;
     int result = 1;
@@ -648,6 +729,59 @@ int fl_close() {
     fout = -1;
     is_written = 0;
     return result;
+}
+
+FlReadWhy fl_open_read(const char* name) {
+    fl_abandon();
+    fl_in_errno = 0;
+    FioRead in = fio_open_read(name);
+    if (in.fd < 0) {
+        fl_in_errno = in.err;
+        return in.special ? FL_READ_NOT_REGULAR : FL_READ_CANNOT_OPEN;
+    }
+    EncScan scan;
+    int text = fl_text_check(in.fd, scan);
+    if (text != 1) {
+        ::close(in.fd);
+        return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
+    }
+    return fl_read_start(in.fd, true, scan);
+}
+
+FlReadWhy fl_open_read_fd(int fd) {
+    fl_abandon();
+    fl_in_errno = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        fl_in_errno = errno;
+        return FL_READ_CANNOT_OPEN;
+    }
+    if (S_ISDIR(st.st_mode)) return FL_READ_NOT_REGULAR;
+    EncScan scan;
+    if (S_ISREG(st.st_mode)) {
+        const off_t at = ::lseek(fd, 0, SEEK_CUR);
+        if (at < 0) {
+            fl_in_errno = errno;
+            return FL_READ_FAILED;
+        }
+        int text = fl_text_check(fd, scan, at);
+        if (text != 1) return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
+        return fl_read_start(fd, false, scan);
+    }
+    int text = fl_mem_slurp(fd, scan);
+    if (text != 1) {
+        std::vector<unsigned char>().swap(fl_mem);
+        return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
+    }
+    return fl_read_start(-1, false, scan);
+}
+
+int fl_read_errno() {
+    return fl_in_errno;
+}
+
+bool fl_read_failed() {
+    return fl_in_failed;
 }
 
 int fl_f_wasmodifyed() {

@@ -39,6 +39,37 @@ extern EncKind fl_enc_forced;
 // it leads to is the one written back.
 int fl_open(const char* name);
 
+// Reading without checking (the list mode): the same lines, nothing written.
+//
+// Why a text could not be read for listing.
+enum FlReadWhy {
+    FL_READ_OK = 0,
+    FL_READ_CANNOT_OPEN,
+    FL_READ_NOT_REGULAR,
+    FL_READ_NOT_TEXT,
+    FL_READ_FAILED
+};
+// Opens `name` for reading only, as fl_open reads a file (fl_enc_forced or the
+// encoding judged on the whole file; a file with a NUL byte refused before any
+// line is given; the same cutting of long lines), but without a temporary file
+// and without telling the user anything: the result says why, and fl_read_errno()
+// gives errno for FL_READ_CANNOT_OPEN and FL_READ_FAILED. After it fl_line
+// gives the lines as in a check (a line that leaves the window is dropped),
+// fl_encoding the encoding taken, and fl_close closes without writing or
+// creating anything. A file still open is given up first, as by fl_open.
+FlReadWhy fl_open_read(const char* name);
+// The same for an open descriptor that may be a pipe (standard input): its whole
+// content is read first, so that the encoding is judged on all of it (held in
+// memory; a regular file is read from where the descriptor stands, twice,
+// instead). A directory is FL_READ_NOT_REGULAR. The descriptor stays the
+// caller's: fl_close does not close it.
+FlReadWhy fl_open_read_fd(int fd);
+// errno of the last failure to open or read a text (0 when none).
+int fl_read_errno();
+// Reading the text open for reading stopped on an error (fl_read_errno then
+// says which); the lines before it were given, the rest is missing.
+bool fl_read_failed();
+
 // Line `no` (from 1). 1: *p points to its slot, which the caller may read
 // and overwrite in place (within 254 characters). 0: the file has fewer
 // lines, *p is null. -1: the line has left the window, *p is null. At most
