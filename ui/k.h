@@ -1,7 +1,8 @@
 // Keyboard layer: key events from BIOS key pairs, with a Latin and a
 // Russian (ЙЦУКЕН) layout switched by F9 and F10 inside k_get. Owns the
 // current layout (`lat`, 1 Latin, 0 Russian) and the paste switch, in its
-// state object (ui/k_internal.h): set through k_lat, k_rus and k_paste.
+// state object (ui/k_internal.h), changed only by k_lat, k_rus, F9 and F10
+// inside k_get, and k_paste.
 #pragma once
 
 #include <array>
