@@ -14,15 +14,14 @@
 int main(int argc, char** argv) {
     sver::opt_options o;
     std::string error;
-    if (sver::opt_parse(argc, argv, o, error) != 0)
+    if (sver::opt_parse(argc, argv, o, error) != sver::OPT_GOOD)
         sver::low_exit(sver::batch_usage_error(error, stderr));
     if (o.mode != sver::OPT_CHECK)
         sver::low_exit(sver::batch_main(argc > 0 ? argv[0] : nullptr, o));
     if (!sver::batch_has_terminal()) sver::low_exit(sver::batch_no_terminal(stderr));
     if (!o.encoding.empty()) sver::fl_enc_forced = sver::enc_by_name(o.encoding.c_str());
-    sver::mn_suggest = o.suggest;
     // The interactive check gets its file as argv[1], as without options.
     char* args[] = {argc > 0 ? argv[0] : nullptr,
                     o.operands.empty() ? nullptr : o.operands[0].data(), nullptr};
-    sver::low_exit(sver::mn_main(o.operands.empty() ? 1 : 2, args));
+    sver::low_exit(sver::mn_main(o.operands.empty() ? 1 : 2, args, o.suggest));
 }

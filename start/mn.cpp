@@ -6,9 +6,7 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdio>
 #include <cstring>
-#include <string_view>
 
 #include "base/cp866.h"
 #include "base/misc.h"
@@ -24,12 +22,9 @@
 
 namespace sver {
 
-int mn_suggest = OPT_SUGGEST_DEFAULT;
-
 namespace {
 
 constexpr auto MN_CANNOT_OPEN = cp866("НЕ МОГУ ОТКРЫТЬ СЛОВАРИ");
-constexpr auto MN_NOT_DONE = cp866("Не реализовано");
 constexpr auto MN_END_QUESTION = cp866("Закончить работу с программой ?");
 constexpr auto MN_SAVE_QUESTION =
     cp866("Записать на диск пополненный за время сеанса персональный словарь?");
@@ -58,13 +53,12 @@ void mn_clear_prompt() {
 }
 
 // The screen start-up, up to the loading of the dictionaries.
-void mn_screen_start(const char* file_name) {
+void mn_screen_start(const char* file_name, opt_suggest suggest) {
     sd_colorsset();
-    sg_wider = mn_suggest == OPT_SUGGEST_WIDER ||
-               (mn_suggest == OPT_SUGGEST_DEFAULT && sd_cfg_suggest == SD_SUGGEST_WIDER);
+    sg_wider = suggest == OPT_SUGGEST_WIDER ||
+               (suggest == OPT_SUGGEST_DEFAULT && sd_cfg_suggest() == SD_SUGGEST_WIDER);
     sd_init();
     k_init();
-    me_init();
     me_grid();
     me_insc();
     sd_color(COLOR_TEXT);
@@ -77,7 +71,7 @@ void mn_screen_start(const char* file_name) {
 }
 
 // The main menu until the user confirms the end: Слово checks typed words,
-// Файл a file the user names or picks.
+// Файл a file the user names or picks. The menu gives only С, Ф and К.
 void mn_menu_loop() {
     for (;;) {
         mn_clear_prompt();
@@ -88,11 +82,9 @@ void mn_menu_loop() {
             mn_clear_prompt();
             if (c == ME_C_WORD) {
                 sc_lookup();
-            } else if (c == ME_C_FILE) {
+            } else {
                 sc_proof("");
                 sc_text_clr0();
-            } else {
-                mess_err(MN_NOT_DONE.c_str());
             }
             mn_clear_prompt();
         }
@@ -130,14 +122,14 @@ void mn_set_resdir(const char* argv0) {
     std::memcpy(RESDIR, dir.c_str(), dir.size() + 1);
 }
 
-int mn_main(int argc, char** argv) {
+int mn_main(int argc, char** argv, opt_suggest suggest) {
     mn_set_resdir(argc > 0 ? argv[0] : nullptr);
-    return mn_run(argc, argv);
+    return mn_run(argc, argv, suggest);
 }
 
-int mn_run(int argc, char** argv) {
+int mn_run(int argc, char** argv, opt_suggest suggest) {
     const char* file = argc > 1 ? argv[1] : nullptr;
-    mn_screen_start(file);
+    mn_screen_start(file, suggest);
 
     sd_flush();  // the start-up screen stands while the dictionaries load
     int r = INIT_SCH();

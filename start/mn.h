@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/res.h"
+#include "start/opt.h"
 
 namespace sver {
 
@@ -22,21 +23,19 @@ std::string mn_program_path(const char* argv0);
 // when the directory does not fit).
 void mn_set_resdir(const char* argv0);
 
-// The suggestions asked for on the command line (an opt_suggest value):
-// with OPT_SUGGEST_DEFAULT, "sver.cfg" decides whether the wider search's
-// words follow the classic list (sg_wider).
-extern int mn_suggest;
-
 // A whole run: RESDIR from the program's own path, then mn_run; returns the
 // exit status.
-int mn_main(int argc, char** argv);
+int mn_main(int argc, char** argv, opt_suggest suggest);
 
 // A run with RESDIR set: the screen start-up, the dictionaries, the file
 // argv[1] (when given) checked (its name shown in the frame from the start),
 // the main menu until the end is confirmed, the closing screen. The command
 // line has been read (start/opt.h) and argv holds only the program and the
-// file. Returns 0; a fatal report ends the process with 1 instead.
-int mn_run(int argc, char** argv);
+// file. `suggest` is what the command line asked for: with
+// OPT_SUGGEST_DEFAULT, "sver.cfg" decides whether the wider search's words
+// follow the classic list (sg_wider). Returns 0; a fatal report ends the
+// process with 1 instead.
+int mn_run(int argc, char** argv, opt_suggest suggest);
 
 // Paints the three title captions in their fixed colours (rows 14, 18, 20);
 // leaves colour 13 current.

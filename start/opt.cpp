@@ -41,7 +41,7 @@ const char* opt_mode_name(opt_mode m) {
 
 }  // namespace
 
-int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error) {
+opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error) {
     o = opt_options{};
     error.clear();
     bool help = false, version = false, ispell_version = false, ispell_options = false;
@@ -73,7 +73,7 @@ int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& er
             if (a == "--encoding") {
                 if (i + 1 >= argc) {
                     error = "option --encoding needs a name: utf-8, cp866, cp1251 or koi8-r";
-                    return 2;
+                    return OPT_BAD;
                 }
                 name = argv[++i];
             } else {
@@ -82,19 +82,19 @@ int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& er
             o.encoding = opt_encoding_name(name);
             if (o.encoding.empty()) {
                 error = "unknown encoding \"" + name + "\": use utf-8, cp866, cp1251 or koi8-r";
-                return 2;
+                return OPT_BAD;
             }
         } else if (a == "--classic" || a == "--wider") {
             opt_suggest want = a == "--classic" ? OPT_SUGGEST_CLASSIC : OPT_SUGGEST_WIDER;
             if (o.suggest != OPT_SUGGEST_DEFAULT && o.suggest != want) {
                 error = "options --classic and --wider cannot be given together";
-                return 2;
+                return OPT_BAD;
             }
             o.suggest = want;
         } else if (a == "-d") {
             if (i + 1 >= argc) {
                 error = "option -d needs a dictionary name";
-                return 2;
+                return OPT_BAD;
             }
             ++i;
             ispell_options = true;
@@ -102,42 +102,42 @@ int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& er
             ispell_options = true;
         } else {
             error = "unknown option " + a;
-            return 2;
+            return OPT_BAD;
         }
         if (m != OPT_CHECK) {
             if (mode != OPT_CHECK && mode != m) {
                 error = std::string("options ") + opt_mode_name(mode) + " and " + opt_mode_name(m) +
                         " cannot be given together";
-                return 2;
+                return OPT_BAD;
             }
             mode = m;
         }
     }
     if (help || version || ispell_version) {
         o.mode = help ? OPT_HELP : version ? OPT_VERSION : OPT_ISPELL_VERSION;
-        return 0;
+        return OPT_GOOD;
     }
     if (ispell_options && mode != OPT_PIPE) {
         error = "ispell's options -d, -B, -C, -m, -S, -t, -n and -H are taken only with -a";
-        return 2;
+        return OPT_BAD;
     }
     if (mode == OPT_PIPE && !o.operands.empty()) {
         error = "option -a reads standard input and takes no file: " + o.operands[0];
-        return 2;
+        return OPT_BAD;
     }
     if (mode == OPT_WORDS && o.operands.empty()) {
         error = "option -w needs at least one word";
-        return 2;
+        return OPT_BAD;
     }
     // One file is checked at once; a second one would be left unchecked
     // without a word (as with "sver *.txt"): -l takes many.
     if (mode == OPT_CHECK && o.operands.size() > 1) {
         error =
             "the interactive check takes one file, not also " + o.operands[1] + " (-l takes many)";
-        return 2;
+        return OPT_BAD;
     }
     o.mode = mode;
-    return 0;
+    return OPT_GOOD;
 }
 
 }  // namespace sver

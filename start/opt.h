@@ -50,15 +50,20 @@ struct opt_options {
     std::vector<std::string> operands;
 };
 
-// Reads argv[1..argc-1] into `o`. Results: 0 the command line is good;
-// 2 it is not, and `error` holds one English line saying why (an unknown
-// option, a missing or unknown encoding, two modes, operands in a mode
-// that takes none, -w without a word, a second file to check at once,
-// --classic with --wider). Encoding names are taken in
-// any letter case and stored in lower case; "utf8" and "koi8r" are taken too. Example: {"sver",
-// "-l", "--encoding=UTF8", "a.txt"} gives 0, OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"}
-// gives 0, OPT_CHECK, {"-l"};
-// {"sver", "-x"} gives 2, "unknown option -x".
-int opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error);
+// What opt_parse gives.
+enum opt_result {
+    OPT_GOOD = 0,  // the command line is good
+    OPT_BAD = 2,   // it is not, and `error` says why
+};
+
+// Reads argv[1..argc-1] into `o`. OPT_BAD comes with one English line in
+// `error` saying why: an unknown option, a missing or unknown encoding, two
+// modes, operands in a mode that takes none, -w without a word, a second
+// file to check at once, --classic with --wider. Encoding names are taken
+// in any letter case and stored in lower case; "utf8" and "koi8r" are taken
+// too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
+// OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,
+// OPT_CHECK, {"-l"}; {"sver", "-x"} gives OPT_BAD, "unknown option -x".
+opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error);
 
 }  // namespace sver

@@ -85,11 +85,11 @@ class DrTest : public test::ScreenTest {
         return v;
     }
     // dir_1 with `keys`; the chosen name in `chosen`.
-    int choose(const std::vector<unsigned>& keys) {
+    DrPick choose(const std::vector<unsigned>& keys) {
         for (unsigned k : keys) low_mem_keys({k});
         char name[DR_NAME_SIZE] = {};
         long free_before = misc_coreleft();
-        int r = dir_1(name);
+        DrPick r = dir_1(name);
         EXPECT_EQ(misc_coreleft(), free_before);  // the working storage is given back
         chosen = name;
         EXPECT_EQ(low_mem_keys_left(), 0);
@@ -108,7 +108,7 @@ TEST_F(DrTest, FilesThenDirectoriesThenTheParent) {
     fs::create_symlink("nowhere", "broken");
     fs::create_directory_symlink("adir", "dlink");
     ASSERT_EQ(mkfifo("fifo", 0600), 0);
-    EXPECT_EQ(choose({LOW_KEY_RIGHT, LOW_KEY_ENTER}), 1);
+    EXPECT_EQ(choose({LOW_KEY_RIGHT, LOW_KEY_ENTER}), DR_CHOSEN);
     EXPECT_EQ(chosen, "a.txt");
     EXPECT_EQ(cwd(), root_);
 
@@ -124,7 +124,7 @@ TEST_F(DrTest, FilesThenDirectoriesThenTheParent) {
     // After the choice the text window is blank, the help line stays.
     for (int r = 3; r <= 11; ++r) EXPECT_EQ(low_mem_row(r), blanks(80)) << r;
     EXPECT_EQ(low_mem_row(24).substr(0, HELP.size()), HELP);
-    EXPECT_EQ(color, COLOR_DIR);
+    EXPECT_EQ(sd_state().color, COLOR_DIR);
 }
 
 TEST_F(DrTest, Colours) {
@@ -140,20 +140,20 @@ TEST_F(DrTest, Colours) {
         for (int k = 0; k < 15; ++k) cells += "06";
         EXPECT_EQ(low_mem_attr_row(5, true).substr(6, 58), cells);
     });
-    EXPECT_EQ(choose({LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_ESC}), DR_CANCELLED);
 }
 
 TEST_F(DrTest, TwelveEntries) {
     files(numbered("f", 11, 2));  // f00..f10 and the parent
     std::vector<unsigned> right8(8, LOW_KEY_RIGHT);
     right8.insert(right8.end(), {LOW_KEY_DOWN, LOW_KEY_ENTER});
-    EXPECT_EQ(choose(right8), 1);
+    EXPECT_EQ(choose(right8), DR_CHOSEN);
     EXPECT_EQ(chosen, "f08");  // Down from 8 does nothing
 
     restart();
     std::vector<unsigned> right6(6, LOW_KEY_RIGHT);
     right6.insert(right6.end(), {LOW_KEY_DOWN, LOW_KEY_LEFT, LOW_KEY_ENTER});
-    EXPECT_EQ(choose(right6), 1);
+    EXPECT_EQ(choose(right6), DR_CHOSEN);
     EXPECT_EQ(chosen, "f10");  // Down from 6 went to 11
 
     restart();
@@ -176,7 +176,7 @@ TEST_F(DrTest, FortyEntriesScroll) {
     keys.insert(keys.end(), 4, LOW_KEY_RIGHT);    // 34
     keys.insert(keys.end(), 6, LOW_KEY_UP);       // 4
     keys.push_back(LOW_KEY_ENTER);
-    EXPECT_EQ(choose(keys), 1);
+    EXPECT_EQ(choose(keys), DR_CHOSEN);
     EXPECT_EQ(chosen, "f04");
     EXPECT_EQ(dump_row(at_wait(0), 5), grid_row({"f00", "f01", "f02", "f03", "f04"}));
     EXPECT_EQ(dump_row(at_wait(0), 10), grid_row(names(25)));
@@ -190,7 +190,7 @@ TEST_F(DrTest, FortyEntriesScroll) {
     EXPECT_EQ(dump_row(at_wait(16), 10), grid_row(names(25)));
     // End shows the last row at the bottom.
     restart();
-    EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(dump_row(at_wait(1), 10), grid_row({"f35", "f36", "f37", "f38", "../"}));
     EXPECT_EQ(dump_row(at_wait(1), 5), grid_row(names(10)));
 }
@@ -212,12 +212,12 @@ TEST_F(DrTest, EnteringAndLeavingADirectory) {
 
 TEST_F(DrTest, EscLeavesTheDirectoryWhereTheUserMovedIt) {
     dirs({"sub/deeper"});
-    EXPECT_EQ(choose({LOW_KEY_ENTER, LOW_KEY_ENTER, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_ENTER, LOW_KEY_ENTER, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(cwd(), root_ + "/sub/deeper");
     EXPECT_TRUE(low_mem_tones().empty());
     // The next call starts there, with the first entry current.
     restart();
-    EXPECT_EQ(choose({LOW_KEY_ENTER, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_ENTER, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(cwd(), root_ + "/sub");
 }
 
@@ -230,7 +230,8 @@ TEST_F(DrTest, NamesTheScreenCannotShowWholeAreReturnedWhole) {
     dirs({long_dir, "eleven_char"});
     // Sorted by their CP866 forms: "??.bin", "exactly12.tx", "na?ve?.txt",
     // then the Cyrillic name.
-    EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_ENTER}), 1);
+    EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_LEFT, LOW_KEY_ENTER}),
+              DR_CHOSEN);
     EXPECT_EQ(chosen, long_name);
     EXPECT_EQ(dump_row(at_wait(0), 5),
               grid_row({"??.bin", "exactly12.tx", "na?ve?.txt", "очень_длинн→", "eleven_char/"}));
@@ -238,12 +239,12 @@ TEST_F(DrTest, NamesTheScreenCannotShowWholeAreReturnedWhole) {
     for (const auto& [keys, want] : std::vector<std::pair<std::vector<unsigned>, std::string>>{
              {{LOW_KEY_ENTER}, bad}, {{LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_ENTER}, foreign}}) {
         restart();
-        EXPECT_EQ(choose(keys), 1);
+        EXPECT_EQ(choose(keys), DR_CHOSEN);
         EXPECT_EQ(chosen, want);
         EXPECT_TRUE(fs::exists(chosen));
     }
     restart();
-    EXPECT_EQ(choose({LOW_KEY_DOWN, LOW_KEY_ENTER, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_DOWN, LOW_KEY_ENTER, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(cwd(), root_ + "/" + long_dir);
 }
 
@@ -252,13 +253,13 @@ TEST_F(DrTest, ALongPathShowsItsEnd) {
     while (cp866_from_utf8(deep).size() <= 80) deep += "/каталог";
     fs::create_directories(deep);
     fs::current_path(deep);
-    EXPECT_EQ(choose({LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_ESC}), DR_CANCELLED);
     std::string shown = cp866_from_utf8(deep);
     EXPECT_EQ(dump_row(at_wait(0), 4), "→" + cp866_to_utf8(shown.substr(shown.size() - 79)));
 }
 
 TEST_F(DrTest, AnEmptyDirectoryListsOnlyTheParent) {
-    EXPECT_EQ(choose({LOW_KEY_RIGHT, LOW_KEY_DOWN, LOW_KEY_END, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_RIGHT, LOW_KEY_DOWN, LOW_KEY_END, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(dump_row(at_wait(0), 5), grid_row({"../"}));
     EXPECT_EQ(dump_row(at_wait(0), 6), "");
     EXPECT_TRUE(low_mem_tones().empty());
@@ -266,7 +267,7 @@ TEST_F(DrTest, AnEmptyDirectoryListsOnlyTheParent) {
 
 TEST_F(DrTest, TheRootHasNoParentEntry) {
     fs::current_path("/");
-    EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_END, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(dump_row(at_wait(0), 4), blanks(38) + "/");
     for (int r = 5; r <= 10; ++r) EXPECT_EQ(dump_row(at_wait(1), r).find("../"), std::string::npos);
     EXPECT_EQ(cwd(), "/");
@@ -286,7 +287,7 @@ TEST_F(DrTest, AnEmptyListGivesMinusOne) {
 
 TEST_F(DrTest, OtherKeysSoundTheErrorTone) {
     files({"a.txt", "b.txt"});
-    EXPECT_EQ(choose({key('x'), LOW_KEY_TAB, LOW_KEY_F1, LOW_KEY_RIGHT, LOW_KEY_ENTER}), 1);
+    EXPECT_EQ(choose({key('x'), LOW_KEY_TAB, LOW_KEY_F1, LOW_KEY_RIGHT, LOW_KEY_ENTER}), DR_CHOSEN);
     EXPECT_EQ(chosen, "b.txt");
     EXPECT_EQ(low_mem_tones().size(), 6u);
 }
@@ -315,7 +316,7 @@ TEST_F(DrTest, TooManyNames) {
         for (const auto& d : numbered("d", c.dirs)) fs::create_directory(d);
         std::vector<unsigned> keys = {LOW_KEY_END, LOW_KEY_ESC};
         if (c.message) keys.insert(keys.begin(), key(' '));
-        EXPECT_EQ(choose(keys), -1);
+        EXPECT_EQ(choose(keys), DR_CANCELLED);
         if (c.message) {
             EXPECT_EQ(low_mem_tones(), ERROR_TONE);
             EXPECT_EQ(dump_row(at_wait(0), 14), "│ Много файлов в директории" + blanks(52) + "│");
@@ -335,7 +336,7 @@ TEST_F(DrTest, TooManyNames) {
 TEST_F(DrTest, NoWorkingStorage) {
     files({"a.txt"});
     misc_fail_alloc_after(1);
-    EXPECT_EQ(choose({key(' ')}), -1);
+    EXPECT_EQ(choose({key(' ')}), DR_CANCELLED);
     EXPECT_EQ(low_mem_row(14), "│ Недостаточно памяти для списка файлов" + blanks(40) + "│");
     EXPECT_EQ(low_mem_tones(), ERROR_TONE);
 }
@@ -348,7 +349,7 @@ TEST_F(DrTest, ADirectoryThatVanishesIsReportedAndTheChooserStays) {
     vanishing = root_ + "/gone";
     low_mem_on_next_wait([] { fs::remove(vanishing); });
     // a.txt, gone/, ../: Right to gone/, Enter; a key for the message; Esc.
-    EXPECT_EQ(choose({LOW_KEY_RIGHT, LOW_KEY_ENTER, key(' '), LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({LOW_KEY_RIGHT, LOW_KEY_ENTER, key(' '), LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(cwd(), root_);
     EXPECT_EQ(low_mem_tones(), ERROR_TONE);
     EXPECT_EQ(dump_row(at_wait(2), 14), "│ Не могу открыть директорию" + blanks(51) + "│");
@@ -369,7 +370,7 @@ TEST_F(DrTest, DirectoriesWithoutPermissionAreReportedAndTheChooserStays) {
         me_grid();
         std::vector<unsigned> keys(static_cast<std::size_t>(k), LOW_KEY_RIGHT);
         keys.insert(keys.end(), {LOW_KEY_ENTER, key(' '), LOW_KEY_ESC});
-        EXPECT_EQ(choose(keys), -1);
+        EXPECT_EQ(choose(keys), DR_CANCELLED);
         EXPECT_EQ(cwd(), root_);
         EXPECT_EQ(low_mem_tones(), ERROR_TONE);
     }
@@ -378,7 +379,7 @@ TEST_F(DrTest, DirectoriesWithoutPermissionAreReportedAndTheChooserStays) {
     fs::current_path("enteronly");
     restart();
     me_grid();
-    EXPECT_EQ(choose({key(' '), LOW_KEY_ENTER, LOW_KEY_ESC}), -1);
+    EXPECT_EQ(choose({key(' '), LOW_KEY_ENTER, LOW_KEY_ESC}), DR_CANCELLED);
     EXPECT_EQ(dump_row(at_wait(0), 14), "│ Не могу открыть директорию" + blanks(51) + "│");
     EXPECT_EQ(dump_row(at_wait(1), 5), grid_row({"../"}));
     EXPECT_EQ(cwd(), root_);

@@ -100,11 +100,11 @@ TEST_F(KTest, KeyEventsInBothLayouts) {
         for (int l : {1, 0}) {
             low_mem_reset();
             for (unsigned k : c.keys) low_mem_keys({k});
-            lat = l;
+            k_state().lat = l;
             int e = -1;
             k_get(&e);
             EXPECT_EQ(e, l ? c.latin : c.russian) << (l ? "latin" : "russian");
-            EXPECT_EQ(lat, l);
+            EXPECT_EQ(k_state().lat, l);
         }
     }
 }
@@ -127,11 +127,11 @@ TEST_F(KTest, F9AndF10SwitchInsideOneCall) {
         SCOPED_TRACE(c.what);
         low_mem_reset();
         for (unsigned k : c.keys) low_mem_keys({k});
-        lat = c.lat_before;
+        k_state().lat = c.lat_before;
         int e = -1;
         k_get(&e);
         EXPECT_EQ(e, c.want);
-        EXPECT_EQ(lat, c.lat_after);
+        EXPECT_EQ(k_state().lat, c.lat_after);
         EXPECT_EQ(low_mem_keys_left(), 0);
     }
 }
@@ -152,27 +152,27 @@ TEST_F(KTest, RussianSystemLayoutAgreesWithTheRussianLayout) {
         EXPECT_EQ(pair, key(keys[k]));
         low_mem_reset();
         low_mem_keys({pair, pair});
-        lat = 0;
+        k_state().lat = 0;
         int e = -1;
         k_get(&e);
         EXPECT_EQ(e, cp866_from_unicode(letters[k]));
-        lat = 1;
+        k_state().lat = 1;
         k_get(&e);
         EXPECT_EQ(e, keys[k]);
     }
 }
 
 TEST_F(KTest, InitSelectsLatinAndDiscardsTypeAhead) {
-    lat = 0;
+    k_state().lat = 0;
     low_mem_keys_at(0, {key('a'), key('b')});
     low_mem_keys({key('c')});
     k_init();
-    EXPECT_EQ(lat, 1);
+    EXPECT_EQ(k_state().lat, 1);
     EXPECT_EQ(low_mem_keys_left(), 1);
     k_rus();
-    EXPECT_EQ(lat, 0);
+    EXPECT_EQ(k_state().lat, 0);
     k_lat();
-    EXPECT_EQ(lat, 1);
+    EXPECT_EQ(k_state().lat, 1);
     EXPECT_EQ(getkey(), key('c'));
 }
 
@@ -214,7 +214,7 @@ TEST_F(KTest, APasteReachesKGetWhileAccepted) {
         SCOPED_TRACE(c.what);
         restart();
         k_paste(true);
-        lat = c.lat;
+        k_state().lat = c.lat;
         low_mem_paste(c.paste);
         low_mem_keys({LOW_KEY_ENTER});
         std::string got;
@@ -223,7 +223,7 @@ TEST_F(KTest, APasteReachesKGetWhileAccepted) {
             got += static_cast<char>(e);
         }
         EXPECT_EQ(got, c.want);
-        EXPECT_EQ(lat, c.lat);
+        EXPECT_EQ(k_state().lat, c.lat);
     }
 
     // What is left of a paste when the prompt ends is dropped, the character
@@ -237,7 +237,7 @@ TEST_F(KTest, APasteReachesKGetWhileAccepted) {
     k_get(&e);
     EXPECT_EQ(e, ' ');
     k_paste(false);
-    EXPECT_FALSE(k_paste_on);
+    EXPECT_FALSE(k_state().paste_on);
     low_mem_paste("c");
     low_mem_keys({key('z')});
     k_get(&e);

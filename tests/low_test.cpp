@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ui/low_internal.h"
 #include "ui/low_mem.h"
 #include "ui/low_term.h"
 
@@ -292,7 +293,7 @@ TEST_F(LowMemTest, PastedKeysArriveOnlyWhileAccepted) {
     EXPECT_EQ(low_getkey(), LOW_PASTED | 0xA9);
     low_mem_paste("x");
     low_mem_reset();
-    EXPECT_FALSE(low_paste_on);
+    EXPECT_FALSE(low_state().paste_on);
     EXPECT_EQ(low_mem_keys_left(), 0);
 }
 
@@ -313,8 +314,8 @@ TEST_F(LowMemTest, RowsAndAttributesAsText) {
     EXPECT_EQ(low_mem_attr_row(1, true).substr(0, 6), "001E02");
     EXPECT_EQ(low_mem_dump().substr(0, 8), "\n П►\n");
     low_cursor(30, -4);
-    EXPECT_EQ(low_cur_row, 24);
-    EXPECT_EQ(low_cur_col, 0);
+    EXPECT_EQ(low_state().cur_row, 24);
+    EXPECT_EQ(low_state().cur_col, 0);
 }
 
 }  // namespace

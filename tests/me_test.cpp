@@ -12,7 +12,9 @@
 
 #include "base/cp866.h"
 #include "base/misc.h"
+#include "screens.h"
 #include "ui/data.h"
+#include "ui/me_internal.h"
 #include "ui_test_util.h"
 
 namespace sver {
@@ -47,58 +49,28 @@ class MeTest : public test::ScreenTest {
     }
 };
 
-const char* const FRAME =
-    R"frame(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
-│  Файл:                                                      Строка:          │
-╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
-
-
-
-
-
-
-
-
-
-╞══════════════════════════════════════════════════════════════════════════════╡
-│                                                                              │
-│                                                                              │
-│                                                                              │
-├──────────────────────────────────────────────────────────────────────────────┤
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-│                                                                              │
-└──────────────────────────────────────────────────────────────────────────────┘
-
-
-)frame";
-
 std::string repeat(char c, int n) {
     return std::string(static_cast<std::size_t>(n), c);
 }
 
 TEST_F(MeTest, FrameAndCaptions) {
-    me_init();
     me_grid();
     me_insc();
-    EXPECT_EQ(low_mem_dump(), FRAME);
+    EXPECT_EQ(low_mem_dump(), test::FRAME_SCREEN);
     EXPECT_EQ(low_mem_attr_row(0), repeat('5', 13) + repeat('1', 48) + repeat('5', 19));
     EXPECT_EQ(low_mem_attr_row(1), "5" + repeat('1', 68) + repeat('5', 11));
     for (int r = 2; r < 25; ++r) EXPECT_EQ(low_mem_attr_row(r), repeat('5', 80)) << r;
-    EXPECT_EQ(color, COLOR_GRID);
+    EXPECT_EQ(sd_state().color, COLOR_GRID);
 }
 
 TEST_F(MeTest, GridRowsAreEightyCharacters) {
     for (int r = 0; r < 25; ++r) {
-        std::string row(reinterpret_cast<const char*>(grid[static_cast<std::size_t>(r)]));
-        EXPECT_EQ(row.size(), 80u) << r;
+        EXPECT_EQ(cp866_len(grid[static_cast<std::size_t>(r)]), 80) << r;
     }
     EXPECT_EQ(grid[0][38], '-');
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(insc1)).size(), 48u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(insc2)).size(), 68u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(empty)), std::string(81, ' '));
+    EXPECT_EQ(cp866_len(insc1), 48);
+    EXPECT_EQ(cp866_len(insc2), 68);
+    EXPECT_EQ(Cp866View(empty).str(), std::string(81, ' '));
 }
 
 TEST_F(MeTest, FileIndicator) {
@@ -109,7 +81,7 @@ TEST_F(MeTest, FileIndicator) {
     me_indfile(name.c_str());
     EXPECT_EQ(low_mem_row(1), "│  Файл: " + name.substr(0, 50) + "   Строка:          │");
     EXPECT_EQ(low_mem_attr_row(1), "5" + repeat('1', 68) + repeat('5', 11));
-    EXPECT_EQ(color, COLOR_TEXT);
+    EXPECT_EQ(sd_state().color, COLOR_TEXT);
     me_indfile("");
     EXPECT_EQ(low_mem_row(1), "│  Файл:" + repeat(' ', 54) + "Строка:          │");
     me_indfile(cp866_from_utf8("короткий.txt").c_str());
@@ -131,7 +103,7 @@ TEST_F(MeTest, LineIndicator) {
         me_indline(c.no);
         EXPECT_EQ(low_mem_row(1), "│  Файл:" + repeat(' ', 54) + "Строка:" + c.field + "│");
         EXPECT_EQ(low_mem_attr_row(1).substr(69, 11), "11111111115");
-        EXPECT_EQ(color, COLOR_TEXT);
+        EXPECT_EQ(sd_state().color, COLOR_TEXT);
     }
 }
 
@@ -160,8 +132,6 @@ TEST_F(MeTest, EmptyRectangleBlanksNothing) {
 const std::string MAIN_ROW = "│ МЕНЮ ═══►   Слово Файл Конец" + repeat(' ', 49) + "│";
 const std::string ERROR_ROW =
     "│ МЕНЮ ═══►   Метка Исправить Подсказка Оставить Верно Добавить Слово Конец    │";
-const std::string MENU_HELP =
-    "Выбери при помощи стрелок и нажми Enter (или нажми начальную букву выбора)";
 
 TEST_F(MeTest, MainMenuScreen) {
     me_grid();
@@ -169,13 +139,7 @@ TEST_F(MeTest, MainMenuScreen) {
     low_mem_keys({LOW_KEY_ENTER});
     EXPECT_EQ(me_me0(), 0x94);
     ASSERT_EQ(low_mem_waits().size(), 1u);
-    const std::string& at_wait = low_mem_waits()[0];
-    EXPECT_EQ(dump_row(at_wait, 17), "│" + repeat(' ', 78) + "│");
-    EXPECT_EQ(dump_row(at_wait, 18), MAIN_ROW);
-    EXPECT_EQ(dump_row(at_wait, 20),
-              "│ Начать проверку текста из файла (эта опция вызывается также стрелкой вверх)  │");
-    EXPECT_EQ(dump_row(at_wait, 24), MENU_HELP);
-    EXPECT_EQ(dump_row(at_wait, 25), "cursor 0 38");
+    EXPECT_EQ(low_mem_waits()[0], test::MAIN_MENU_SCREEN);
     // After the choice: the row stays with the item inverse, help texts gone.
     EXPECT_EQ(low_mem_row(18), MAIN_ROW);
     auto cells = [](const char* attr, int n) {
@@ -188,8 +152,8 @@ TEST_F(MeTest, MainMenuScreen) {
                                                             "05" + cells("02", 5) + "05");
     EXPECT_EQ(low_mem_row(20), "│" + repeat(' ', 78) + "│");
     EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
-    EXPECT_EQ(color, COLOR_TEXT);
-    EXPECT_EQ(lat, 0);
+    EXPECT_EQ(sd_state().color, COLOR_TEXT);
+    EXPECT_EQ(k_state().lat, 0);
 }
 
 TEST_F(MeTest, MainMenuKeys) {
@@ -314,15 +278,15 @@ TEST_F(PromptTest, PromptScreen) {
         C("Имя и ENTER  ║  Стрелка вверх/вниз - выбор из списка файлов  ║  ESC - возврат");
     sd_color(0x1E);
     me_inq0(label.c_str(), "", help.c_str());
-    EXPECT_EQ(q, &inq0);
-    EXPECT_EQ(inq0.x1, 27);
-    EXPECT_EQ(color, COLOR_TEXT);
+    EXPECT_EQ(me_state().q, &me_state().inq0);
+    EXPECT_EQ(me_state().inq0.x1, 27);
+    EXPECT_EQ(sd_state().color, COLOR_TEXT);
     EXPECT_EQ(low_mem_row(24), repeat(' ', 80));  // the help text is not shown yet
     keys_text("a.txt");
     low_mem_keys({LOW_KEY_ENTER});
     EXPECT_EQ(me_inqanswer(answer, 1), 5);
     EXPECT_STREQ(answer, "a.txt");
-    EXPECT_EQ(lat, 1);
+    EXPECT_EQ(k_state().lat, 1);
 
     const std::string& first = low_mem_waits()[0];
     EXPECT_EQ(dump_row(first, 14), "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >" + repeat(' ', 53) + "│");
@@ -340,12 +304,12 @@ TEST_F(PromptTest, EmptyLabel) {
     sd_show(14, 2, 3, "old");
     sd_color(0x1E);
     me_inq0("", "abc", "");
-    EXPECT_EQ(inq0.x1, 3);
+    EXPECT_EQ(me_state().inq0.x1, 3);
     EXPECT_EQ(low_mem_row(14), "│  abc" + repeat(' ', 73) + "│");
     EXPECT_EQ(low_mem_attr_row(14, true).substr(0, 12), "05" + std::string("1E1E1E1E1E"));
-    EXPECT_EQ(color, 0x1E);
-    EXPECT_EQ(low_cur_row, 14);
-    EXPECT_EQ(low_cur_col, 3);
+    EXPECT_EQ(sd_state().color, 0x1E);
+    EXPECT_EQ(low_state().cur_row, 14);
+    EXPECT_EQ(low_state().cur_col, 3);
     // Three empty texts: the prompt box and the help line blank.
     sd_show(24, 0, 3, "old");
     me_inq0("", "", "");
@@ -358,7 +322,7 @@ TEST_F(PromptTest, TextsAreKeptCutAndShownWithinTheRow) {
     me_inq0(label.c_str(), value.c_str(), help.c_str());
     EXPECT_EQ(low_mem_row(14), "│ " + label + " " + repeat('v', 17));
     EXPECT_EQ(low_mem_row(15), BOX_ROW);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(inq0.Help.data())), repeat('h', 79));
+    EXPECT_EQ(Cp866View(me_state().inq0.Help.data()).str(), repeat('h', 79));
     const std::string word(90, 'w');
     me_inq0(word.c_str(), "", "");
     EXPECT_EQ(low_mem_row(14), "│ " + repeat('w', 78));
@@ -369,14 +333,14 @@ TEST_F(PromptTest, RussianPromptShowsAtMost63Characters) {
     const std::string label = C("НЕ ОПОЗНАНО:");
     const std::string word(70, 'x');
     me_inq0rus(label.c_str(), word.c_str(), "");
-    EXPECT_EQ(q, &inq0rus);
+    EXPECT_EQ(me_state().q, &me_state().inq0rus);
     EXPECT_EQ(low_mem_row(14), "│ НЕ ОПОЗНАНО: " + repeat('x', 63) + " │");
     me_inq0rus(C("СЛОВО: ").c_str(), "", "");
-    EXPECT_EQ(inq0rus.x1, 10);
+    EXPECT_EQ(me_state().inq0rus.x1, 10);
     low_mem_keys({key('q'), key('W'), LOW_KEY_F10, key('q'), LOW_KEY_ENTER});
     EXPECT_EQ(me_inqanswer(answer, 0), 3);
     EXPECT_EQ(std::string(answer), C("йЦq"));
-    EXPECT_EQ(lat, 1);  // the layout chosen inside the prompt stays
+    EXPECT_EQ(k_state().lat, 1);  // the layout chosen inside the prompt stays
 }
 
 struct AnswerCase {
@@ -532,27 +496,29 @@ TEST_F(PromptTest, TheAnswerIsRedrawnAfterEveryKey) {
 }
 
 TEST_F(PromptTest, RightAppendsABlankWhereTheFieldAllowsIt) {
-    inquire spaced = inq0;
+    MeState& me = me_state();
+    inquire spaced = me.inq0;
     spaced.Space = 1;
     me_inq0("LABEL:", "ab", "");
-    spaced.x1 = inq0.x1;
-    std::memcpy(spaced.w1.data(), inq0.w1.data(), inq0.w1.size());
-    q = &spaced;
+    spaced.x1 = me.inq0.x1;
+    std::memcpy(spaced.w1.data(), me.inq0.w1.data(), me.inq0.w1.size());
+    me.q = &spaced;
     low_mem_keys({LOW_KEY_END, LOW_KEY_RIGHT, LOW_KEY_RIGHT, key('c'), LOW_KEY_ENTER});
     EXPECT_EQ(me_inqanswer(answer, 0), 5);
     EXPECT_STREQ(answer, "ab  c");
+    me.q = &me.inq0;
 }
 
 bool paste_seen = false;
 
 TEST_F(PromptTest, PastedTextIsTakenOnlyWhileThePromptWaits) {
-    EXPECT_FALSE(k_paste_on);
+    EXPECT_FALSE(k_state().paste_on);
     for (unsigned last : {LOW_KEY_ENTER, LOW_KEY_ESC, LOW_KEY_DOWN}) {
         paste_seen = false;
-        low_mem_on_next_wait([] { paste_seen = k_paste_on; });
+        low_mem_on_next_wait([] { paste_seen = k_state().paste_on; });
         ask("LABEL:", "", {key('a'), last}, 1);
         EXPECT_TRUE(paste_seen);
-        EXPECT_FALSE(k_paste_on);
+        EXPECT_FALSE(k_state().paste_on);
     }
 }
 
@@ -694,8 +660,8 @@ TEST_F(LeditTest, StartScreen) {
     EXPECT_EQ(dump_row(first, 24),
               "Исправьте строку (используйте: стрелки, Ins, F9 Рус / F10 Лат, Esc - отмена)");
     EXPECT_EQ(dump_row(first, 25), "cursor 14 7");
-    EXPECT_EQ(q, &linq);
-    EXPECT_EQ(Le, ME_LEDIT_MAX);
+    EXPECT_EQ(me_state().q, &me_state().linq);
+    EXPECT_EQ(me_state().Le, ME_LEDIT_MAX);
 }
 
 TEST_F(LeditTest, EndAndHomeOnALongLine) {
@@ -730,7 +696,7 @@ TEST_F(LeditTest, TheBorderIsRestored) {
     EXPECT_EQ(low_mem_row(14), BOX_ROW);
     EXPECT_EQ(low_mem_attr_row(14), "5" + repeat('E', 78) + "5");
     EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
-    EXPECT_EQ(color, COLOR_TEXT);
+    EXPECT_EQ(sd_state().color, COLOR_TEXT);
     edit("some text", 0, {LOW_KEY_ESC});
     EXPECT_EQ(low_mem_row(14), BOX_ROW);
 }
@@ -768,10 +734,10 @@ TEST_F(LeditTest, APositionBeyondTheLineIsReportedAndCut) {
 TEST_F(LeditTest, PastedTextIsTakenOnlyWhileTheEditorWaits) {
     for (unsigned last : {LOW_KEY_ENTER, LOW_KEY_ESC}) {
         paste_seen = false;
-        low_mem_on_next_wait([] { paste_seen = k_paste_on; });
+        low_mem_on_next_wait([] { paste_seen = k_state().paste_on; });
         edit("abc", 0, {key('a'), last});
         EXPECT_TRUE(paste_seen);
-        EXPECT_FALSE(k_paste_on);
+        EXPECT_FALSE(k_state().paste_on);
     }
 }
 
@@ -804,7 +770,7 @@ TEST(MeEditTest, Steps) {
         std::memcpy(buf, c.line, std::strlen(c.line));
         int cur = c.cur;
         me_edit(buf, &cur, c.op, 'X');
-        EXPECT_STREQ(reinterpret_cast<char*>(buf), c.after);
+        EXPECT_STREQ(Cp866View(buf).chars(), c.after);
         EXPECT_EQ(cur, c.cur_after);
     }
 }

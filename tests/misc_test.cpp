@@ -40,8 +40,8 @@ class MiscTest : public test::ScreenTest {
 };
 
 TEST_F(MiscTest, HelpTexts) {
-    EXPECT_EQ(cp866_to_utf8(reinterpret_cast<const char*>(typeany)), TYPEANY);
-    EXPECT_EQ(cp866_to_utf8(reinterpret_cast<const char*>(yn)), YN);
+    EXPECT_EQ(cp866_to_utf8(Cp866View(typeany).str()), TYPEANY);
+    EXPECT_EQ(cp866_to_utf8(Cp866View(yn).str()), YN);
 }
 
 TEST_F(MiscTest, YesNoAnswers) {
@@ -70,24 +70,24 @@ TEST_F(MiscTest, YesNoAnswers) {
         restart();
         me_grid();
         for (unsigned k : c.keys) low_mem_keys({k});
-        lat = 1;
+        k_state().lat = 1;
         EXPECT_EQ(yes_no(W("Закончить работу с программой ?").c_str()), c.want);
         EXPECT_EQ(low_mem_keys_left(), 0);
         std::string row = low_mem_row(14);
         row.erase(row.size() - std::string("│").size());
         EXPECT_EQ(row.substr(0, row.find_last_not_of(' ') + 1), c.echo);
         EXPECT_TRUE(low_mem_tones().empty());
-        EXPECT_EQ(color, COLOR_HEAD);
-        EXPECT_EQ(lat, 0);
+        EXPECT_EQ(sd_state().color, COLOR_HEAD);
+        EXPECT_EQ(k_state().lat, 0);
         const std::string& wait = low_mem_waits().front();
         EXPECT_EQ(dump_row(wait, 24), YN);
         EXPECT_EQ(dump_row(wait, 25), "cursor 14 35");
         if (c.want == 0 && c.echo[std::string(c.echo).size() - 1] == '?') {
             EXPECT_EQ(low_mem_row(24), YN + blanks(2));  // Esc leaves the help
-            EXPECT_EQ(low_cur_col, 35);
+            EXPECT_EQ(low_state().cur_col, 35);
         } else {
             EXPECT_EQ(low_mem_row(24), blanks(80));
-            EXPECT_EQ(low_cur_col, 38);  // hidden
+            EXPECT_EQ(low_state().cur_col, 38);  // hidden
         }
     }
 }
@@ -142,7 +142,7 @@ TEST_F(MiscTest, MessagesWaitForOneKey) {
         EXPECT_EQ(dump_row(wait, 24), TYPEANY);
         EXPECT_EQ(low_mem_row(14), "│ Файл не найден" + blanks(63) + "│");
         EXPECT_EQ(low_mem_row(24), blanks(80));
-        EXPECT_EQ(color, c.colour_after < 0 ? 7 : c.colour_after);
+        EXPECT_EQ(sd_state().color, c.colour_after < 0 ? 7 : c.colour_after);
         int text_colour = c.show == mess ? COLOR_HEAD : 7;
         EXPECT_EQ(low_vmem[14 * LOW_COLS + 2].attr, text_colour);
     }
@@ -235,7 +235,7 @@ class MiscStderrTest : public ::testing::Test {
   protected:
     void SetUp() override {
         low_mem_reset();
-        sd_on = false;
+        sd_reset();
     }
 };
 

@@ -16,6 +16,7 @@
 #include "cen_util.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
+#include "screens.h"
 #include "test_util.h"
 #include "ui/me.h"
 #include "ui_test_util.h"
@@ -27,36 +28,6 @@ using test::dump_row;
 using test::E;
 using test::key;
 using test::TempDir;
-
-// The menu as it first waits.
-const char* const MENU_SCREEN =
-    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
-│  Файл:                                                      Строка:          │
-╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
-
-
-
-
-
-
-
-
-
-╞══════════════════════════════════════════════════════════════════════════════╡
-│                                                                              │
-│                                                                              │
-│                                                                              │
-├──────────────────────────────────────────────────────────────────────────────┤
-│                                                                              │
-│ МЕНЮ ═══►   Слово Файл Конец                                                 │
-│                                                                              │
-│ Начать проверку текста из файла (эта опция вызывается также стрелкой вверх)  │
-│                                                                              │
-└──────────────────────────────────────────────────────────────────────────────┘
-
-Выбери при помощи стрелок и нажми Enter (или нажми начальную букву выбора)
-cursor 0 38
-)screen";
 
 // After К and Д.
 const char* const CLOSING_SCREEN =
@@ -131,8 +102,7 @@ class MnTest : public ::testing::Test {
   protected:
     void SetUp() override {
         low_mem_reset();
-        test::default_colours();
-        sd_on = false;
+        sd_reset();
         ASSERT_EQ(test::write_dicts(res_.path(), {E("дом", {1}), E("не", {190})}, {E("а", {1})}),
                   "");
         ASSERT_EQ(test::write_cen(res_.path(), {E("кот", {1})}), "");
@@ -140,15 +110,14 @@ class MnTest : public ::testing::Test {
     }
     void TearDown() override {
         sch_w_release();
-        sd_on = false;
-        test::default_colours();
+        sd_reset();
     }
     int run(const char* file = nullptr) {
         char prog[] = "sver";
         char name[64];
         std::snprintf(name, sizeof name, "%s", file ? file : "");
         char* argv[] = {prog, name, nullptr};
-        return mn_run(file ? 2 : 1, argv);
+        return mn_run(file ? 2 : 1, argv, OPT_SUGGEST_DEFAULT);
     }
     TempDir res_, cwd_;
     test::ScopedChdir in_{cwd_.path()};
@@ -159,11 +128,11 @@ TEST_F(MnTest, StartsShowsTheMenuAndEnds) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(low_mem_keys_left(), 0);
     ASSERT_EQ(low_mem_waits().size(), 2u);
-    EXPECT_EQ(low_mem_waits()[0], MENU_SCREEN);
+    EXPECT_EQ(low_mem_waits()[0], test::MAIN_MENU_SCREEN);
     EXPECT_EQ(dump_row(low_mem_waits()[1], 14), END_QUESTION + blanks(46) + "│");
     EXPECT_EQ(low_mem_dump(), CLOSING_SCREEN);
-    EXPECT_EQ(low_cur_row, 7);
-    EXPECT_EQ(low_cur_col, 0);
+    EXPECT_EQ(low_state().cur_row, 7);
+    EXPECT_EQ(low_state().cur_col, 0);
     // The closing lines come in the heading colour the question left.
     EXPECT_EQ(low_vmem[4 * LOW_COLS + 24].attr, COLOR_HEAD);
     EXPECT_EQ(low_vmem[5 * LOW_COLS + 35].attr, COLOR_HEAD);
@@ -194,8 +163,8 @@ TEST_F(MnTest, NoToTheEndQuestionEmptiesTheFieldsAndShowsTheMenuAgain) {
     const std::string& menu_again = low_mem_waits()[2];
     EXPECT_EQ(dump_row(menu_again, 1), "│  Файл:" + blanks(54) + "Строка:          │");
     EXPECT_EQ(dump_row(menu_again, 14), "│" + blanks(78) + "│");
-    EXPECT_EQ(dump_row(menu_again, 18), dump_row(MENU_SCREEN, 18));
-    EXPECT_EQ(dump_row(menu_again, 24), dump_row(MENU_SCREEN, 24));
+    EXPECT_EQ(dump_row(menu_again, 18), dump_row(test::MAIN_MENU_SCREEN, 18));
+    EXPECT_EQ(dump_row(menu_again, 24), dump_row(test::MAIN_MENU_SCREEN, 24));
 }
 
 TEST_F(MnTest, WordAndFileChoicesOpenTheirPrompts) {
@@ -219,7 +188,7 @@ TEST_F(MnTest, WordAndFileChoicesOpenTheirPrompts) {
         EXPECT_EQ(dump_row(prompt, 14).substr(0, c.prompt.size()), c.prompt);
         // Back in the menu with the prompt box empty.
         EXPECT_EQ(dump_row(low_mem_waits()[2], 14), "│" + blanks(78) + "│");
-        EXPECT_EQ(dump_row(low_mem_waits()[2], 18), dump_row(MENU_SCREEN, 18));
+        EXPECT_EQ(dump_row(low_mem_waits()[2], 18), dump_row(test::MAIN_MENU_SCREEN, 18));
         EXPECT_EQ(low_mem_tones(), c.tones);
         sch_w_release();
     }
@@ -232,7 +201,7 @@ TEST_F(MnTest, CommandLineFileIsCheckedBeforeTheMenu) {
     ASSERT_EQ(low_mem_waits().size(), 2u);
     // The check ran to its end without a question, and the menu follows with
     // the fields empty.
-    EXPECT_EQ(low_mem_waits()[0], MENU_SCREEN);
+    EXPECT_EQ(low_mem_waits()[0], test::MAIN_MENU_SCREEN);
     EXPECT_EQ(test::read_file(cwd_.file("notes.txt")), cp866_from_utf8("дом дома\r\n"));
     EXPECT_FALSE(std::filesystem::exists(cwd_.file("notes.bak")));
 }
@@ -260,7 +229,7 @@ TEST_F(MnTest, CommandLineFileThatCannotBeOpenedLeadsToThePrompt) {
 
 // A word added for good during the run, as "Добавить" does.
 void add_a_word() {
-    ADD_SCH('a', reinterpret_cast<const unsigned char*>(cp866_from_utf8("кот").c_str()));
+    ADD_SCH('a', cp866("кот").data());
 }
 
 TEST_F(MnTest, SaveQuestionWhenWordsWereAdded) {
@@ -314,15 +283,14 @@ TEST_F(MnTest, Manifest) {
     EXPECT_EQ(low_mem_attr_row(14).substr(22, 33), "7" + std::string(31, '2') + "7");
     EXPECT_EQ(low_mem_attr_row(18).substr(27, 23), "7" + std::string(21, '2') + "7");
     EXPECT_EQ(low_mem_attr_row(20).substr(30, 33), "7AAAAFFFFDDDDDAAAAAAAAAAAAAAAAAA7");
-    EXPECT_EQ(color, 13);
-    sd_on = false;
+    EXPECT_EQ(sd_state().color, 13);
 }
 
 // In a child about to end: says whether the screen and cursor are `want`.
 const char* screen_wanted;
 void report_screen() {
-    std::string now = low_mem_dump() + "cursor " + std::to_string(low_cur_row) + " " +
-                      std::to_string(low_cur_col) + "\n";
+    std::string now = low_mem_dump() + "cursor " + std::to_string(low_state().cur_row) + " " +
+                      std::to_string(low_state().cur_col) + "\n";
     std::fputs(now == screen_wanted ? "screen as expected\n" : ("screen differs:\n" + now).c_str(),
                stderr);
 }

@@ -11,83 +11,83 @@ namespace {
 
 struct OptCase {
     std::vector<const char*> args;  // without argv[0]
-    int result;
+    opt_result result;
     opt_mode mode;
     std::string encoding;
     std::vector<std::string> operands;
-    std::string error;  // for result 2
+    std::string error;  // for OPT_BAD
 };
 
 const OptCase OPT_CASES[] = {
-    {{}, 0, OPT_CHECK, "", {}, ""},
-    {{"text.txt"}, 0, OPT_CHECK, "", {"text.txt"}, ""},
+    {{}, OPT_GOOD, OPT_CHECK, "", {}, ""},
+    {{"text.txt"}, OPT_GOOD, OPT_CHECK, "", {"text.txt"}, ""},
     {{"a.txt", "b.txt"},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
      "the interactive check takes one file, not also b.txt (-l takes many)"},
-    {{"--", "--help"}, 0, OPT_CHECK, "", {"--help"}, ""},
-    {{"--", "-l"}, 0, OPT_CHECK, "", {"-l"}, ""},
-    {{"-"}, 0, OPT_CHECK, "", {"-"}, ""},
-    {{"--help"}, 0, OPT_HELP, "", {}, ""},
-    {{"-h"}, 0, OPT_HELP, "", {}, ""},
-    {{"-l", "--help"}, 0, OPT_HELP, "", {}, ""},
-    {{"--version"}, 0, OPT_VERSION, "", {}, ""},
-    {{"-vv"}, 0, OPT_ISPELL_VERSION, "", {}, ""},
-    {{"-v"}, 0, OPT_ISPELL_VERSION, "", {}, ""},
-    {{"-l"}, 0, OPT_LIST, "", {}, ""},
-    {{"-l", "a.txt", "b.txt"}, 0, OPT_LIST, "", {"a.txt", "b.txt"}, ""},
-    {{"a.txt", "-l", "-", "--", "-b"}, 0, OPT_LIST, "", {"a.txt", "-", "-b"}, ""},
-    {{"-l", "-l"}, 0, OPT_LIST, "", {}, ""},
-    {{"-a"}, 0, OPT_PIPE, "", {}, ""},
-    {{"-a", "-d", "russian", "-B", "-m"}, 0, OPT_PIPE, "", {}, ""},
-    {{"-w", "слово", "-"}, 0, OPT_WORDS, "", {"слово", "-"}, ""},
-    {{"-l", "--encoding=utf-8"}, 0, OPT_LIST, "utf-8", {}, ""},
-    {{"-l", "--encoding", "CP866", "x"}, 0, OPT_LIST, "cp866", {"x"}, ""},
-    {{"--encoding=Koi8-R", "-a"}, 0, OPT_PIPE, "koi8-r", {}, ""},
-    {{"--encoding=utf8"}, 0, OPT_CHECK, "utf-8", {}, ""},
-    {{"--encoding=koi8r", "f"}, 0, OPT_CHECK, "koi8-r", {"f"}, ""},
-    {{"--encoding=cp1251", "-w", "да"}, 0, OPT_WORDS, "cp1251", {"да"}, ""},
-    {{"-x"}, 2, OPT_CHECK, "", {}, "unknown option -x"},
-    {{"--frobnicate"}, 2, OPT_CHECK, "", {}, "unknown option --frobnicate"},
-    {{"-la"}, 2, OPT_CHECK, "", {}, "unknown option -la"},
+    {{"--", "--help"}, OPT_GOOD, OPT_CHECK, "", {"--help"}, ""},
+    {{"--", "-l"}, OPT_GOOD, OPT_CHECK, "", {"-l"}, ""},
+    {{"-"}, OPT_GOOD, OPT_CHECK, "", {"-"}, ""},
+    {{"--help"}, OPT_GOOD, OPT_HELP, "", {}, ""},
+    {{"-h"}, OPT_GOOD, OPT_HELP, "", {}, ""},
+    {{"-l", "--help"}, OPT_GOOD, OPT_HELP, "", {}, ""},
+    {{"--version"}, OPT_GOOD, OPT_VERSION, "", {}, ""},
+    {{"-vv"}, OPT_GOOD, OPT_ISPELL_VERSION, "", {}, ""},
+    {{"-v"}, OPT_GOOD, OPT_ISPELL_VERSION, "", {}, ""},
+    {{"-l"}, OPT_GOOD, OPT_LIST, "", {}, ""},
+    {{"-l", "a.txt", "b.txt"}, OPT_GOOD, OPT_LIST, "", {"a.txt", "b.txt"}, ""},
+    {{"a.txt", "-l", "-", "--", "-b"}, OPT_GOOD, OPT_LIST, "", {"a.txt", "-", "-b"}, ""},
+    {{"-l", "-l"}, OPT_GOOD, OPT_LIST, "", {}, ""},
+    {{"-a"}, OPT_GOOD, OPT_PIPE, "", {}, ""},
+    {{"-a", "-d", "russian", "-B", "-m"}, OPT_GOOD, OPT_PIPE, "", {}, ""},
+    {{"-w", "слово", "-"}, OPT_GOOD, OPT_WORDS, "", {"слово", "-"}, ""},
+    {{"-l", "--encoding=utf-8"}, OPT_GOOD, OPT_LIST, "utf-8", {}, ""},
+    {{"-l", "--encoding", "CP866", "x"}, OPT_GOOD, OPT_LIST, "cp866", {"x"}, ""},
+    {{"--encoding=Koi8-R", "-a"}, OPT_GOOD, OPT_PIPE, "koi8-r", {}, ""},
+    {{"--encoding=utf8"}, OPT_GOOD, OPT_CHECK, "utf-8", {}, ""},
+    {{"--encoding=koi8r", "f"}, OPT_GOOD, OPT_CHECK, "koi8-r", {"f"}, ""},
+    {{"--encoding=cp1251", "-w", "да"}, OPT_GOOD, OPT_WORDS, "cp1251", {"да"}, ""},
+    {{"-x"}, OPT_BAD, OPT_CHECK, "", {}, "unknown option -x"},
+    {{"--frobnicate"}, OPT_BAD, OPT_CHECK, "", {}, "unknown option --frobnicate"},
+    {{"-la"}, OPT_BAD, OPT_CHECK, "", {}, "unknown option -la"},
     {{"--encoding"},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
      "option --encoding needs a name: utf-8, cp866, cp1251 or koi8-r"},
     {{"--encoding=latin1"},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
      "unknown encoding \"latin1\": use utf-8, cp866, cp1251 or koi8-r"},
     {{"--encoding="},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
      "unknown encoding \"\": use utf-8, cp866, cp1251 or koi8-r"},
-    {{"-l", "-a"}, 2, OPT_CHECK, "", {}, "options -l and -a cannot be given together"},
-    {{"-w", "x", "-l"}, 2, OPT_CHECK, "", {}, "options -w and -l cannot be given together"},
+    {{"-l", "-a"}, OPT_BAD, OPT_CHECK, "", {}, "options -l and -a cannot be given together"},
+    {{"-w", "x", "-l"}, OPT_BAD, OPT_CHECK, "", {}, "options -w and -l cannot be given together"},
     {{"-a", "file"},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
      "option -a reads standard input and takes no file: file"},
-    {{"-w"}, 2, OPT_CHECK, "", {}, "option -w needs at least one word"},
-    {{"-a", "-d"}, 2, OPT_CHECK, "", {}, "option -d needs a dictionary name"},
+    {{"-w"}, OPT_BAD, OPT_CHECK, "", {}, "option -w needs at least one word"},
+    {{"-a", "-d"}, OPT_BAD, OPT_CHECK, "", {}, "option -d needs a dictionary name"},
     {{"-l", "-B"},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
      "ispell's options -d, -B, -C, -m, -S, -t, -n and -H are taken only with -a"},
     {{"-d", "russian", "f"},
-     2,
+     OPT_BAD,
      OPT_CHECK,
      "",
      {},
@@ -107,7 +107,7 @@ TEST(OptTest, ParsesTheCommandLine) {
         o.operands = {"left over"};
         std::string error = "left over";
         ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), c.result);
-        if (c.result != 0) {
+        if (c.result != OPT_GOOD) {
             EXPECT_EQ(error, c.error);
             continue;
         }
@@ -134,20 +134,21 @@ TEST(OptTest, SuggestionChoice) {
         argv.insert(argv.end(), c.args.begin(), c.args.end());
         opt_options o;
         std::string error;
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), 0) << error;
+        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_GOOD)
+            << error;
         EXPECT_EQ(o.suggest, c.want);
     }
     const char* both[] = {"sver", "--wider", "-a", "--classic"};
     opt_options o;
     std::string error;
-    EXPECT_EQ(opt_parse(4, both, o, error), 2);
+    EXPECT_EQ(opt_parse(4, both, o, error), OPT_BAD);
     EXPECT_EQ(error, "options --classic and --wider cannot be given together");
 }
 
 TEST(OptTest, NoArgumentsAtAll) {
     opt_options o;
     std::string error;
-    EXPECT_EQ(opt_parse(0, nullptr, o, error), 0);
+    EXPECT_EQ(opt_parse(0, nullptr, o, error), OPT_GOOD);
     EXPECT_EQ(o.mode, OPT_CHECK);
     EXPECT_TRUE(o.operands.empty());
 }

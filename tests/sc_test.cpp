@@ -651,7 +651,7 @@ TEST_F(ScCheckTest, NamesThatCannotBeOpened) {
     ASSERT_EQ(low_mem_waits().size(), 3u);
     EXPECT_TRUE(has(2, 14, "Не могу открыть файл"));
     EXPECT_EQ(low_mem_attr_row(14).substr(2, 4), "DDDD");
-    EXPECT_EQ(color, 2);
+    EXPECT_EQ(sd_state().color, 2);
 }
 
 TEST_F(ScCheckTest, SingleWordCheck) {

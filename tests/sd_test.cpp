@@ -23,10 +23,10 @@ std::vector<int> colours() {
 class SdColorsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::default_colours();
+        sd_reset();
         test::set_resdir(res.path());
     }
-    void TearDown() override { test::default_colours(); }
+    void TearDown() override { sd_reset(); }
     TempDir cwd, res;
 };
 
@@ -34,7 +34,7 @@ TEST_F(SdColorsTest, ReadingRules) {
     struct Case {
         const char* text;
         std::vector<int> want;
-        int suggest = SD_SUGGEST_UNSET;
+        SdSuggest suggest = SD_SUGGEST_UNSET;
     } cases[] = {
         {"2 5 1 1 5 3 6", {2, 5, 1, 1, 5, 3, 6}},
         {"7 112", {7, 112, 1, 1, 5, 3, 6}},
@@ -54,12 +54,12 @@ TEST_F(SdColorsTest, ReadingRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        test::default_colours();
+        sd_reset();
         test::write_file(cwd.file("sver.cfg"), c.text);
         test::ScopedChdir in(cwd.path());
         sd_colorsset();
         EXPECT_EQ(colours(), c.want);
-        EXPECT_EQ(sd_cfg_suggest, c.suggest);
+        EXPECT_EQ(sd_cfg_suggest(), c.suggest);
     }
 }
 
@@ -70,7 +70,7 @@ TEST_F(SdColorsTest, CurrentDirectoryBeforeResourceDirectory) {
         sd_colorsset();
         EXPECT_EQ(colours(), (std::vector<int>{3, 4, 1, 1, 5, 3, 6}));
     }
-    test::default_colours();
+    sd_reset();
     test::write_file(cwd.file("sver.cfg"), "7");
     test::ScopedChdir in(cwd.path());
     sd_colorsset();
@@ -91,7 +91,7 @@ void expect_cfg_damage(const std::string& cwd, const std::string& res, test::Dam
     using test::Damage;
     test::write_file(res + "/sver.cfg", "7 112");
     const std::string here = cwd + "/sver.cfg";
-    test::default_colours();
+    sd_reset();
     test::damage_file(here, "3 4 5 6", d);
     test::ScopedChdir in(cwd);
     ::alarm(30);
@@ -104,7 +104,7 @@ void expect_cfg_damage(const std::string& cwd, const std::string& res, test::Dam
     testing::internal::CaptureStderr();
     sd_begin();
     std::string err = testing::internal::GetCapturedStderr();
-    sd_on = false;
+    sd_reset();
     const char* why = d == Damage::directory    ? "a directory, not a regular file"
                       : d == Damage::fifo       ? "a FIFO, not a regular file"
                       : d == Damage::link_loop  ? "Too many levels of symbolic links"
@@ -176,20 +176,20 @@ TEST_F(SdTest, InverseRuns) {
     sd_color(0x9C);
     sd_show_inv(7, 0, 1, "e");
     EXPECT_EQ(low_vmem[7 * LOW_COLS].attr, 0x40);  // no blink
-    EXPECT_EQ(color, 0x9C);
+    EXPECT_EQ(sd_state().color, 0x9C);
     sd_show_inv(8, 0, 0, "f");
     EXPECT_EQ(low_vmem[8 * LOW_COLS].ch, ' ');
 }
 
 TEST_F(SdTest, Cursor) {
     sd_poscur(14, 35);
-    EXPECT_EQ(low_cur_row, 14);
-    EXPECT_EQ(low_cur_col, 35);
+    EXPECT_EQ(low_state().cur_row, 14);
+    EXPECT_EQ(low_state().cur_col, 35);
     sd_hidecur();
-    EXPECT_EQ(low_cur_row, 0);
-    EXPECT_EQ(low_cur_col, 38);
+    EXPECT_EQ(low_state().cur_row, 0);
+    EXPECT_EQ(low_state().cur_col, 38);
     sd_showcur();
-    EXPECT_EQ(low_cur_col, 38);
+    EXPECT_EQ(low_state().cur_col, 38);
 }
 
 }  // namespace

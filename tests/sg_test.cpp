@@ -406,14 +406,14 @@ TEST_F(SgTest, LayoutKeyDuringTheSearchDoesNotHoldIt) {
     // F9 at the third poll switches the layout, and the search goes on to its
     // end; the Enter typed afterwards takes the first suggestion there.
     load({"кот"}, {"кит"});
-    lat = 1;
+    k_state().lat = 1;
     low_mem_keys_after_polls(3, {LOW_KEY_F9});
     low_mem_keys({LOW_KEY_ENTER});
     std::string text;
     EXPECT_EQ(run_main("кат", &text), 1);
     EXPECT_EQ(text, "кот");
     EXPECT_EQ(L().SG_FINISHED, 1);
-    EXPECT_EQ(lat, 0);
+    EXPECT_EQ(k_state().lat, 0);
 }
 
 TEST_F(SgTest, EscBeforeAnySuggestionRefusesAtOnce) {

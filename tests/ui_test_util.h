@@ -1,5 +1,5 @@
 // Helpers of the screen tests: a fixture on the in-memory console with the
-// default colours, keys as BIOS pairs, and CP866 texts from UTF-8.
+// default colours, keys as BIOS pairs, and the rows of screen dumps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,22 +7,15 @@
 #include <string>
 
 #include "ui/k.h"
+#include "ui/k_internal.h"
 #include "ui/low.h"
+#include "ui/low_internal.h"
 #include "ui/low_mem.h"
 #include "ui/low_term.h"
 #include "ui/sd.h"
+#include "ui/sd_internal.h"
 
 namespace sver::test {
-
-inline void default_colours() {
-    COLOR_TEXT = 2;
-    COLOR_GRID = 5;
-    COLOR_STATUS = 1;
-    COLOR_HEAD = 1;
-    COLOR_ERR = 5;
-    COLOR_DIR0 = 3;
-    COLOR_DIR = 6;
-}
 
 // A started screen on the in-memory console: cells blank, default colours,
 // the Latin layout, pastes refused, the colour 0 current.
@@ -32,13 +25,12 @@ class ScreenTest : public ::testing::Test {
     // A fresh screen again, for each case of a table.
     void restart() {
         low_mem_reset();
-        default_colours();
+        sd_reset();
         sd_init();
-        sd_color(0);
-        lat = 1;
+        k_state().lat = 1;
         k_paste(false);
     }
-    void TearDown() override { sd_on = false; }
+    void TearDown() override { sd_reset(); }
 };
 
 // The BIOS pair of an ASCII key.

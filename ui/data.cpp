@@ -1,4 +1,4 @@
-// Prompt descriptions and their initial texts.
+// The prompt descriptions as the program starts, and their help texts.
 #include "ui/data.h"
 
 #include "base/cp866.h"
@@ -43,11 +43,8 @@ constexpr inquire data_prompt(int x0, int x1, int Lat, int Space, const DataText
 
 }  // namespace
 
-inquire inq0 = data_prompt(ME_PROMPT_COL, 10, 1, 0, data_text(DATA_NEW_VALUE));
-inquire inq0rus = data_prompt(ME_PROMPT_COL, 10, 0, 0, data_text(DATA_NEW_VALUE));
-inquire linq = data_prompt(0, 0, 0, 1, data_text(DATA_LINE_HELP));
-
-inquire* q = &inq0;
-int Le = 0;
+constexpr inquire DATA_INQ0 = data_prompt(ME_PROMPT_COL, 10, 1, 0, data_text(DATA_NEW_VALUE));
+constexpr inquire DATA_INQ0RUS = data_prompt(ME_PROMPT_COL, 10, 0, 0, data_text(DATA_NEW_VALUE));
+constexpr inquire DATA_LINQ = data_prompt(0, 0, 0, 1, data_text(DATA_LINE_HELP));
 
 }  // namespace sver

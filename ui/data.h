@@ -1,6 +1,7 @@
-// Prompt descriptions: the three prompts of the prompt box (inq0, inq0rus,
-// linq), the prompt that the answer routine works on (q) and the length
-// limit of the editing step (Le). The routines that use them are in ui/me.h.
+// Prompt descriptions: the form of one prompt (`inquire`) and the three
+// prompts as the program starts. The routines of ui/me.h work on copies of
+// them that they own (`inq0`, `inq0rus`, `linq`), with the current prompt
+// `q` and the editing limit `Le` (ui/me_internal.h).
 #pragma once
 
 #include <array>
@@ -28,14 +29,11 @@ struct inquire {
     DataText w1;                 // the initial answer
 };
 
-// The file-name prompt (Latin), the word prompt (Russian), the line editor.
-extern inquire inq0;
-extern inquire inq0rus;
-extern inquire linq;
-
-// The prompt shown last, which me_inqanswer answers.
-extern inquire* q;
-// The length limit of me_edit: a text never grows past Le characters.
-extern int Le;
+// The file-name prompt (Latin), the word prompt (Russian), the line editor,
+// as the program starts: in the prompt box, the help on the help line, an
+// empty label and answer.
+extern const inquire DATA_INQ0;
+extern const inquire DATA_INQ0RUS;
+extern const inquire DATA_LINQ;
 
 }  // namespace sver

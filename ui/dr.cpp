@@ -18,9 +18,15 @@
 
 namespace sver {
 
-int toprow = -1;
-
 namespace {
+
+// The chooser's state: the grid row shown at the top of the text window,
+// -1 before the first drawing (dir_choise sets it at its start).
+struct DrState {
+    int toprow = -1;
+};
+
+DrState S;
 
 constexpr auto DR_HELP = cp866("Выбери файл и нажми Enter (или ESC - отмена)");
 constexpr auto DR_MANY = cp866("Много файлов в директории");
@@ -147,13 +153,13 @@ bool dr_enter(const char* dir) {
 
 }  // namespace
 
-int dir_1(char* name) {
+DrPick dir_1(char* name) {
     auto* st = static_cast<DrStore*>(misc_alloc(sizeof(DrStore)));
     if (!st) {
         mess_err(DR_NO_MEMORY.c_str());
-        return -1;
+        return DR_CANCELLED;
     }
-    int result = -1;
+    DrPick result = DR_CANCELLED;
     for (;;) {
         if (!getcwd(st->path, DR_PATH_SIZE)) post_mortem("dir_1");
         me_clear_rect(ME_TEXT_WINDOW);
@@ -174,7 +180,7 @@ int dir_1(char* name) {
             continue;
         }
         std::memcpy(name, entry, len + 1);
-        result = 1;
+        result = DR_CHOSEN;
         break;
     }
     misc_free(st, sizeof(DrStore));
@@ -184,21 +190,21 @@ int dir_1(char* name) {
 int dir_choise(int N, char* const* names) {
     sd_hidecur();
     sd_show(ME_HELP_LINE.ymin, 0, static_cast<int>(DR_HELP.size()), DR_HELP.data());
-    toprow = -1;
+    S.toprow = -1;
     int k = 0, last = 0;
     int result;
     for (;;) {
         int r = k / DR_GRID_COLS;
-        if (toprow < 0 || r < toprow || r > toprow + DR_GRID_ROWS - 1) {
+        if (S.toprow < 0 || r < S.toprow || r > S.toprow + DR_GRID_ROWS - 1) {
             me_clear_rect(0, LOW_COLS - 1, DR_GRID_ROW, DR_GRID_ROW + DR_GRID_ROWS - 1);
-            toprow = toprow * DR_GRID_COLS > k ? r : r - (DR_GRID_ROWS - 1);
-            if (toprow < 0) toprow = 0;
-            int end = (toprow + DR_GRID_ROWS) * DR_GRID_COLS;
-            for (int i = toprow * DR_GRID_COLS; i < N && i < end; ++i)
-                dir_show(i / DR_GRID_COLS - toprow, i % DR_GRID_COLS, names[i], i == k);
+            S.toprow = S.toprow * DR_GRID_COLS > k ? r : r - (DR_GRID_ROWS - 1);
+            if (S.toprow < 0) S.toprow = 0;
+            int end = (S.toprow + DR_GRID_ROWS) * DR_GRID_COLS;
+            for (int i = S.toprow * DR_GRID_COLS; i < N && i < end; ++i)
+                dir_show(i / DR_GRID_COLS - S.toprow, i % DR_GRID_COLS, names[i], i == k);
         } else if (k < N) {
-            dir_show(last / DR_GRID_COLS - toprow, last % DR_GRID_COLS, names[last], 0);
-            dir_show(r - toprow, k % DR_GRID_COLS, names[k], 1);
+            dir_show(last / DR_GRID_COLS - S.toprow, last % DR_GRID_COLS, names[last], 0);
+            dir_show(r - S.toprow, k % DR_GRID_COLS, names[k], 1);
         }
         last = k;
         int c;

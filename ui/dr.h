@@ -1,8 +1,8 @@
 // File chooser: lists the current directory in the text window (files, then
 // subdirectories, then the parent, each group sorted) in a grid of five
 // columns, lets the user move through it, enter directories and pick a file.
-// Owns `toprow` and, while dir_1 runs, its working storage (taken through
-// misc_alloc and given back on every return). Changes the process's current
+// Owns `toprow` (in its state object) and, while dir_1 runs, its working
+// storage (taken through misc_alloc and given back on every return). Changes the process's current
 // directory as the user moves and never restores it.
 //
 // Names are the file system's bytes: they are shown converted to CP866 (a
@@ -44,26 +44,30 @@ inline constexpr int DR_CELL_TEXT = 12;
 // path cut to the row: the arrow glyph 1Ah.
 inline constexpr unsigned char DR_CUT_MARK = 0x1A;
 
-// The grid row shown at the top of the text window; -1 before the first
-// drawing.
-extern int toprow;
+// What the chooser gives.
+enum DrPick {
+    // The user cancelled (Esc, or Enter on an empty list), or the working
+    // storage could not be had (the user is told).
+    DR_CANCELLED = -1,
+    // A file was chosen; its name, relative to the current directory as the
+    // chooser leaves it, is in `name`.
+    DR_CHOSEN = 1,
+};
 
-// The chooser. 1: a file was chosen; its name, relative to the current
-// directory as the chooser leaves it, is in `name` (at least DR_NAME_SIZE
-// bytes). -1: the user cancelled (Esc, or Enter on an empty list), or the
-// working storage could not be had (the user is told). A directory that
+// The chooser; `name` holds at least DR_NAME_SIZE bytes. A directory that
 // cannot be read or entered is reported with mess_err, and the chooser stays
 // where it was. Fatal "dir_1": the current directory's path cannot be read.
 // Leaves COLOR_DIR current.
-int dir_1(char* name);
+DrPick dir_1(char* name);
 
 // The grid of N entries and its keys: arrows, Home, End, PgUp and PgDn as
 // Up and Down; Enter gives the current index, Esc -1; any other key sounds
 // the error tone. Blanks the text window on leaving.
 int dir_choise(int N, char* const* names);
 
-// One cell: entry `str` in grid row `line` (counted from toprow; nothing
-// outside 0-5 is drawn) and grid column `col`, inverse when `inv` is 1.
+// One cell: entry `str` in grid row `line` (counted from `toprow`, the grid
+// row shown at the top of the text window; nothing outside 0-5 is drawn) and
+// grid column `col`, inverse when `inv` is 1.
 // Fatal "dir3" for a column outside 0-4, "dr" for an entry longer than a
 // slot holds.
 void dir_show(int line, int col, const char* str, int inv);

@@ -4,36 +4,32 @@
 #include "ui/k.h"
 
 #include "base/cp866.h"
+#include "ui/k_internal.h"
 #include "ui/low.h"
 
 namespace sver {
-
-int lat = 1;
-bool k_paste_on = false;
 
 namespace {
 
 constexpr int K_BEEP_HZ = 1165;
 constexpr int K_BEEP_MS = 8;
 
-bool k_pasted_text = false;  // the last event given was a pasted character
-bool k_paste_gap = false;    // line breaks of a paste after it, not yet given
-int k_held = -1;             // a pasted character that comes after the blank of a gap
+KState S;
 
 // What a pasted key gives: true with *c set to a character, false when it
 // gives nothing (yet).
 bool k_pasted(unsigned key, int* c) {
-    if (!k_paste_on) return false;
+    if (!S.paste_on) return false;
     int a = static_cast<int>(key & 0xFF);
     if (a == '\r' || a == '\n' || a == '\t') {
-        k_paste_gap = k_pasted_text;
+        S.paste_gap = S.pasted_text;
         return false;
     }
     if (a < 0x20 || a == 0x7F) return false;
-    k_pasted_text = true;
-    if (k_paste_gap) {
-        k_paste_gap = false;
-        k_held = a;
+    S.pasted_text = true;
+    if (S.paste_gap) {
+        S.paste_gap = false;
+        S.held = a;
         a = ' ';
     }
     *c = a;
@@ -41,8 +37,8 @@ bool k_pasted(unsigned key, int* c) {
 }
 
 void k_paste_forget() {
-    k_pasted_text = k_paste_gap = false;
-    k_held = -1;
+    S.pasted_text = S.paste_gap = false;
+    S.held = -1;
 }
 
 constexpr std::array<int, 128> k_make_comtab() {
@@ -94,6 +90,10 @@ constexpr std::array<int, 128> k_make_rustab() {
 
 }  // namespace
 
+KState& k_state() {
+    return S;
+}
+
 constexpr std::array<int, 128> comtab = k_make_comtab();
 constexpr std::array<int, 128> rustab = k_make_rustab();
 
@@ -108,15 +108,15 @@ void k_init() {
 }
 
 void k_lat() {
-    lat = 1;
+    S.lat = 1;
 }
 
 void k_rus() {
-    lat = 0;
+    S.lat = 0;
 }
 
 void k_paste(bool accept) {
-    k_paste_on = accept;
+    S.paste_on = accept;
     low_paste(accept);
     k_paste_forget();
 }
@@ -133,9 +133,9 @@ namespace {
 // event came.
 bool k_event(int* c, bool read_on) {
     *c = K_NONE;
-    if (k_held >= 0) {
-        *c = k_held;
-        k_held = -1;
+    if (S.held >= 0) {
+        *c = S.held;
+        S.held = -1;
         return true;
     }
     // The caller of k_get_waiting has seen the first key waiting.
@@ -146,17 +146,17 @@ bool k_event(int* c, bool read_on) {
             if (k_pasted(key, c)) return true;
             continue;
         }
-        k_pasted_text = k_paste_gap = false;
+        S.pasted_text = S.paste_gap = false;
         unsigned s = key >> 8 & 0xFF, a = key & 0xFF;
         int e = s < comtab.size() ? comtab[s] : K_NONE;
         if (e == K_CHAR) {
-            *c = lat ? static_cast<int>(a) : a >= 128 ? K_NONE : rustab[a];
+            *c = S.lat ? static_cast<int>(a) : a >= 128 ? K_NONE : rustab[a];
             return true;
         }
         if (e == K_RUS) {
-            lat = 0;
+            S.lat = 0;
         } else if (e == K_LAT) {
-            lat = 1;
+            S.lat = 1;
         } else {
             *c = e;
             return true;

@@ -1,5 +1,8 @@
 // Keyboard layer: key events from BIOS key pairs, with a Latin and a
-// Russian (ЙЦУКЕН) layout switched by F9 and F10 inside k_get. Owns `lat`.
+// Russian (ЙЦУКЕН) layout switched by F9 and F10 inside k_get. Owns the
+// current layout (`lat`, 1 Latin, 0 Russian) and the paste switch, in its
+// state object (ui/k_internal.h), changed only by k_lat, k_rus, F9 and F10
+// inside k_get, and k_paste.
 #pragma once
 
 #include <array>
@@ -27,9 +30,6 @@ inline constexpr int K_PGDN = 331;
 inline constexpr int K_F8 = 332;
 inline constexpr int K_F1 = 333;
 inline constexpr int K_ESC = 334;
-
-// The current layout: 1 Latin, 0 Russian.
-extern int lat;
 
 // What each scan code 00h-7Fh means.
 extern const std::array<int, 128> comtab;
@@ -61,8 +61,6 @@ bool k_get_waiting(int* c);
 // are dropped; so a paste cannot end a prompt. Example: with k_paste(true),
 // the paste "дом\r\nкот\r\n" gives д о м, a blank, к о т.
 void k_paste(bool accept);
-// The state k_paste set; read only.
-extern bool k_paste_on;
 // Waits for one key: scan code x 256 + character code, with LOW_PASTED added
 // for a pasted character.
 unsigned getkey();

@@ -1,8 +1,10 @@
 // Console services: the one place that knows how the screen and the keyboard
-// are reached. The 80x25 text video memory and the cursor live here (ui/low.cpp);
-// keys, tones, pauses and the end of the process come from one of two
-// backends chosen at link time: ui/low_tty.cpp (a terminal, for the program)
-// and ui/low_mem.cpp (scripted keys and a clock that never sleeps, for tests).
+// are reached. The 80x25 text video memory, the cursor and the paste switch
+// live here (ui/low.cpp; the cursor and the switch in its state object,
+// ui/low_internal.h); keys, tones, pauses and the end of the process come
+// from one of the backends chosen at link time: ui/low_tty.cpp (a terminal,
+// for the program), ui/low_mem.cpp (scripted keys and a clock that never
+// sleeps, for tests) and ui/low_none.cpp (no console, for the tools).
 #pragma once
 
 #include <array>
@@ -21,14 +23,14 @@ struct LowCell {
     friend bool operator==(const LowCell&, const LowCell&) = default;
 };
 
-// The text video memory, row-major. A stored cell shows on the next key wait,
-// key test, tone or pause, or at low_show.
+// The text video memory, row-major, as the PC's text screen was: written by
+// the screen layer (ui/sd: sd_clear, sd_show), read by the backends, which
+// show it. A stored cell shows on the next key wait, key test, tone or
+// pause, or at low_show.
 extern std::array<LowCell, LOW_CELLS> low_vmem;
-// Where the cursor shows (row, column from 0).
-extern int low_cur_row;
-extern int low_cur_col;
 
-// Places the cursor; positions outside the screen are clamped to it.
+// Places the cursor (row, column from 0); positions outside the screen are
+// clamped to it.
 void low_cursor(int row, int col);
 
 // --- Backend services ---
@@ -51,7 +53,6 @@ bool low_kbhit();
 // each as the pair of its character with LOW_PASTED added. The keyboard layer
 // sets it (k_paste).
 void low_paste(bool accept);
-extern bool low_paste_on;
 // Discards the keys typed ahead.
 void low_flush();
 // Starts a tone of `hz`; low_notone stops it.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/cp866.h"
+#include "ui/low_internal.h"
 #include "ui/low_term.h"
 
 namespace sver {
@@ -24,48 +25,45 @@ struct LowMemKey {
     long poll = -1;  // typed once this many key tests have been made
 };
 
-std::deque<LowMemKey> low_mem_script;
-long low_mem_now = 0;
-long low_mem_poll_count = 0;
-std::vector<LowMemTone> low_mem_tone_log;
-int low_mem_tone_hz = 0;
-long low_mem_tone_start = 0;
-std::vector<std::string> low_mem_wait_log;
-std::vector<std::string> low_mem_show_log;
-void (*low_mem_wait_hook)() = nullptr;
+// Everything the backend keeps between calls; low_mem_reset starts it anew.
+struct LowMem {
+    std::deque<LowMemKey> script;
+    long now = 0;    // the clock, in milliseconds
+    long polls = 0;  // key tests made
+    std::vector<LowMemTone> tones;
+    int tone_hz = 0;  // the tone sounding, 0 for none
+    long tone_start = 0;
+    std::vector<std::string> waits;
+    std::vector<std::string> shows;
+    void (*wait_hook)() = nullptr;
+};
+
+LowMem M;
 
 bool low_mem_typed(const LowMemKey& k) {
-    if (k.poll >= 0) return low_mem_poll_count >= k.poll;
-    return k.at != LOW_MEM_WHEN_ASKED && k.at <= low_mem_now;
+    if (k.poll >= 0) return M.polls >= k.poll;
+    return k.at != LOW_MEM_WHEN_ASKED && k.at <= M.now;
 }
 
 std::string low_mem_dump_cursor() {
-    return low_mem_dump() + "cursor " + std::to_string(low_cur_row) + " " +
-           std::to_string(low_cur_col) + "\n";
+    return low_mem_dump() + "cursor " + std::to_string(low_state().cur_row) + " " +
+           std::to_string(low_state().cur_col) + "\n";
 }
 
 }  // namespace
 
 void low_mem_reset() {
     low_vmem.fill({0, 0});
-    low_cur_row = low_cur_col = 0;
-    low_mem_script.clear();
-    low_mem_now = 0;
-    low_mem_poll_count = 0;
-    low_mem_tone_log.clear();
-    low_mem_tone_hz = 0;
-    low_mem_wait_log.clear();
-    low_mem_show_log.clear();
-    low_mem_wait_hook = nullptr;
-    low_paste_on = false;
+    low_state() = LowState{};
+    M = LowMem{};
 }
 
 void low_mem_keys(std::initializer_list<unsigned> keys) {
-    for (unsigned k : keys) low_mem_script.push_back({LOW_MEM_WHEN_ASKED, k});
+    for (unsigned k : keys) M.script.push_back({LOW_MEM_WHEN_ASKED, k});
 }
 
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys) {
-    for (unsigned k : keys) low_mem_script.push_back({ms, k});
+    for (unsigned k : keys) M.script.push_back({ms, k});
 }
 
 void low_mem_paste(const std::string& utf8) {
@@ -73,33 +71,32 @@ void low_mem_paste(const std::string& utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         LowDecoded d = low_decode_paste(s + at, utf8.size() - at, false);
         at += static_cast<std::size_t>(d.used);
-        if (d.key) low_mem_script.push_back({LOW_MEM_WHEN_ASKED, d.key});
+        if (d.key) M.script.push_back({LOW_MEM_WHEN_ASKED, d.key});
     }
 }
 
 void low_mem_keys_after_polls(long polls, std::initializer_list<unsigned> keys) {
-    for (unsigned k : keys)
-        low_mem_script.push_back({LOW_MEM_WHEN_ASKED, k, low_mem_poll_count + polls});
+    for (unsigned k : keys) M.script.push_back({LOW_MEM_WHEN_ASKED, k, M.polls + polls});
 }
 
 long low_mem_polls() {
-    return low_mem_poll_count;
+    return M.polls;
 }
 
 int low_mem_keys_left() {
-    return static_cast<int>(low_mem_script.size());
+    return static_cast<int>(M.script.size());
 }
 
 void low_mem_on_next_wait(void (*f)()) {
-    low_mem_wait_hook = f;
+    M.wait_hook = f;
 }
 
 long low_mem_clock() {
-    return low_mem_now;
+    return M.now;
 }
 
 const std::vector<LowMemTone>& low_mem_tones() {
-    return low_mem_tone_log;
+    return M.tones;
 }
 
 std::string low_mem_row(int row) {
@@ -133,28 +130,28 @@ std::string low_mem_dump() {
 }
 
 const std::vector<std::string>& low_mem_waits() {
-    return low_mem_wait_log;
+    return M.waits;
 }
 
 const std::vector<std::string>& low_mem_shows() {
-    return low_mem_show_log;
+    return M.shows;
 }
 
 void low_open() {}
 
 void low_show() {
-    low_mem_show_log.push_back(low_mem_dump_cursor());
+    M.shows.push_back(low_mem_dump_cursor());
 }
 
 unsigned low_getkey() {
-    if (void (*f)() = low_mem_wait_hook) {
-        low_mem_wait_hook = nullptr;
+    if (void (*f)() = M.wait_hook) {
+        M.wait_hook = nullptr;
         f();
     }
-    low_mem_wait_log.push_back(low_mem_dump_cursor());
-    while (!low_paste_on && !low_mem_script.empty() && (low_mem_script.front().key & LOW_PASTED))
-        low_mem_script.pop_front();
-    if (low_mem_script.empty()) {
+    M.waits.push_back(low_mem_dump_cursor());
+    while (!low_state().paste_on && !M.script.empty() && (M.script.front().key & LOW_PASTED))
+        M.script.pop_front();
+    if (M.script.empty()) {
         std::string msg =
             "low_mem: the key script ran out while the program waits for a key;"
             " the screen:\n" +
@@ -162,44 +159,42 @@ unsigned low_getkey() {
         std::fputs(msg.c_str(), stderr);
         throw std::runtime_error(msg);
     }
-    LowMemKey k = low_mem_script.front();
-    low_mem_script.pop_front();
-    if (k.at > low_mem_now) low_mem_now = k.at;
+    LowMemKey k = M.script.front();
+    M.script.pop_front();
+    if (k.at > M.now) M.now = k.at;
     return k.key;
 }
 
 bool low_kbhit() {
-    bool waiting = !low_mem_script.empty() && low_mem_typed(low_mem_script.front());
-    ++low_mem_poll_count;
+    bool waiting = !M.script.empty() && low_mem_typed(M.script.front());
+    ++M.polls;
     return waiting;
 }
 
 void low_flush() {
-    while (!low_mem_script.empty() && low_mem_typed(low_mem_script.front()))
-        low_mem_script.pop_front();
+    while (!M.script.empty() && low_mem_typed(M.script.front())) M.script.pop_front();
 }
 
 void low_tone(int hz) {
-    low_mem_tone_hz = hz;
-    low_mem_tone_start = low_mem_now;
+    M.tone_hz = hz;
+    M.tone_start = M.now;
 }
 
 void low_notone() {
-    if (low_mem_tone_hz)
-        low_mem_tone_log.push_back({low_mem_tone_hz, low_mem_now - low_mem_tone_start});
-    low_mem_tone_hz = 0;
+    if (M.tone_hz) M.tones.push_back({M.tone_hz, M.now - M.tone_start});
+    M.tone_hz = 0;
 }
 
 void low_delay(int ms) {
-    if (ms > 0) low_mem_now += ms;
+    if (ms > 0) M.now += ms;
 }
 
 void low_exit(int status) {
     std::string s = "low_mem: exit " + std::to_string(status) + "; the screen:\n" +
                     low_mem_dump_cursor() + "tones:";
-    for (const LowMemTone& t : low_mem_tone_log)
+    for (const LowMemTone& t : M.tones)
         s += " " + std::to_string(t.hz) + "/" + std::to_string(t.ms);
-    s += "\nclock " + std::to_string(low_mem_now) + "\n";
+    s += "\nclock " + std::to_string(M.now) + "\n";
     std::fputs(s.c_str(), stderr);
     std::exit(status);
 }

@@ -22,7 +22,7 @@ void low_mem_keys(std::initializer_list<unsigned> keys);
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys);
 // Text the user pastes when the program next waits for a key: each
 // character as the terminal backend delivers a pasted one (low_decode_paste),
-// with LOW_PASTED. Dropped unless low_paste_on, as in the terminal.
+// with LOW_PASTED. Dropped unless low_paste accepts pastes, as in the terminal.
 void low_mem_paste(const std::string& utf8);
 // Keys typed while the program polls: low_kbhit answers false `polls` more
 // times, then sees them.

@@ -36,6 +36,7 @@
 #include <ctime>
 
 #include "ui/low.h"
+#include "ui/low_internal.h"
 #include "ui/low_term.h"
 #include "ui/sd.h"
 
@@ -60,25 +61,33 @@ constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?1035h\x1b[?2004
 constexpr char LOW_BELOW[] = "\x1b[25;1H\r\n";
 static_assert(LOW_ROWS == 25);
 
-volatile sig_atomic_t low_opened = 0;  // between low_open and the exit
-bool low_tty = false;                  // stdin is a terminal whose modes we set
-struct termios low_saved;
-struct termios low_raw_modes;
-volatile sig_atomic_t low_raw = 0;        // the terminal is in our modes
-volatile sig_atomic_t low_suspended = 0;  // given back for a stop, not yet taken again
-int low_end_status = -1;                  // what low_exit was given; -1: another way out
-bool low_colours16 = true;
-LowShown low_shown;
-char low_out[LOW_RENDER_MAX];
+// The backend's state, one object. The volatile fields are also written by
+// the signal handlers.
+struct LowTty {
+    volatile sig_atomic_t opened = 0;  // between low_open and the exit
+    bool tty = false;                  // stdin is a terminal whose modes we set
+    struct termios saved {};
+    struct termios raw_modes {};
+    volatile sig_atomic_t raw = 0;        // the terminal is in our modes
+    volatile sig_atomic_t suspended = 0;  // given back for a stop, not yet taken again
+    int end_status = -1;                  // what low_exit was given; -1: another way out
+    bool colours16 = true;
+    LowShown shown{};
+    char out[LOW_RENDER_MAX]{};
 
-unsigned char low_in[LOW_INPUT_SIZE];
-std::size_t low_in_n = 0;
-bool low_pasting = false;  // the bytes in low_in are inside a paste
+    unsigned char in[LOW_INPUT_SIZE]{};
+    std::size_t in_n = 0;
+    bool pasting = false;  // the bytes in `in` are inside a paste
 
-int low_pipe[2] = {-1, -1};            // the signal handlers wake the key wait through it
-volatile sig_atomic_t low_redraw = 0;  // after SIGWINCH or a resume
+    int wake_pipe[2] = {-1, -1};       // the signal handlers wake the key wait through it
+    volatile sig_atomic_t redraw = 0;  // after SIGWINCH or a resume
 
-int low_stderr_tty = -1;  // the terminal's stderr while fd 2 is held
+    int stderr_tty = -1;  // the terminal's stderr while fd 2 is held
+
+    long long kbhit_last = 0;  // when low_kbhit last looked at the terminal, in ns
+};
+
+LowTty T;
 
 void low_write(const char* s, std::size_t n) {
     while (n > 0) {
@@ -93,11 +102,11 @@ void low_write(const char* s, std::size_t n) {
 // Puts the terminal back as stderr and copies what was held to it. Only
 // async-signal-safe calls: it also runs from the signal handler.
 void low_release_stderr() {
-    if (low_stderr_tty < 0) return;
+    if (T.stderr_tty < 0) return;
     int held = dup(STDERR_FILENO);
-    dup2(low_stderr_tty, STDERR_FILENO);
-    close(low_stderr_tty);
-    low_stderr_tty = -1;
+    dup2(T.stderr_tty, STDERR_FILENO);
+    close(T.stderr_tty);
+    T.stderr_tty = -1;
     if (held < 0) return;
     char buf[512];
     ssize_t n;
@@ -116,10 +125,10 @@ void low_hold_stderr() {
     int fd = mkstemp(name);
     if (fd < 0) return;
     unlink(name);
-    low_stderr_tty = dup(STDERR_FILENO);
-    if (low_stderr_tty < 0 || dup2(fd, STDERR_FILENO) < 0) {
-        if (low_stderr_tty >= 0) close(low_stderr_tty);
-        low_stderr_tty = -1;
+    T.stderr_tty = dup(STDERR_FILENO);
+    if (T.stderr_tty < 0 || dup2(fd, STDERR_FILENO) < 0) {
+        if (T.stderr_tty >= 0) close(T.stderr_tty);
+        T.stderr_tty = -1;
     }
     close(fd);
 }
@@ -131,14 +140,14 @@ void low_send(const char (&seq)[N]) {
 }
 
 bool low_foreground() {
-    return !low_tty || tcgetpgrp(STDIN_FILENO) == getpgrp();
+    return !T.tty || tcgetpgrp(STDIN_FILENO) == getpgrp();
 }
 
 // Only async-signal-safe calls in the four below: they also run from the
 // signal handlers.
 void low_wake() {
     char b = 1;
-    ssize_t ignored = write(low_pipe[1], &b, 1);
+    ssize_t ignored = write(T.wake_pipe[1], &b, 1);
     (void)ignored;
 }
 
@@ -147,25 +156,25 @@ void low_wake() {
 void low_leave(bool below) {
     if (below) low_send(LOW_BELOW);
     low_send(LOW_LEAVE);
-    if (low_raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_saved);
-    low_raw = 0;
+    if (T.raw) tcsetattr(STDIN_FILENO, TCSAFLUSH, &T.saved);
+    T.raw = 0;
 }
 
 // Takes the terminal (again) and has the next sync redraw everything; not
 // while the program is in the background, where a fg will continue it.
 void low_take_terminal() {
-    if (!low_opened || !low_foreground()) return;
-    if (low_tty) low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &low_raw_modes) == 0;
+    if (!T.opened || !low_foreground()) return;
+    if (T.tty) T.raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &T.raw_modes) == 0;
     low_send(LOW_ENTER);
-    low_suspended = 0;
-    low_redraw = 1;
+    T.suspended = 0;
+    T.redraw = 1;
     low_wake();
 }
 
 // On a signal: give the terminal back, leave the cursor below the screen,
 // and die of the signal as if it had not been caught.
 void low_on_signal(int sig) {
-    if (low_opened && !low_suspended) low_leave(true);
+    if (T.opened && !T.suspended) low_leave(true);
     low_release_stderr();
     signal(sig, SIG_DFL);
     raise(sig);
@@ -176,8 +185,8 @@ void low_on_signal(int sig) {
 // is not stopped; then the terminal is taken back at once.
 void low_on_tstp(int) {
     int saved = errno;
-    if (low_opened && !low_suspended && low_foreground()) low_leave(true);
-    low_suspended = 1;
+    if (T.opened && !T.suspended && low_foreground()) low_leave(true);
+    T.suspended = 1;
     signal(SIGTSTP, SIG_DFL);
     sigset_t set;
     sigemptyset(&set);
@@ -189,7 +198,7 @@ void low_on_tstp(int) {
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = low_on_tstp;
     sigaction(SIGTSTP, &sa, nullptr);
-    if (low_suspended) low_take_terminal();
+    if (T.suspended) low_take_terminal();
     errno = saved;
 }
 
@@ -201,14 +210,14 @@ void low_on_cont(int) {
 
 void low_on_winch(int) {
     int saved = errno;
-    low_redraw = 1;
+    T.redraw = 1;
     low_wake();
     errno = saved;
 }
 
 void low_drain_pipe() {
     char b[16];
-    while (read(low_pipe[0], b, sizeof b) > 0) {
+    while (read(T.wake_pipe[0], b, sizeof b) > 0) {
     }
 }
 
@@ -231,8 +240,8 @@ void low_wait_for_size() {
                               "Увеличьте его: работа продолжится сама.",
                               cols, rows);
         low_write(msg, static_cast<std::size_t>(n));
-        low_shown.valid = false;
-        struct pollfd fds[2] = {{low_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        T.shown.valid = false;
+        struct pollfd fds[2] = {{T.wake_pipe[0], POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
         if (poll(fds, 2, 1000) > 0) {
             low_drain_pipe();
             if (fds[1].revents & POLLIN) {
@@ -240,27 +249,27 @@ void low_wait_for_size() {
                 if (read(STDIN_FILENO, junk, sizeof junk) == 0) return;
             }
         }
-        low_redraw = 0;
+        T.redraw = 0;
     }
 }
 
 // Sends what changed since the terminal was last drawn; nothing while the
 // terminal is given back for a stop.
 void low_tty_sync() {
-    if (low_suspended) return;
-    if (low_redraw) {
-        low_redraw = 0;
+    if (T.suspended) return;
+    if (T.redraw) {
+        T.redraw = 0;
         low_drain_pipe();
-        low_shown.valid = false;
+        T.shown.valid = false;
         low_wait_for_size();
     }
-    std::size_t n =
-        low_render(low_shown, low_vmem.data(), low_cur_row, low_cur_col, low_colours16, low_out);
-    low_write(low_out, n);
+    std::size_t n = low_render(T.shown, low_vmem.data(), low_state().cur_row, low_state().cur_col,
+                               T.colours16, T.out);
+    low_write(T.out, n);
 }
 
 void low_at_exit() {
-    if (!low_opened) return;
+    if (!T.opened) return;
     // The last screen, unless the terminal is too small for it: the end
     // does not wait for it to grow.
     int rows = 0, cols = 0;
@@ -268,19 +277,19 @@ void low_at_exit() {
     // Only the closing screen places the cursor where the shell is to go on;
     // after every other end, and from a cursor parked on the title line, the
     // shell goes on below the screen.
-    bool parked = low_cur_row == SD_HIDE_ROW && low_cur_col == SD_HIDE_COL;
-    if (!low_suspended) low_leave(low_end_status != 0 || parked);
+    bool parked = low_state().cur_row == SD_HIDE_ROW && low_state().cur_col == SD_HIDE_COL;
+    if (!T.suspended) low_leave(T.end_status != 0 || parked);
     low_release_stderr();
-    low_opened = 0;
+    T.opened = 0;
 }
 
 // Reads what is there within timeout_ms (-1: wait); false at the end of input.
 bool low_fill(int timeout_ms) {
     for (;;) {
-        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {low_pipe[0], POLLIN, 0}};
+        struct pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {T.wake_pipe[0], POLLIN, 0}};
         int r = poll(fds, 2, timeout_ms);
         if (r < 0 && errno == EINTR) {
-            if (low_redraw) low_tty_sync();
+            if (T.redraw) low_tty_sync();
             continue;
         }
         if (r <= 0) return true;
@@ -289,39 +298,38 @@ bool low_fill(int timeout_ms) {
             low_tty_sync();  // the redraw a signal asked for
             if (!(fds[0].revents & (POLLIN | POLLHUP))) continue;
         }
-        if (low_in_n == sizeof low_in) return true;
-        ssize_t k = read(STDIN_FILENO, low_in + low_in_n, sizeof low_in - low_in_n);
+        if (T.in_n == sizeof T.in) return true;
+        ssize_t k = read(STDIN_FILENO, T.in + T.in_n, sizeof T.in - T.in_n);
         if (k < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (k <= 0) return false;
-        low_in_n += static_cast<std::size_t>(k);
+        T.in_n += static_cast<std::size_t>(k);
         return true;
     }
 }
 
 void low_take(std::size_t n) {
-    std::memmove(low_in, low_in + n, low_in_n - n);
-    low_in_n -= n;
+    std::memmove(T.in, T.in + n, T.in_n - n);
+    T.in_n -= n;
 }
 
 LowDecoded low_peek(bool more) {
-    return low_pasting ? low_decode_paste(low_in, low_in_n, more)
-                       : low_decode(low_in, low_in_n, more);
+    return T.pasting ? low_decode_paste(T.in, T.in_n, more) : low_decode(T.in, T.in_n, more);
 }
 
 bool low_gives_key(unsigned key) {
     return key != 0 && key != LOW_PASTE_BEGIN && key != LOW_PASTE_END &&
-           (low_paste_on || !(key & LOW_PASTED));
+           (low_state().paste_on || !(key & LOW_PASTED));
 }
 
 // Takes from the start of the buffer what gives the program no key: the
 // paste marks (noting them), refused pasted characters, bytes of no key.
 // The buffer is then empty or starts with a key or a cut sequence.
 void low_drop(bool more) {
-    while (low_in_n > 0) {
+    while (T.in_n > 0) {
         LowDecoded d = low_peek(more);
         if (d.used == 0 || low_gives_key(d.key)) return;
-        if (d.key == LOW_PASTE_BEGIN) low_pasting = true;
-        if (d.key == LOW_PASTE_END) low_pasting = false;
+        if (d.key == LOW_PASTE_BEGIN) T.pasting = true;
+        if (d.key == LOW_PASTE_END) T.pasting = false;
         low_take(static_cast<std::size_t>(d.used));
     }
 }
@@ -330,7 +338,7 @@ void low_drop(bool more) {
 // start of a sequence.
 unsigned low_next(bool more) {
     low_drop(more);
-    if (low_in_n == 0) return 0;
+    if (T.in_n == 0) return 0;
     LowDecoded d = low_peek(more);
     if (d.used == 0) return 0;
     low_take(static_cast<std::size_t>(d.used));
@@ -348,18 +356,18 @@ bool low_few_colours() {
 }  // namespace
 
 void low_open() {
-    if (low_opened) return;
-    low_opened = 1;
-    low_colours16 = !low_few_colours();
-    if (pipe(low_pipe) == 0) {
-        for (int fd : low_pipe) {
+    if (T.opened) return;
+    T.opened = 1;
+    T.colours16 = !low_few_colours();
+    if (pipe(T.wake_pipe) == 0) {
+        for (int fd : T.wake_pipe) {
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
-    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &low_saved) == 0) {
-        low_tty = true;
-        struct termios raw = low_saved;
+    if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &T.saved) == 0) {
+        T.tty = true;
+        struct termios raw = T.saved;
         raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INPCK | ISTRIP | IXON);
         raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         raw.c_cflag |= CS8;
@@ -371,8 +379,8 @@ void low_open() {
         raw.c_cc[VQUIT] = _POSIX_VDISABLE;
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
-        low_raw_modes = raw;
-        low_raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
+        T.raw_modes = raw;
+        T.raw = tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) == 0;
     }
     low_hold_stderr();
     std::atexit(low_at_exit);
@@ -388,7 +396,7 @@ void low_open() {
     sa.sa_handler = low_on_winch;
     sigaction(SIGWINCH, &sa, nullptr);
     low_send(LOW_ENTER);
-    low_shown.valid = false;
+    T.shown.valid = false;
     low_wait_for_size();
 }
 
@@ -402,16 +410,16 @@ unsigned low_getkey() {
         if (unsigned key = low_next(true)) return key;
         // An incomplete sequence waits only briefly for the rest of it, a
         // paste a little longer.
-        int wait = low_pasting ? LOW_PASTE_IDLE_MS : low_in_n > 0 ? LOW_ESC_WAIT_MS : -1;
-        std::size_t before = low_in_n;
+        int wait = T.pasting ? LOW_PASTE_IDLE_MS : T.in_n > 0 ? LOW_ESC_WAIT_MS : -1;
+        std::size_t before = T.in_n;
         if (!low_fill(wait)) {
-            low_pasting = false;
+            T.pasting = false;
             if (unsigned key = low_next(false)) return key;
             std::fputs("sver: the keyboard input has ended\n", stderr);
             low_exit(1);
         }
-        if (wait >= 0 && low_in_n == before) {
-            low_pasting = false;
+        if (wait >= 0 && T.in_n == before) {
+            T.pasting = false;
             if (unsigned key = low_next(false)) return key;
         }
     }
@@ -424,34 +432,33 @@ unsigned low_getkey() {
 namespace {
 
 constexpr long long LOW_KBHIT_EVERY_NS = 1000000;
-long long low_kbhit_last = 0;
 
 bool low_kbhit_due() {
     struct timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long t = now.tv_sec * 1000000000LL + now.tv_nsec;
-    if (t - low_kbhit_last < LOW_KBHIT_EVERY_NS) return false;
-    low_kbhit_last = t;
+    if (t - T.kbhit_last < LOW_KBHIT_EVERY_NS) return false;
+    T.kbhit_last = t;
     return true;
 }
 
 }  // namespace
 
 bool low_kbhit() {
-    if (low_in_n == 0 && !low_kbhit_due()) return false;
+    if (T.in_n == 0 && !low_kbhit_due()) return false;
     low_tty_sync();
     struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    if (low_in_n < sizeof low_in && poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
-        ssize_t k = read(STDIN_FILENO, low_in + low_in_n, sizeof low_in - low_in_n);
-        if (k > 0) low_in_n += static_cast<std::size_t>(k);
+    if (T.in_n < sizeof T.in && poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+        ssize_t k = read(STDIN_FILENO, T.in + T.in_n, sizeof T.in - T.in_n);
+        if (k > 0) T.in_n += static_cast<std::size_t>(k);
     }
     low_drop(true);
-    return low_in_n > 0;
+    return T.in_n > 0;
 }
 
 void low_flush() {
-    if (low_raw) tcflush(STDIN_FILENO, TCIFLUSH);
-    low_in_n = 0;
+    if (T.raw) tcflush(STDIN_FILENO, TCIFLUSH);
+    T.in_n = 0;
 }
 
 void low_tone(int) {
@@ -466,11 +473,11 @@ void low_delay(int ms) {
     if (ms <= 0) return;
     struct timespec t = {ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
     while (nanosleep(&t, &t) != 0 && errno == EINTR)
-        if (low_redraw) low_tty_sync();
+        if (T.redraw) low_tty_sync();
 }
 
 void low_exit(int status) {
-    low_end_status = status;
+    T.end_status = status;
     std::exit(status);
 }
 

@@ -1,5 +1,9 @@
 // Screen frame, menus, prompts and the line editor.
 //
+// State: the three prompt descriptions, the current one (q) and the editing
+// limit (Le), in one object (MeState, ui/me_internal.h); the frame and the
+// menus are constants, and the menus keep nothing between calls.
+//
 // The prompts and the line editor share one picture of an edited text: a
 // NUL-terminated line of L characters with a cursor index k, 0 <= k <= L,
 // k < Le, and a limit Le on L. me_edit is the only routine that changes the
@@ -17,11 +21,14 @@
 #include "ui/data.h"
 #include "ui/k.h"
 #include "ui/low.h"
+#include "ui/me_internal.h"
 #include "ui/sd.h"
 
 namespace sver {
 
 namespace {
+
+MeState S;
 
 // A frame row of one character at each end and one filling the middle.
 struct MeRow {
@@ -135,10 +142,6 @@ constexpr menu ME_ERROR =
            {ME_MARK_HELP.data(), ME_EDIT_HELP.data(), ME_SUGGEST_HELP.data(), ME_LEAVE_HELP.data(),
             ME_RIGHT_HELP.data(), ME_ADD_HELP.data(), ME_WORD_HELP.data(), ME_STOP_HELP.data()});
 
-int me_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
 // Shows n characters of s from (row, col), cut at the end of the row so that
 // nothing spills onto the next one.
 void me_show_in_row(int row, int col, int n, const unsigned char* s) {
@@ -165,7 +168,7 @@ void me_clear_help(const inquire* p) {
 void me_show_help(const inquire* p) {
     if (!me_has_help_row(p)) return;
     me_clear_help(p);
-    me_show_in_row(p->Hy, p->Hx, me_len(p->Help.data()), p->Help.data());
+    me_show_in_row(p->Hy, p->Hx, cp866_len(p->Help.data()), p->Help.data());
 }
 
 void me_layout(const inquire* p) {
@@ -189,9 +192,9 @@ void me_inq_show(inquire* p, const char* lword, const char* rword, const char* H
     me_set_text(p->Help, Help_par);
     me_set_text(p->w0, lword);
     me_set_text(p->w1, rword);
-    int label = me_len(p->w0.data());
+    int label = cp866_len(p->w0.data());
     p->x1 = p->x0 + label + 1;
-    q = p;
+    S.q = p;
     sd_hidecur();
     me_clear_rect(p->xmin, p->xmax, p->ymin, p->ymax);
     me_clear_help(p);
@@ -200,7 +203,7 @@ void me_inq_show(inquire* p, const char* lword, const char* rword, const char* H
         me_show_in_row(p->y, p->x0, label, p->w0.data());
         sd_color(COLOR_TEXT);
     }
-    int answer = me_len(p->w1.data());
+    int answer = cp866_len(p->w1.data());
     me_show_in_row(p->y, p->x1, answer < shown ? answer : shown, p->w1.data());
     sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1));
 }
@@ -245,7 +248,7 @@ int me_inq_keys(inquire* p, unsigned char* ans, int L, int W, int ArUsing) {
                     me_edit(ans, &cur, insert ? 'i' : 'r', static_cast<unsigned char>(c));
                 break;
         }
-        L = me_len(ans);
+        L = cp866_len(ans);
         if (cur > W - 1) cur = W - 1;
         me_clear_rect(p->x1, p->xmax, p->y, p->y);
         if (L > 0) sd_show(p->y, p->x1, L, ans);
@@ -275,7 +278,7 @@ void me_ledit_draw(const unsigned char* ans, int L, int s, int cur) {
 bool me_ledit_keys(unsigned char* ans, int W, int icurp, int* P) {
     MePaste paste;
     bool insert = true;
-    int L = me_len(ans);
+    int L = cp866_len(ans);
     int cur = icurp;
     int s = me_ledit_window(0, cur);
     me_ledit_draw(ans, L, s, cur);
@@ -323,7 +326,7 @@ bool me_ledit_keys(unsigned char* ans, int W, int icurp, int* P) {
                 }
                 break;
         }
-        L = me_len(ans);
+        L = cp866_len(ans);
         if (cur > W - 1) cur = W - 1;
         s = me_ledit_window(s, cur);
         if (s > L) post_mortem("le 1");
@@ -334,6 +337,10 @@ bool me_ledit_keys(unsigned char* ans, int W, int icurp, int* P) {
 constexpr auto ME_LEDIT_BEYOND = cp866("me>L");
 
 }  // namespace
+
+MeState& me_state() {
+    return S;
+}
 
 // clang-format off
 const std::array<const unsigned char*, 25> grid = {
@@ -349,8 +356,6 @@ const unsigned char* const insc1 = ME_INSC1.data();
 const unsigned char* const insc2 = ME_INSC2.data();
 const unsigned char* const empty = ME_EMPTY.data();
 
-void me_init() {}
-
 void me_grid() {
     sd_color(COLOR_GRID);
     for (int r = 0; r < LOW_ROWS; ++r) sd_show(r, 0, LOW_COLS, grid[static_cast<std::size_t>(r)]);
@@ -358,8 +363,8 @@ void me_grid() {
 
 void me_insc() {
     sd_color(COLOR_STATUS);
-    if (*insc1) sd_show(ME_TITLE_LINE.ymin, ME_TITLE_LINE.xmin, me_len(insc1), insc1);
-    if (*insc2) sd_show(1, 1, me_len(insc2), insc2);
+    sd_show(ME_TITLE_LINE.ymin, ME_TITLE_LINE.xmin, cp866_len(insc1), insc1);
+    sd_show(1, 1, cp866_len(insc2), insc2);
     sd_color(COLOR_GRID);
 }
 
@@ -367,7 +372,7 @@ void me_indfile(const unsigned char* name) {
     constexpr int ME_NAME_SHOWN = 50;
     sd_color(COLOR_STATUS);
     me_clear_rect(ME_FILE_FIELD);
-    int n = me_len(name);
+    int n = cp866_len(name);
     if (n > 0)
         sd_show(ME_FILE_FIELD.ymin, ME_FILE_COL, n < ME_NAME_SHOWN ? n : ME_NAME_SHOWN, name);
     sd_color(COLOR_TEXT);
@@ -399,10 +404,10 @@ unsigned char me_menu(const menu* p, int WHO) {
     int n = p->n < ME_MAX_ITEMS ? p->n : ME_MAX_ITEMS;
     unsigned char letter[ME_MAX_ITEMS];
     int col[ME_MAX_ITEMS], len[ME_MAX_ITEMS];
-    int title = me_len(p->command);
+    int title = cp866_len(p->command);
     for (int i = 0; i < n; ++i) {
         letter[i] = rus_toupper(p->m[i][0]);
-        len[i] = me_len(p->m[i]);
+        len[i] = cp866_len(p->m[i]);
         col[i] = i == 0 ? p->xcom + title + 2 : col[i - 1] + len[i - 1] + 1;
     }
     me_clear_rect(p->xmin, p->xmax, p->ymin, p->ymax);
@@ -423,7 +428,7 @@ unsigned char me_menu(const menu* p, int WHO) {
         sd_show_inv(p->ycom, col[cur], len[cur], p->m[cur]);
         prev = cur;
         me_clear_rect(p->hxmin, p->hxmax, p->hy, p->hy);
-        sd_show(p->hy, p->hx, me_len(p->h[cur]), p->h[cur]);
+        sd_show(p->hy, p->hx, cp866_len(p->h[cur]), p->h[cur]);
         k_rus();
         int c;
         k_get(&c);
@@ -473,22 +478,22 @@ unsigned char me_me1() {
 }
 
 void me_inq0(const char* lword, const char* rword, const char* Help_par) {
-    me_inq_show(&inq0, lword, rword, Help_par, DATA_TEXT_SIZE);
+    me_inq_show(&S.inq0, lword, rword, Help_par, DATA_TEXT_SIZE);
 }
 
 void me_inq0rus(const char* lword, const char* rword, const char* Help_par) {
-    me_inq_show(&inq0rus, lword, rword, Help_par, ME_INQ0RUS_SHOWN);
+    me_inq_show(&S.inq0rus, lword, rword, Help_par, ME_INQ0RUS_SHOWN);
 }
 
 int me_inqanswer(unsigned char* ans, int ArUsing) {
-    inquire* p = q;
+    inquire* p = S.q;
     me_layout(p);
     int W = p->xmax - p->x1 + 1;
     if (W < 1) {
         ans[0] = 0;
         return -1;
     }
-    int L = me_len(p->w1.data());
+    int L = cp866_len(p->w1.data());
     if (L > W) L = W;
     std::memcpy(ans, p->w1.data(), static_cast<std::size_t>(L));
     ans[L] = 0;
@@ -502,11 +507,11 @@ int me_inqanswer(unsigned char* ans, int ArUsing) {
 }
 
 int me_ledit(unsigned char* ans, int icurp) {
-    q = &linq;
-    const inquire* p = q;
+    S.q = &S.linq;
+    const inquire* p = S.q;
     me_layout(p);
     if (icurp < 0) post_mortem("me<");
-    int L = me_len(ans);
+    int L = cp866_len(ans);
     int W = L > ME_LEDIT_MAX ? L : ME_LEDIT_MAX;
     me_show_help(p);
     me_editmax(W);
@@ -520,7 +525,7 @@ int me_ledit(unsigned char* ans, int icurp) {
     sd_show(ME_PROMPT_ROW, LOW_COLS - 1, 1, border + LOW_COLS - 1);
     sd_color(COLOR_TEXT);
     if (!done) return -1;
-    L = me_len(ans);
+    L = cp866_len(ans);
     if (P < 0) post_mortem("me<");
     if (L == 0 && P > 0) post_mortem("me>0");
     if (L > 0 && P > L) {
@@ -531,19 +536,19 @@ int me_ledit(unsigned char* ans, int icurp) {
 }
 
 void me_editmax(int m) {
-    Le = m;
+    S.Le = m;
 }
 
 void me_edit(unsigned char* line, int* cur, char op, unsigned char c) {
-    int L = me_len(line);
+    int L = cp866_len(line);
     int k = *cur;
-    if (L > Le) post_mortem("me2");
+    if (L > S.Le) post_mortem("me2");
     // A cursor outside the text would write or move bytes beyond it; only a
     // delete at or past the end is harmless, and does nothing.
     if (k < 0 || (k > L && op != 'x')) post_mortem("me3");
     switch (op) {
         case 'i':
-            if (L >= Le) return;
+            if (L >= S.Le) return;
             std::memmove(line + k + 1, line + k, static_cast<std::size_t>(L - k + 1));
             line[k] = c;
             *cur = k + 1;
@@ -552,10 +557,10 @@ void me_edit(unsigned char* line, int* cur, char op, unsigned char c) {
             if (k < L) {
                 line[k] = c;
                 *cur = k + 1;
-            } else if (L < Le) {
+            } else if (L < S.Le) {
                 line[k] = c;
                 line[k + 1] = 0;
-                if (k < Le - 1) *cur = k + 1;
+                if (k < S.Le - 1) *cur = k + 1;
             }
             return;
         case 'x':

@@ -2,8 +2,9 @@
 // the title and status captions, the file and line indicators, the blanking
 // of rectangles, the horizontal bar menu with the main menu and the error
 // menu, the Cyrillic upper case of CP866, the prompts of the prompt box and
-// the line editor with their one editing step. The prompt descriptions and
-// the editing limit live in ui/data.h.
+// the line editor with their one editing step. Owns the working prompt
+// descriptions (made from ui/data.h), the current prompt and the editing
+// limit, in its state object (ui/me_internal.h).
 #pragma once
 
 #include <array>
@@ -60,8 +61,6 @@ struct menu {
     const unsigned char* h[ME_MAX_ITEMS];
 };
 
-// No effect; a step of the start-up.
-void me_init();
 // The frame, rows 0-24; leaves COLOR_GRID current.
 void me_grid();
 // The two captions; leaves COLOR_GRID current.
@@ -70,7 +69,7 @@ void me_insc();
 // characters of the CP866 name from column 9; leaves COLOR_TEXT current.
 void me_indfile(const unsigned char* name);
 inline void me_indfile(const char* name) {
-    me_indfile(reinterpret_cast<const unsigned char*>(name));
+    me_indfile(Cp866View::bytes_of(name));
 }
 // The line field of row 1: blanks columns 69-78 and shows a number above 0
 // from column 70 (at most 9 digits show); leaves COLOR_TEXT current.
@@ -123,8 +122,8 @@ inline constexpr int ME_INQ0RUS_SHOWN = 63;
 // the limit.
 inline constexpr int ME_LEDIT_MAX = 252;
 
-// Shows a prompt through inq0 (Latin) or inq0rus (Russian) and makes it the
-// one q designates: blanks the prompt box and the help line, writes the label
+// Shows a prompt through `inq0` (Latin) or `inq0rus` (Russian) and makes it
+// the one `q` designates: blanks the prompt box and the help line, writes the label
 // in COLOR_HEAD (then COLOR_TEXT is current) and the initial answer after it
 // (me_inq0rus: at most ME_INQ0RUS_SHOWN characters), and puts the cursor at
 // the answer. Each text is kept cut to 79 characters; label and answer are
@@ -167,9 +166,9 @@ inline int me_ledit(char* ans, int icurp) {
     return me_ledit(reinterpret_cast<unsigned char*>(ans), icurp);
 }
 
-// Le = m.
+// Sets the editing limit `Le` to m.
 void me_editmax(int m);
-// One editing step on `line` at the cursor *cur, within Le characters:
+// One editing step on `line` at the cursor *cur, within `Le` characters:
 // 'i' inserts c at the cursor (nothing in a full line); 'r' overwrites the
 // character at the cursor, or at the end appends c (nothing in a full line),
 // the cursor moving on only while it is below Le - 1; 'x' deletes the

@@ -4,10 +4,6 @@
 // gone. While the screen is off (sd_on false) each falls back on stderr.
 #include "ui/misc_screen.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-
 #include "base/cp866.h"
 #include "base/misc.h"
 #include "ui/k.h"
@@ -41,12 +37,8 @@ constexpr int MISC_ATT_HZ1 = 2400, MISC_ATT_MS1 = 600;
 constexpr int MISC_ATT_HZ2 = 4000, MISC_ATT_MS2 = 450;
 constexpr int MISC_ATT_REST_MS = 200;
 
-int misc_len(const char* s) {
-    return static_cast<int>(std::strlen(s));
-}
-
 void misc_show_prompt(const char* prompt) {
-    int n = misc_len(prompt);
+    int n = cp866_len(prompt);
     if (n == 0) return;
     me_clear_rect(ME_PROMPT_BOX);
     sd_show(ME_PROMPT_ROW, ME_PROMPT_COL, n, prompt);
@@ -54,7 +46,7 @@ void misc_show_prompt(const char* prompt) {
 
 void misc_show_help(const unsigned char* help) {
     me_clear_rect(ME_HELP_LINE);
-    sd_show(ME_HELP_LINE.ymin, 0, misc_len(reinterpret_cast<const char*>(help)), help);
+    sd_show(ME_HELP_LINE.ymin, 0, cp866_len(help), help);
 }
 
 // The common sequence of the three messages after their tone and colour.
@@ -98,7 +90,7 @@ int scr_yes_no(const char* prompt) {
         misc_stderr_line(prompt);
         return 0;
     }
-    int n = misc_len(prompt);
+    int n = cp866_len(prompt);
     // A prompt too long for the answer still leaves "Нет" on the row.
     int at = n + 4 < LOW_COLS - 3 ? n + 4 : LOW_COLS - 3;
     sd_hidecur();
@@ -157,7 +149,7 @@ void scr_mysleep(int sec) {
     me_clear_rect(ME_PROMPT_BOX);
     sd_show(ME_PROMPT_BOX.ymin, ME_PROMPT_COL, static_cast<int>(MISC_INTERNAL.size()),
             MISC_INTERNAL.data());
-    if (tag && *tag) sd_show(ME_PROMPT_ROW, ME_PROMPT_COL, misc_len(tag), tag);
+    if (tag && *tag) sd_show(ME_PROMPT_ROW, ME_PROMPT_COL, cp866_len(tag), tag);
     for (int k = 0; k < 3; ++k) sound_err();
     mysleep(1);
     mysleep(5);

@@ -8,35 +8,44 @@
 #include "base/res.h"
 #include "ui/low.h"
 #include "ui/misc_screen.h"
+#include "ui/sd_internal.h"
 
 namespace sver {
 
-unsigned char COLOR_TEXT = 2;
-unsigned char COLOR_GRID = 5;
-unsigned char COLOR_STATUS = 1;
-unsigned char COLOR_HEAD = 1;
-unsigned char COLOR_ERR = 5;
-unsigned char COLOR_DIR0 = 3;
-unsigned char COLOR_DIR = 6;
+namespace {
 
-int color = 0;
+// The colours without a colour file, in the order of "sver.cfg".
+constexpr int SD_COLOURS = 7;
+constexpr unsigned char SD_DEFAULT[SD_COLOURS] = {2, 5, 1, 1, 5, 3, 6};
+
+}  // namespace
+
+unsigned char COLOR_TEXT = SD_DEFAULT[0];
+unsigned char COLOR_GRID = SD_DEFAULT[1];
+unsigned char COLOR_STATUS = SD_DEFAULT[2];
+unsigned char COLOR_HEAD = SD_DEFAULT[3];
+unsigned char COLOR_ERR = SD_DEFAULT[4];
+unsigned char COLOR_DIR0 = SD_DEFAULT[5];
+unsigned char COLOR_DIR = SD_DEFAULT[6];
+
 bool sd_on = false;
 
 namespace {
 
-constexpr int SD_COLOURS = 7;
 constexpr LowCell SD_BLANK = {' ', 0x07};
 
-// Why a "sver.cfg" that stands in a place was not used, for one line on
-// stderr once the screen holds stderr (shown below the screen at the end).
-std::string sd_cfg_note;
+// The colours in the order of "sver.cfg".
+unsigned char* const SD_COLOUR_OF[SD_COLOURS] = {
+    &COLOR_TEXT, &COLOR_GRID, &COLOR_STATUS, &COLOR_HEAD, &COLOR_ERR, &COLOR_DIR0, &COLOR_DIR};
+
+SdState S;
 
 // Opens one place of the colour file: only a regular file is read. Another
 // thing of that name is noted and passed over, like a missing file.
 std::FILE* sd_open_cfg(const std::string& name) {
     FioRead r;
     std::FILE* f = fio_fopen_read(name.c_str(), &r);
-    if (!f && fio_exists(name.c_str())) sd_cfg_note += name + ": " + r.why + "; not used\n";
+    if (!f && fio_exists(name.c_str())) S.cfg_note += name + ": " + r.why + "; not used\n";
     return f;
 }
 
@@ -72,25 +81,35 @@ void sd_read_settings(std::FILE* f) {
             if (c != ' ' && c != '\t') line += static_cast<char>(c);
             continue;
         }
-        if (line == "suggest=wider") sd_cfg_suggest = SD_SUGGEST_WIDER;
-        if (line == "suggest=classic") sd_cfg_suggest = SD_SUGGEST_CLASSIC;
+        if (line == "suggest=wider") S.cfg_suggest = SD_SUGGEST_WIDER;
+        if (line == "suggest=classic") S.cfg_suggest = SD_SUGGEST_CLASSIC;
         line.clear();
     }
 }
 
 }  // namespace
 
-int sd_cfg_suggest = SD_SUGGEST_UNSET;
+SdState& sd_state() {
+    return S;
+}
+
+void sd_reset() {
+    for (int k = 0; k < SD_COLOURS; ++k) *SD_COLOUR_OF[k] = SD_DEFAULT[k];
+    sd_on = false;
+    S = SdState{};
+}
+
+SdSuggest sd_cfg_suggest() {
+    return S.cfg_suggest;
+}
 
 void sd_colorsset() {
-    sd_cfg_note.clear();
-    sd_cfg_suggest = SD_SUGGEST_UNSET;
+    S.cfg_note.clear();
+    S.cfg_suggest = SD_SUGGEST_UNSET;
     std::FILE* f = sd_open_cfg("sver.cfg");
     if (!f) f = sd_open_cfg(std::string(RESDIR) + "sver.cfg");
     if (!f) return;
-    unsigned char* colours[SD_COLOURS] = {&COLOR_TEXT, &COLOR_GRID, &COLOR_STATUS, &COLOR_HEAD,
-                                          &COLOR_ERR,  &COLOR_DIR0, &COLOR_DIR};
-    for (unsigned char* c : colours)
+    for (unsigned char* c : SD_COLOUR_OF)
         if (!sd_read_number(f, *c)) break;
     sd_read_settings(f);
     std::fclose(f);
@@ -105,7 +124,7 @@ void sd_begin() {
     low_open();
     misc_screen_install();
     sd_on = true;
-    if (!sd_cfg_note.empty()) std::fputs(sd_cfg_note.c_str(), stderr);
+    if (!S.cfg_note.empty()) std::fputs(S.cfg_note.c_str(), stderr);
 }
 
 void sd_clear() {
@@ -115,18 +134,19 @@ void sd_clear() {
 void sd_show(int row, int col, int count, const unsigned char* text) {
     int at = row * LOW_COLS + col;
     for (int k = 0; k < count; ++k, ++at)
-        if (at >= 0 && at < LOW_CELLS) low_vmem[at] = {text[k], static_cast<unsigned char>(color)};
+        if (at >= 0 && at < LOW_CELLS)
+            low_vmem[at] = {text[k], static_cast<unsigned char>(S.color)};
 }
 
 void sd_show_inv(int iline, int icol, int l, const unsigned char* word) {
-    int saved = color;
-    color = (color & 7) << 4;
+    int saved = S.color;
+    S.color = (S.color & 7) << 4;
     sd_show(iline, icol, l, word);
-    color = saved;
+    S.color = saved;
 }
 
 void sd_color(int cpar) {
-    color = cpar;
+    S.color = cpar;
 }
 
 void sd_flush() {
