@@ -41,25 +41,15 @@
 #include "base/fio.h"
 #include "base/misc.h"
 #include "dict/sch_data.h"
-#include "scan/sch_s_internal.h"
+#include "scan/sch_s_pers_internal.h"
 
 namespace sver {
 
 namespace {
 
-// Why the last PERSON_IN found no file to read ("" when it did).
-std::string pers_failure;
-
-void pers_fail(const char* name, const char* why) {
-    pers_failure = std::string(name) + ": " + why;
-}
-
 int sch_s_len(const unsigned char* s) {
     return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
 }
-
-// ADD_SCH folds a word here.
-std::array<unsigned char, SCH_S_BUF_SIZE> pers_folded{};
 
 constexpr unsigned char SCH_S_LOW[] = {0x05, 0x10, 0x11, 0};
 constexpr unsigned char SCH_S_HIGH[] = {0xFE, 0xFD, 0xFC, 0};
@@ -82,25 +72,46 @@ constexpr int SCH_S_NEW_TRIES = 99;
 
 // Room for every block the heap budget can give.
 constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
-std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
-int sch_s_nblocks = 0;
-bool sch_s_partial = false;
-// ADD_SCH folds a word that does not fit `word` here.
-std::array<unsigned char, SCH_S_MAX_TEXT + 1> sch_s_long{};
+
+// All the module's state but the table itself (Nprs, pptr, prsadd, which
+// the dictionaries read).
+struct PersState : SchSPersSeen {
+    // Why the last PERSON_IN found no file to read ("" when it did).
+    std::string pers_failure;
+    // ADD_SCH folds a word here, and one that does not fit it in sch_s_long.
+    std::array<unsigned char, SCH_S_BUF_SIZE> pers_folded{};
+    std::array<unsigned char, SCH_S_MAX_TEXT + 1> sch_s_long{};
+    // The pool blocks taken, to be given back.
+    std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
+    int sch_s_nblocks = 0;
+    // The file was loaded only in part.
+    bool sch_s_partial = false;
+    // Set when a permanent addition was asked for during this run.
+    int PersIsNew = 0;
+    // The first free byte of the current pool block, and the free memory
+    // that must remain when a further block is taken.
+    unsigned char* wacp = nullptr;
+    long Core_To_Left = SCH_S_RESERVE;
+};
+PersState P;
+
+void pers_fail(const char* name, const char* why) {
+    P.pers_failure = std::string(name) + ": " + why;
+}
 
 // A new pool block, recorded so that it can be given back; nullptr when
 // none can be taken.
 unsigned char* sch_s_take_block() {
-    if (sch_s_nblocks == SCH_S_MAX_BLOCKS) return nullptr;
+    if (P.sch_s_nblocks == SCH_S_MAX_BLOCKS) return nullptr;
     auto* b = static_cast<unsigned char*>(misc_alloc(SCH_S_BLOCK));
-    if (b) sch_s_blocks[sch_s_nblocks++] = b;
+    if (b) P.sch_s_blocks[P.sch_s_nblocks++] = b;
     return b;
 }
 
 // Gives back the block taken last (one that broke the reserve).
 void sch_s_drop_block() {
-    misc_free(sch_s_blocks[--sch_s_nblocks], SCH_S_BLOCK);
-    sch_s_blocks[sch_s_nblocks] = nullptr;
+    misc_free(P.sch_s_blocks[--P.sch_s_nblocks], SCH_S_BLOCK);
+    P.sch_s_blocks[P.sch_s_nblocks] = nullptr;
 }
 
 // Is the file valid UTF-8 with a Cyrillic letter in it? Read in pieces; a
@@ -213,31 +224,28 @@ bool sch_s_between_sentinels(const unsigned char* w) {
 
 }  // namespace
 
+// The table is the one state of the module kept outside P: the
+// dictionaries' start-up (dict/sch_w) loads it through PERSON_IN and the
+// searches (suggest/ws) walk it.
 int Nprs = 2;
 std::array<const unsigned char*, SCH_S_PERS_CAP> pptr = {SCH_S_LOW, SCH_S_HIGH};
 std::array<unsigned char, SCH_S_PERS_CAP> prsadd = {1, 1};
-int middle = 0;
-char new_person_name[SCH_S_NAME_SIZE] = "";
-unsigned char* wabp = nullptr;
-std::string sch_pdic_fixed;
-
-namespace {
-
-// Set when a permanent addition was asked for during this run.
-int PersIsNew = 0;
-// The first free byte of the current pool block, and the free memory that
-// must remain when a further block is taken.
-unsigned char* wacp = nullptr;
-long Core_To_Left = SCH_S_RESERVE;
-
-}  // namespace
 
 unsigned char sch_s_fold(unsigned char c) {
     return c == cp866_ch("─") ? '-' : sch_fold(c);
 }
 
+SchSPersSeen& sch_s_pers_seen() {
+    return P;
+}
+
+void sch_s_pers_reset() {
+    sch_s_release();
+    P.sch_pdic_fixed.clear();
+}
+
 const std::string& sch_s_pers_failure() {
-    return pers_failure;
+    return P.pers_failure;
 }
 
 int EMPTY_LINE(const unsigned char* s) {
@@ -247,34 +255,34 @@ int EMPTY_LINE(const unsigned char* s) {
 }
 
 int sch_walloc_init(long par_coreleft) {
-    Core_To_Left = par_coreleft;
+    P.Core_To_Left = par_coreleft;
     unsigned char* b = sch_s_take_block();
     if (!b) return -1;
-    wabp = wacp = b;
-    if (misc_coreleft() < Core_To_Left) return -2;
+    P.wabp = P.wacp = b;
+    if (misc_coreleft() < P.Core_To_Left) return -2;
     return 1;
 }
 
 int sch_walloc(const unsigned char* text, const unsigned char** pnt) {
     int n = sch_s_len(text);
     if (n > SCH_S_MAX_TEXT) return -1;
-    if (!wabp || (wacp - wabp) + n + 1 >= SCH_S_BLOCK) {
+    if (!P.wabp || (P.wacp - P.wabp) + n + 1 >= SCH_S_BLOCK) {
         unsigned char* b = sch_s_take_block();
         if (!b) return 0;
-        if (misc_coreleft() < Core_To_Left) {
+        if (misc_coreleft() < P.Core_To_Left) {
             sch_s_drop_block();
             return 0;
         }
-        wabp = wacp = b;
+        P.wabp = P.wacp = b;
     }
-    std::memcpy(wacp, text, static_cast<std::size_t>(n) + 1);
-    *pnt = wacp;
-    wacp += n + 1;
+    std::memcpy(P.wacp, text, static_cast<std::size_t>(n) + 1);
+    *pnt = P.wacp;
+    P.wacp += n + 1;
     return 1;
 }
 
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par) {
-    pers_failure.clear();
+    P.pers_failure.clear();
     sch_s_release();
     // The table holds its sentinels on every return.
     pnt[0] = SCH_S_LOW;
@@ -288,12 +296,12 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
         pers_fail(name, in.why);
         return -1;
     }
-    if (!f && !sch_pdic_fixed.empty()) f = fio_fopen_read(sch_pdic_fixed.c_str());
+    if (!f && !P.sch_pdic_fixed.empty()) f = fio_fopen_read(P.sch_pdic_fixed.c_str());
     if (!f) {
         pers_fail(name, in.why);
         return -1;
     }
-    PersIsNew = 0;
+    P.PersIsNew = 0;
     int r = sch_walloc_init(SCH_S_RESERVE);
     if (r == -1) post_mortem(SCH_S_NO_ROOM.c_str());
     if (r == -2) {
@@ -310,26 +318,26 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
     for (; sch_s_read_piece(f, utf8, piece, lost, ended); line += ended ? 1 : 0) {
         if (lost) {
             if (lost_words++ == 0) first_lost = line;
-            sch_s_partial = true;
+            P.sch_s_partial = true;
             continue;
         }
         if (EMPTY_LINE(piece)) continue;
         unsigned char* w = sch_s_clean(piece);
         if (!*w) continue;
         if (count == SCH_S_PERS_CAP - 1) {  // 5000 words are in; this one is not
-            sch_s_partial = true;
+            P.sch_s_partial = true;
             break;
         }
         if (sch_walloc(w, &pnt[count]) != 1) {
             mess_err(SCH_S_NO_ROOM.c_str());
-            sch_s_partial = true;
+            P.sch_s_partial = true;
             break;
         }
         prsadd_par[count++] = 1;
     }
     if (std::ferror(f)) {
         std::fprintf(stderr, "%s: %s\n", name, std::strerror(errno));
-        sch_s_partial = true;
+        P.sch_s_partial = true;
     }
     std::fclose(f);
     if (lost_words > 0) sch_s_tell_unheld(name, lost_words, first_lost);
@@ -356,35 +364,35 @@ int PERSON_FIND(const unsigned char* w) {
     for (;;) {
         int half = (end - begin) / 2;
         if (half == 0) break;
-        middle = begin + half;
-        int r = MYSTRCMP(w, pptr[middle]);
+        P.middle = begin + half;
+        int r = MYSTRCMP(w, pptr[P.middle]);
         if (r < 0) {
-            end = middle;
+            end = P.middle;
         } else if (r > 0) {
-            begin = middle;
+            begin = P.middle;
         } else {
             return 1;
         }
     }
-    int r = MYSTRCMP(w, pptr[middle]);
+    int r = MYSTRCMP(w, pptr[P.middle]);
     if (r == 0) return 1;
     if (r < 0) {
-        --middle;
+        --P.middle;
         return 0;
     }
-    if (MYSTRCMP(w, pptr[middle + 1]) == 0) {
-        ++middle;
+    if (MYSTRCMP(w, pptr[P.middle + 1]) == 0) {
+        ++P.middle;
         return 1;
     }
     return 0;
 }
 
 int ADD_SCH(int mode, const unsigned char* nword) {
-    if (middle < 0) middle = 1;
-    if (middle > Nprs) middle = Nprs - 1;
-    if (mode == 'a') PersIsNew = 1;
+    if (P.middle < 0) P.middle = 1;
+    if (P.middle > Nprs) P.middle = Nprs - 1;
+    if (mode == 'a') P.PersIsNew = 1;
     int n = sch_s_len(nword);
-    unsigned char* folded = n < SCH_S_BUF_SIZE ? pers_folded.data() : sch_s_long.data();
+    unsigned char* folded = n < SCH_S_BUF_SIZE ? P.pers_folded.data() : P.sch_s_long.data();
     if (n <= SCH_S_MAX_TEXT) {
         for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
         folded[n] = 0;
@@ -394,7 +402,7 @@ int ADD_SCH(int mode, const unsigned char* nword) {
     const unsigned char* text = nullptr;
     if (sch_walloc(folded, &text) == 0) return -2;
     if (PERSON_FIND(text)) return 1;
-    int at = middle + 1;
+    int at = P.middle + 1;
     std::memmove(&pptr[at + 1], &pptr[at], static_cast<std::size_t>(Nprs - at) * sizeof pptr[0]);
     std::memmove(&prsadd[at + 1], &prsadd[at], static_cast<std::size_t>(Nprs - at));
     pptr[at] = text;
@@ -404,19 +412,19 @@ int ADD_SCH(int mode, const unsigned char* nword) {
 }
 
 int sch_pdic_isnew() {
-    return PersIsNew ? 1 : 0;
+    return P.PersIsNew ? 1 : 0;
 }
 
 int SCH_PWRITE(const char* pname) {
     if (pname && *pname) {
         if (std::strlen(pname) >= SCH_S_NAME_SIZE) return 0;
-        std::strcpy(new_person_name, pname);
+        std::strcpy(P.new_person_name, pname);
     }
-    if (sch_s_partial) {
+    if (P.sch_s_partial) {
         mess_err(SCH_S_PARTIAL.c_str());
         return 0;
     }
-    return PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
+    return PERSON_OUT(P.new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
 }
 
 int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
@@ -470,16 +478,16 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
 }
 
 void sch_s_release() {
-    while (sch_s_nblocks > 0) sch_s_drop_block();
-    wabp = wacp = nullptr;
+    while (P.sch_s_nblocks > 0) sch_s_drop_block();
+    P.wabp = P.wacp = nullptr;
     Nprs = 2;
     pptr[0] = SCH_S_LOW;
     pptr[1] = SCH_S_HIGH;
     prsadd[0] = prsadd[1] = 1;
-    middle = 0;
-    PersIsNew = 0;
-    sch_s_partial = false;
-    new_person_name[0] = 0;
+    P.middle = 0;
+    P.PersIsNew = 0;
+    P.sch_s_partial = false;
+    P.new_person_name[0] = 0;
 }
 
 }  // namespace sver

@@ -31,6 +31,9 @@ inline constexpr long SCH_S_RESERVE = 50000;
 // new_person_name holds 79 characters and a NUL.
 inline constexpr int SCH_S_NAME_SIZE = 80;
 
+// The table. Written here (PERSON_IN's caller stores its result in Nprs:
+// dict/sch_w at start-up) and by ADD_SCH; read by the dictionaries
+// (WORD_SCH through PERSON_FIND) and by the word search (suggest/ws).
 // Entries in use, the two sentinels included; at least 2.
 extern int Nprs;
 // The entries' texts, ascending by MYSTRCMP: entry 0 is the low sentinel
@@ -51,7 +54,7 @@ extern std::array<unsigned char, SCH_S_PERS_CAP> prsadd;
 // when no file can be read (sch_w_failure then says which and why).
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par);
 // 1 when the folded word is an entry of the table, else 0; sets `middle`
-// (scan/sch_s_internal.h).
+// (scan/sch_s_pers_internal.h).
 int PERSON_FIND(const unsigned char* word);
 // Adds nword, folded: mode 'a' for good (saved), any other for this run only.
 // 1 the word is in the table (added or already there), 0 the table is full,

@@ -104,11 +104,11 @@ TEST_F(ScTest, CursorLinesAreTheWindowsSlots) {
     sc_geterr_init();
     ASSERT_EQ(sc_geterr(), 1);
     EXPECT_EQ(nl_err, 1);
-    EXPECT_EQ(l1, BUF[buf_no(1)]);
-    EXPECT_EQ(l2, BUF[buf_no(2)]);
+    EXPECT_EQ(l1, fl_window().BUF[buf_no(1)]);
+    EXPECT_EQ(l2, fl_window().BUF[buf_no(2)]);
     ASSERT_EQ(sc_geterr(), 1);
     EXPECT_EQ(nl_err, 2);
-    EXPECT_EQ(l1, BUF[buf_no(2)]);
+    EXPECT_EQ(l1, fl_window().BUF[buf_no(2)]);
     EXPECT_EQ(l2, emptyline);  // the last line has no next one
     EXPECT_EQ(emptyline[0], 0);
     EXPECT_EQ(sc_geterr(), 0);
@@ -465,7 +465,7 @@ TEST_F(ScCheckTest, MarkSaysWhatItDid) {
     EXPECT_NE(low_mem_row(14).find("Перед словом поставлен знак *"), std::string::npos)
         << low_mem_row(14);
     EXPECT_EQ(sch_pos0inq(), 5);
-    EXPECT_EQ(WasModifyed, 1);
+    EXPECT_EQ(fl_f_wasmodifyed(), 1);
 }
 
 TEST_F(ScCheckTest, LongRunOfLettersIsMarkedWhole) {

@@ -214,9 +214,9 @@ TEST_F(LineSchTest, PositionInTheLine) {
 TEST_F(LineSchTest, PositionSetAndRead) {
     SCH_POS0(17);
     EXPECT_EQ(sch_pos0inq(), 17);
-    EXPECT_EQ(CONTn, 17);
+    EXPECT_EQ(sch_pos0inq(), 17);
     SCH_POS0(0);
-    EXPECT_EQ(CONTn, 0);
+    EXPECT_EQ(sch_pos0inq(), 0);
 }
 
 TEST(LineSchDeathTest, NegativePositionIsFatal) {

@@ -20,14 +20,12 @@ inline constexpr int FL_LINE_MAX = 253;
 // any length Linux allows, with room for the companions' endings.
 inline constexpr std::size_t FL_NAME_SIZE = 4096;
 
-// A line has been replaced during this check (set by the corrections).
-extern int WasModifyed;
-
-// The encoding files are read in: ENC_NONE (the default) lets fl_open
-// decide it for each file from the file's bytes (enc_detect); any other
-// value is taken for every file. Lines are CP866 in the window whatever it
-// is, and are written back in it.
-extern EncKind fl_enc_forced;
+// The encoding files are read in (set by the command line): ENC_NONE (the
+// default) lets fl_open decide it for each file from the file's bytes
+// (enc_detect); any other value is taken for every file. Lines are CP866 in
+// the window whatever it is, and are written back in it.
+void fl_set_enc_forced(EncKind e);
+EncKind fl_enc_forced();
 
 // Opens `name` (the file system's bytes) for checking and creates the
 // temporary file; a file still open from an earlier check is given up first.
@@ -88,7 +86,9 @@ void fl_write();
 // the corrected file could not be put in place (the user has been told why).
 int fl_close();
 
-// The value of WasModifyed.
+// WasModifyed: a line has been replaced during this check (set by the
+// corrections, cleared when a check begins).
+void fl_set_wasmodifyed(int v);
 int fl_f_wasmodifyed();
 
 // The encoding of the file open for checking (or checked last).

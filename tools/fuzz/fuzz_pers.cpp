@@ -19,7 +19,7 @@
 
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
-#include "scan/sch_s_internal.h"
+#include "scan/sch_s_pers_internal.h"
 #include "tools/fuzz/fuzz_support.h"
 
 using namespace sver;
@@ -43,7 +43,7 @@ void fz_setup() {
         std::printf("pers fuzz: %ld inputs, %ld words, %ld round trips, %ld fatal reports\n",
                     fz_inputs, fz_words, fz_round_trips, fuzz_fatal_reports);
     });
-    sch_pdic_fixed = "no-such-dir/pers.dic";
+    sch_s_pers_seen().sch_pdic_fixed = "no-such-dir/pers.dic";
 }
 
 void fz_save(const char* name, const uint8_t* p, std::size_t n) {
