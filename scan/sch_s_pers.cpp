@@ -442,17 +442,12 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
         return -1;
     }
     std::string fresh;
-    int fd = -1;
-    for (int k = 0; k <= SCH_S_NEW_TRIES && fd < 0; ++k) {
-        fresh = target + ".new" + (k == 0 ? std::string() : std::to_string(k));
-        fd = fio_create(fresh.c_str(), there == 1 ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    int fd = fio_create_beside({target, ".new", SCH_S_NEW_TRIES}, there == 1 ? 0600 : 0666,
+                               there == 1 ? &st : nullptr, fresh);
     if (fd < 0) {
         mess_err(SCH_S_NOT_SAVED.c_str());
         return -1;
     }
-    if (there == 1) fio_take_owner_mode(fd, st);
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) ::close(fd);
     bool ok = f != nullptr;
@@ -462,19 +457,23 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
                  std::fputs("\r\n", f) >= 0;
     ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     if (f) ok = std::fclose(f) == 0 && ok;
-    if (ok && there == 1 && st.st_nlink > 1) {
-        // Replacing it would split its names, the others keeping the old words.
-        std::string text = SCH_S_SAVED_BESIDE.c_str() + cp866_from_utf8(fresh);
-        mess_err(text.c_str());
+    if (!ok) {
+        std::remove(fresh.c_str());
+        mess_err(SCH_S_NOT_SAVED.c_str());
         return -1;
     }
-    if (ok && std::rename(fresh.c_str(), target.c_str()) == 0) {
-        (void)fio_sync_dir(target.c_str());
-        return 1;
+    std::string stage;
+    int err = 0;
+    switch (fio_replace(fresh.c_str(), target.c_str(), nullptr, {}, stage, err)) {
+        case FIO_REPLACED: return 1;
+        case FIO_REPLACE_LINKS: {
+            // Replacing it would split its names, the others keeping the old words.
+            std::string text = SCH_S_SAVED_BESIDE.c_str() + cp866_from_utf8(fresh);
+            mess_err(text.c_str());
+            return -1;
+        }
+        default: mess_err(SCH_S_NOT_SAVED.c_str()); return -1;
     }
-    std::remove(fresh.c_str());
-    mess_err(SCH_S_NOT_SAVED.c_str());
-    return -1;
 }
 
 void sch_s_release() {

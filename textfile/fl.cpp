@@ -403,67 +403,42 @@ bool fl_same_file(const char* name, const struct stat& st) {
     return ::stat(name, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
 }
 
+// The seam's calls, for the replacement that base/fio carries out.
+constexpr FioOps FL_OPS = {fl_sys_create, fl_sys_link, fl_sys_rename};
+
+// The names beside the file: base + ".tmp", base + ".tmp1" ... ".tmp99".
+FioBeside fl_beside(std::size_t base_len) {
+    return {std::string(F.fl_target, base_len), ".tmp", FL_TMP_TRIES};
+}
+
 // Creates the temporary file beside the file, never over an existing name
-// (a link planted there included): base + ".tmp", else base + ".tmp1" ...
-// ".tmp99". The new file gets the file's permissions, group and, where the
-// system allows, owner. The descriptor, or -1.
+// (a link planted there included): the first free name of fl_beside. The
+// new file gets the file's permissions, group and, where the system allows,
+// owner. The descriptor, or -1.
 int fl_create_tmp(std::size_t base_len, const struct stat& st) {
-    for (int k = 0; k <= FL_TMP_TRIES; ++k) {
-        fl_name_with(F.tmpname, base_len, ".tmp", k);
-        int fd = fl_sys_create(F.tmpname, st.st_mode & 0700);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return -1;
-        fio_take_owner_mode(fd, st);
-        return fd;
-    }
-    return -1;
+    std::string name;
+    int fd = fio_create_beside(fl_beside(base_len), st.st_mode & 0700, &st, name, FL_OPS);
+    std::snprintf(F.tmpname, FL_NAME_SIZE, "%s", name.c_str());
+    return fd;
 }
 
-// Putting the corrected file in place.
-
-// Gives the old file a second name beside it, base + ".tmpN", the first
-// one free. False when the file system has no links (or none can be made).
-bool fl_stage_old() {
-    for (int k = 1; k <= FL_TMP_TRIES; ++k) {
-        fl_name_with(F.fl_stagename, F.fl_base, ".tmp", k);
-        if (fl_sys_link(F.fl_target, F.fl_stagename) == 0) return true;
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
-// The new file takes the file's name, the old one is kept as bakname;
-// an older bakname is replaced only when both have succeeded. FL_WHY_NONE
-// when done, else why not, with the system's reason in err.
+// Putting the corrected file in place: the new file takes the file's name,
+// the old one is kept as bakname (for a while under a second name beside
+// it, from fl_beside, kept in fl_stagename). FL_WHY_NONE when done, else
+// why not, with the system's reason in err.
 FlWhy fl_replace(int& err) {
-    struct stat bst;
-    if (::lstat(F.bakname, &bst) == 0 && S_ISDIR(bst.st_mode)) {
-        err = EISDIR;
-        return FL_WHY_IO;
+    std::string stage;
+    FioReplaceWhy r =
+        fio_replace(F.tmpname, F.fl_target, F.bakname, fl_beside(F.fl_base), stage, err, FL_OPS);
+    std::snprintf(F.fl_stagename, FL_NAME_SIZE, "%s", stage.c_str());
+    switch (r) {
+        case FIO_REPLACED: return FL_WHY_NONE;
+        case FIO_REPLACE_STAGED: return FL_WHY_STAGED;
+        case FIO_REPLACE_LOST_NAME: return FL_WHY_LOST_NAME;
+        case FIO_REPLACE_LINKS: return FL_WHY_LINKS;
+        case FIO_REPLACE_FAILED: break;
     }
-    // Looked at now, not at fl_open: a name may have been added meanwhile.
-    if (::lstat(F.fl_target, &bst) == 0 && bst.st_nlink > 1) return FL_WHY_LINKS;
-    if (fl_stage_old()) {
-        if (fl_sys_rename(F.tmpname, F.fl_target) != 0) {
-            err = errno;
-            ::unlink(F.fl_stagename);
-            return FL_WHY_IO;
-        }
-        if (fl_sys_rename(F.fl_stagename, F.bakname) != 0) {
-            err = errno;
-            return FL_WHY_STAGED;
-        }
-        return FL_WHY_NONE;
-    }
-    // No links here: the old file moves to bakname, and back when the new
-    // one cannot follow it (the older backup is then lost).
-    if (fl_sys_rename(F.fl_target, F.bakname) != 0) {
-        err = errno;
-        return FL_WHY_IO;
-    }
-    if (fl_sys_rename(F.tmpname, F.fl_target) == 0) return FL_WHY_NONE;
-    err = errno;
-    return std::rename(F.bakname, F.fl_target) == 0 ? FL_WHY_IO : FL_WHY_LOST_NAME;
+    return FL_WHY_IO;
 }
 
 // Tells the user what became of the writing back, when it did not go as asked.
@@ -716,8 +691,8 @@ int fl_close() {
         if (err == 0 && fl_sys_fsync(F.fout) != 0) err = errno;
         if (fl_sys_close(F.fout) != 0 && err == 0) err = errno;
         FlWhy why = F.fl_in_failed ? FL_WHY_READ : err ? FL_WHY_IO : FL_WHY_NONE;
+        // fl_replace syncs the directory when it changed anything.
         if (why == FL_WHY_NONE) why = fl_replace(err);
-        if (why != FL_WHY_READ && why != FL_WHY_IO) (void)fio_sync_dir(F.fl_target);
         if (why == FL_WHY_READ || why == FL_WHY_IO) ::unlink(F.tmpname);
         if (why != FL_WHY_NONE) fl_tell_failure(why, err);
         if (why != FL_WHY_NONE && why != FL_WHY_STAGED) result = 0;
