@@ -56,10 +56,6 @@ namespace {
 constexpr auto SCH_S_POS0_NEG = cp866("sch_pos0:пар<0");
 constexpr int SCH_S_HOLD = SCH_S_BUF_SIZE - 1;
 
-int sch_s_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
 // An index into L1 as the error record holds it. Lines have at most 254
 // characters, so every real position fits; one that does not (or a negative
 // one) is an internal error, caught here before it is cut to a byte.
@@ -95,12 +91,6 @@ bool sch_s_known(const SchSWord& w, int s, int e) {
     return WORD_SCH(S.word1.data()) == 0;
 }
 
-bool sch_s_blank_rest(const unsigned char* s) {
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '\t' && *s != '\n') return false;
-    return true;
-}
-
 // The end (exclusive) of the word part that begins at s.
 int sch_s_part_end(const SchSWord& w, int s) {
     while (s < w.n && w.folded(s) != '-') ++s;
@@ -128,7 +118,7 @@ void SCH_POSLINE(const unsigned char* L1, int curpos) {
     curpos = std::clamp(curpos, 0, SCH_S_MAX_COLUMN);
     // Only characters of the line are looked at: a column behind its end
     // stands on no letter.
-    int len = sch_s_len(L1);
+    int len = cp866_len(L1);
     while (curpos > 0 && curpos < len && sch_s_is_letter(L1[curpos])) --curpos;
     S.CONTn = static_cast<int16_t>(curpos);
 }
@@ -203,7 +193,7 @@ int sch_s_judge_joined(const SchSWord& w, int cont, int whw, unsigned char err_n
 }  // namespace
 
 int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]) {
-    const int len1 = sch_s_len(L1);
+    const int len1 = cp866_len(L1);
     int pos = S.CONTn;
     for (;;) {
         // 1. The first letter from pos on.
@@ -220,7 +210,7 @@ int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]
         w.hypno = w.n;
 
         // 3. A line-end hyphen with a continuation at the start of L2.
-        bool hyp = sch_s_is_hyphen(L1[last]) && sch_s_blank_rest(L1 + last + 1) && L2 != nullptr &&
+        bool hyp = sch_s_is_hyphen(L1[last]) && EMPTY_LINE(L1 + last + 1) == 1 && L2 != nullptr &&
                    sch_s_is_word_char(L2[0]);
         int cont = 0;  // the continuation's length in L2
         if (hyp) {

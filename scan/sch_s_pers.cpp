@@ -47,10 +47,6 @@ namespace sver {
 
 namespace {
 
-int sch_s_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
 constexpr unsigned char SCH_S_LOW[] = {0x05, 0x10, 0x11, 0};
 constexpr unsigned char SCH_S_HIGH[] = {0xFE, 0xFD, 0xFC, 0};
 
@@ -125,7 +121,7 @@ bool sch_s_is_utf8(std::FILE* f) {
         std::size_t got = std::fread(buf + have, 1, sizeof buf - have, f);
         end = got == 0;
         have += got;
-        std::string_view s(reinterpret_cast<const char*>(buf), have);
+        std::string_view s(Cp866View::chars_of(buf), have);
         std::size_t i = 0;
         while (i < have && (end || have - i >= 4)) {
             char32_t u = cp866_utf8_next(s, i);
@@ -141,8 +137,7 @@ bool sch_s_is_utf8(std::FILE* f) {
     std::rewind(f);
     if (!valid || !cyrillic) return false;
     unsigned char bom[3];
-    if (std::fread(bom, 1, 3, f) != 3 || bom[0] != 0xEF || bom[1] != 0xBB || bom[2] != 0xBF)
-        std::rewind(f);
+    if (cp866_utf8_bom_len(bom, std::fread(bom, 1, 3, f)) == 0) std::rewind(f);
     return true;
 }
 
@@ -211,7 +206,7 @@ void sch_s_tell_unheld(const char* name, long lost, long first_line) {
 // The word of a piece: blanks and carriage returns around it removed,
 // folded to the normal form, in place.
 unsigned char* sch_s_clean(unsigned char* s) {
-    int n = sch_s_len(s);
+    int n = cp866_len(s);
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r')) s[--n] = 0;
     while (*s == ' ' || *s == '\t') ++s;
     for (unsigned char* p = s; *p; ++p) *p = sch_s_fold(*p);
@@ -264,7 +259,7 @@ int sch_walloc_init(long par_coreleft) {
 }
 
 int sch_walloc(const unsigned char* text, const unsigned char** pnt) {
-    int n = sch_s_len(text);
+    int n = cp866_len(text);
     if (n > SCH_S_MAX_TEXT) return -1;
     if (!P.wabp || (P.wacp - P.wabp) + n + 1 >= SCH_S_BLOCK) {
         unsigned char* b = sch_s_take_block();
@@ -391,7 +386,7 @@ int ADD_SCH(int mode, const unsigned char* nword) {
     if (P.middle < 0) P.middle = 1;
     if (P.middle > Nprs) P.middle = Nprs - 1;
     if (mode == 'a') P.PersIsNew = 1;
-    int n = sch_s_len(nword);
+    int n = cp866_len(nword);
     unsigned char* folded = n < SCH_S_BUF_SIZE ? P.pers_folded.data() : P.sch_s_long.data();
     if (n <= SCH_S_MAX_TEXT) {
         for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
@@ -453,8 +448,7 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
     bool ok = f != nullptr;
     for (int i = 1; i < N - 1 && ok; ++i)
         if (flags[i] != 0)
-            ok = std::fputs(reinterpret_cast<const char*>(pnt[i]), f) >= 0 &&
-                 std::fputs("\r\n", f) >= 0;
+            ok = std::fputs(Cp866View::chars_of(pnt[i]), f) >= 0 && std::fputs("\r\n", f) >= 0;
     ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     if (f) ok = std::fclose(f) == 0 && ok;
     if (!ok) {

@@ -70,7 +70,7 @@ void fl_write() {
 std::string line_text(long no) {
     unsigned char* p = nullptr;
     if (ck::fl_line(no, &p) != 1) return "<none>";
-    return reinterpret_cast<char*>(p);
+    return Cp866View::chars_of(p);
 }
 
 // Lines "line1" .. "lineN", each ended by `eol`.
@@ -259,11 +259,11 @@ TEST_F(FlTest, ReadLineResults) {
     testing::internal::CaptureStderr();
     unsigned char slot[FL_SLOT_SIZE];
     EXPECT_EQ(ck::buf_read_line(slot), 0);
-    EXPECT_EQ(std::strlen(reinterpret_cast<char*>(slot)), 253u);
+    EXPECT_EQ(Cp866View(slot).size(), 253u);
     EXPECT_EQ(ck::buf_read_line(slot), 1);
-    EXPECT_STREQ(reinterpret_cast<char*>(slot), "rrrrrrr");
+    EXPECT_STREQ(Cp866View::chars_of(slot), "rrrrrrr");
     EXPECT_EQ(ck::buf_read_line(slot), 1);
-    EXPECT_STREQ(reinterpret_cast<char*>(slot), "ok");
+    EXPECT_STREQ(Cp866View::chars_of(slot), "ok");
     EXPECT_EQ(ck::buf_read_line(slot), -1);
     testing::internal::GetCapturedStderr();
 }
@@ -482,9 +482,9 @@ TEST_F(FlTest, WritingKeepsReplacedLinesAndMakesTheBackup) {
     unsigned char* p = nullptr;
     ASSERT_EQ(ck::fl_line(1, &p), 1);
     ASSERT_EQ(ck::fl_line(2, &p), 1);
-    std::strcpy(reinterpret_cast<char*>(p), "second");
+    std::strcpy(Cp866View::chars_of(p), "second");
     for (long no = 3; no <= 20; ++no) ASSERT_EQ(ck::fl_line(no, &p), 1);  // line 2 has left
-    std::strcpy(reinterpret_cast<char*>(p), std::string(254, 'w').c_str());
+    std::strcpy(Cp866View::chars_of(p), std::string(254, 'w').c_str());
     ck::fl_write();
     EXPECT_EQ(fl_window().is_written, 1);
     EXPECT_EQ(ck::fl_close(), 1);
@@ -890,7 +890,7 @@ TEST_F(FlTest, ChangedLinesKeepWhatWasNotChanged) {
         ASSERT_EQ(ck::fl_open("C.TXT"), 1);
         unsigned char* p = nullptr;
         ASSERT_EQ(ck::fl_line(1, &p), 1);
-        std::strcpy(reinterpret_cast<char*>(p), W(c.line).c_str());
+        std::strcpy(Cp866View::chars_of(p), W(c.line).c_str());
         ck::fl_write();
         EXPECT_EQ(ck::fl_close(), 1);
         EXPECT_EQ(read_file("C.TXT"), iconv_conv(c.after, "UTF-8", c.enc) + tail);
@@ -934,7 +934,7 @@ TEST_F(FlTest, FailedReadRightAfterOpeningKeepsTheFile) {
 std::vector<std::string> all_lines() {
     std::vector<std::string> lines;
     unsigned char* p = nullptr;
-    for (long no = 1; ck::fl_line(no, &p) == 1; ++no) lines.push_back(reinterpret_cast<char*>(p));
+    for (long no = 1; ck::fl_line(no, &p) == 1; ++no) lines.push_back(Cp866View::chars_of(p));
     return lines;
 }
 
@@ -960,8 +960,7 @@ TEST_F(FlTest, ReadingOnlyGivesTheLinesOfACheck) {
         mixed_lines.push_back("line " + std::to_string(k));
     }
     mixed += "дуб\n" + iconv_conv("Ёлка у дороги", "UTF-8", "CP1251") + "\nель\n";
-    const EncKind mixed_enc =
-        enc_detect(reinterpret_cast<const unsigned char*>(mixed.data()), mixed.size());
+    const EncKind mixed_enc = enc_detect(Cp866View::bytes_of(mixed.data()), mixed.size());
     ASSERT_NE(mixed_enc, ENC_UTF8);
     write_file("mixed.ref", mixed);
     ASSERT_EQ(ck::fl_open("mixed.ref"), 1);

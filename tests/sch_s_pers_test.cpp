@@ -25,7 +25,7 @@ using test::U;
 using test::W;
 
 std::string S(const unsigned char* p) {
-    return reinterpret_cast<const char*>(p);
+    return Cp866View::chars_of(p);
 }
 
 // The words of the table, sentinels left out.
@@ -173,7 +173,7 @@ TEST_F(PersonTest, AWordWithoutRoomEndsTheLoadInPart) {
     EXPECT_EQ(Nprs, 2 * 199 + 2);
     for (int i = 1; i < Nprs - 1; ++i) {
         // Every text lies wholly in one block: its bytes are its own.
-        EXPECT_EQ(std::char_traits<char>::length(reinterpret_cast<const char*>(pptr[i])), 4u);
+        EXPECT_EQ(Cp866View(pptr[i]).size(), 4u);
     }
     EXPECT_EQ(save("pers.dic"), 0);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), file);
@@ -579,7 +579,7 @@ TEST_F(PersonInitTest, WordSchConsultsThePersonalDictionaryFirst) {
     std::string l1 = W("Своё дом кто─"), l2 = W("то");
     unsigned char err_no[2];
     SCH_POS0(0);
-    EXPECT_EQ(LINE_SCH(U(l1), reinterpret_cast<unsigned char*>(l2.data()), err_no), 0);
+    EXPECT_EQ(LINE_SCH(U(l1), Cp866View::bytes_of(l2.data()), err_no), 0);
     EXPECT_EQ(sch_pos0inq(), 2);
 }
 

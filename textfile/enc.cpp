@@ -274,7 +274,7 @@ EncKind enc_detect(const unsigned char* b, std::size_t n) {
 }
 
 std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n) {
-    return e == ENC_UTF8 && n >= 3 && std::memcmp(b, ENC_BOM, 3) == 0 ? 3 : 0;
+    return e == ENC_UTF8 ? cp866_utf8_bom_len(b, n) : 0;
 }
 
 std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
@@ -287,7 +287,7 @@ std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, un
         }
     }
     if (e == ENC_UTF8) {
-        std::string_view v(reinterpret_cast<const char*>(s), n < ENC_CHAR_MAX ? n : ENC_CHAR_MAX);
+        std::string_view v(Cp866View::chars_of(s), n < ENC_CHAR_MAX ? n : ENC_CHAR_MAX);
         std::size_t i = 0;
         const char32_t u = cp866_utf8_next(v, i);
         const int k = u == CP866_BAD_UTF8 ? -1 : cp866_from_unicode(u);
@@ -304,7 +304,7 @@ std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out) {
         out[0] = c;
         return 1;
     }
-    if (e == ENC_UTF8) return cp866_put_utf8(CP866_UNICODE[c], reinterpret_cast<char*>(out));
+    if (e == ENC_UTF8) return cp866_put_utf8(CP866_UNICODE[c], Cp866View::chars_of(out));
     const unsigned char b = enc_tables().from866[enc_single(e)][c - 0x80];
     out[0] = b ? b : '?';
     return 1;
