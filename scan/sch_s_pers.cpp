@@ -249,31 +249,31 @@ int EMPTY_LINE(const unsigned char* s) {
     return 1;
 }
 
-int sch_walloc_init(long par_coreleft) {
+SchWallocInit sch_walloc_init(long par_coreleft) {
     P.Core_To_Left = par_coreleft;
     unsigned char* b = sch_s_take_block();
-    if (!b) return -1;
+    if (!b) return SCH_WINIT_NO_BLOCK;
     P.wabp = P.wacp = b;
-    if (misc_coreleft() < P.Core_To_Left) return -2;
-    return 1;
+    if (misc_coreleft() < P.Core_To_Left) return SCH_WINIT_RESERVE;
+    return SCH_WINIT_OK;
 }
 
-int sch_walloc(const unsigned char* text, const unsigned char** pnt) {
+SchWalloc sch_walloc(const unsigned char* text, const unsigned char** pnt) {
     int n = cp866_len(text);
-    if (n > SCH_S_MAX_TEXT) return -1;
+    if (n > SCH_S_MAX_TEXT) return SCH_WALLOC_TOO_LONG;
     if (!P.wabp || (P.wacp - P.wabp) + n + 1 >= SCH_S_BLOCK) {
         unsigned char* b = sch_s_take_block();
-        if (!b) return 0;
+        if (!b) return SCH_WALLOC_NO_BLOCK;
         if (misc_coreleft() < P.Core_To_Left) {
             sch_s_drop_block();
-            return 0;
+            return SCH_WALLOC_NO_BLOCK;
         }
         P.wabp = P.wacp = b;
     }
     std::memcpy(P.wacp, text, static_cast<std::size_t>(n) + 1);
     *pnt = P.wacp;
     P.wacp += n + 1;
-    return 1;
+    return SCH_WALLOC_OK;
 }
 
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par) {
@@ -297,9 +297,9 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
         return -1;
     }
     P.PersIsNew = 0;
-    int r = sch_walloc_init(SCH_S_RESERVE);
-    if (r == -1) post_mortem(SCH_S_NO_ROOM.c_str());
-    if (r == -2) {
+    SchWallocInit r = sch_walloc_init(SCH_S_RESERVE);
+    if (r == SCH_WINIT_NO_BLOCK) post_mortem(SCH_S_NO_ROOM.c_str());
+    if (r == SCH_WINIT_RESERVE) {
         mess_err(SCH_S_NO_ROOM.c_str());
         std::fclose(f);
         return 0;
@@ -323,7 +323,7 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
             P.sch_s_partial = true;
             break;
         }
-        if (sch_walloc(w, &pnt[count]) != 1) {
+        if (sch_walloc(w, &pnt[count]) != SCH_WALLOC_OK) {
             mess_err(SCH_S_NO_ROOM.c_str());
             P.sch_s_partial = true;
             break;
@@ -382,7 +382,7 @@ int PERSON_FIND(const unsigned char* w) {
     return 0;
 }
 
-int ADD_SCH(int mode, const unsigned char* nword) {
+SchAddResult ADD_SCH(int mode, const unsigned char* nword) {
     if (P.middle < 0) P.middle = 1;
     if (P.middle > Nprs) P.middle = Nprs - 1;
     if (mode == 'a') P.PersIsNew = 1;
@@ -392,18 +392,18 @@ int ADD_SCH(int mode, const unsigned char* nword) {
         for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
         folded[n] = 0;
     }
-    if (Nprs >= SCH_S_PERS_CAP) return 0;
+    if (Nprs >= SCH_S_PERS_CAP) return SCH_ADD_FULL;
     if (n > SCH_S_MAX_TEXT) post_mortem(SCH_S_ADD_LONG.c_str());
     const unsigned char* text = nullptr;
-    if (sch_walloc(folded, &text) == 0) return -2;
-    if (PERSON_FIND(text)) return 1;
+    if (sch_walloc(folded, &text) == SCH_WALLOC_NO_BLOCK) return SCH_ADD_NO_MEMORY;
+    if (PERSON_FIND(text)) return SCH_ADD_OK;
     int at = P.middle + 1;
     std::memmove(&pptr[at + 1], &pptr[at], static_cast<std::size_t>(Nprs - at) * sizeof pptr[0]);
     std::memmove(&prsadd[at + 1], &prsadd[at], static_cast<std::size_t>(Nprs - at));
     pptr[at] = text;
     prsadd[at] = mode == 'a' ? 1 : 0;
     ++Nprs;
-    return 1;
+    return SCH_ADD_OK;
 }
 
 int sch_pdic_isnew() {

@@ -575,11 +575,11 @@ void buf_open() {
     F.is_written = 0;
 }
 
-int buf_read_line(unsigned char* p) {
+FlRead buf_read_line(unsigned char* p) {
     F.fl_rd_len = 0;
     F.fl_rd_end = FL_END_NONE;
     std::size_t have = fl_in_ahead();
-    if (have == 0) return -1;
+    if (have == 0) return FL_RD_END;
     int n = 0;
     for (;;) {
         const unsigned char* s = F.fl_inbuf + F.fl_in_pos;
@@ -588,7 +588,7 @@ int buf_read_line(unsigned char* p) {
         if (F.fl_rd_end != FL_END_NONE) {
             F.fl_in_pos += k;
             p[n] = 0;
-            return 1;
+            return FL_RD_WHOLE;
         }
         k = enc_decode(F.fl_enc, s, have, &p[n++]);
         for (std::size_t i = 0; i < k; ++i) F.fl_rd_raw[F.fl_rd_len++] = s[i];
@@ -601,20 +601,20 @@ int buf_read_line(unsigned char* p) {
                 sound_err();
                 mess_err(FL_LONG_LINE.c_str());
             }
-            return 0;
+            return FL_RD_PIECE;
         }
         if (have < ENC_CHAR_MAX) have = fl_in_ahead();
         if (have == 0) {
             p[n] = 0;
-            return 1;
+            return FL_RD_WHOLE;
         }
     }
 }
 
-int buf_store() {
+FlRead buf_store() {
     if ((F.spos + 1) % FL_SLOTS == F.rpos && !buf_retrieve()) post_mortem("fl4");
-    int r = buf_read_line(F.BUF[F.spos]);
-    if (r != -1) {
+    FlRead r = buf_read_line(F.BUF[F.spos]);
+    if (r != FL_RD_END) {
         std::memcpy(F.fl_raw[F.spos], F.fl_rd_raw, F.fl_rd_len);
         F.fl_raw_len[F.spos] = F.fl_rd_len;
         F.fl_end[F.spos] = F.fl_rd_end;
@@ -645,32 +645,32 @@ int buf_retrieve() {
 
 int buf_no(long no) {
     if (no < 1) post_mortem("fl5");
-    if (no < F.nomin) return -2;
-    if (no > F.nomax) return -1;
+    if (no < F.nomin) return FL_NO_WRITTEN;
+    if (no > F.nomax) return FL_NO_UNREAD;
     return static_cast<int>((F.rpos + no - F.nomin) % FL_SLOTS);
 }
 
-int fl_line(long no, unsigned char** p) {
+FlLineResult fl_line(long no, unsigned char** p) {
     int s = buf_no(no);
-    if (s == -2) {
+    if (s == FL_NO_WRITTEN) {
         *p = nullptr;
-        return -1;
+        return FL_LINE_LEFT;
     }
-    if (s == -1) {
+    if (s == FL_NO_UNREAD) {
         if (no > F.nomax + 1) post_mortem("fl2");
-        if (buf_store() == -1) {
+        if (buf_store() == FL_RD_END) {
             *p = nullptr;
-            return 0;
+            return FL_LINE_NONE;
         }
         s = buf_no(no);
         if (s < 0) post_mortem("fl3");
     }
     *p = F.BUF[s];
-    return 1;
+    return FL_LINE_HELD;
 }
 
 void fl_write() {
-    while (buf_store() != -1) {
+    while (buf_store() != FL_RD_END) {
     }
     while (buf_retrieve()) {
     }
