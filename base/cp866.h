@@ -181,10 +181,13 @@ class Cp866View {
     const char* chars() const { return chars_of(p_); }
     std::string str() const { return std::string(chars(), n_); }
 
+    // The one place where CP866 bytes and chars are cast into each other.
     static const char* chars_of(const unsigned char* s) { return reinterpret_cast<const char*>(s); }
+    static char* chars_of(unsigned char* s) { return reinterpret_cast<char*>(s); }
     static const unsigned char* bytes_of(const char* s) {
         return reinterpret_cast<const unsigned char*>(s);
     }
+    static unsigned char* bytes_of(char* s) { return reinterpret_cast<unsigned char*>(s); }
 
   private:
     const unsigned char* p_ = nullptr;
@@ -197,6 +200,16 @@ inline int cp866_len(const unsigned char* s) {
 }
 inline int cp866_len(const char* s) {
     return Cp866View(s).len();
+}
+
+// The UTF-8 byte order mark, and its length at the start of the n bytes at
+// b: 3 when they begin with it, else 0 (also when fewer than 3).
+inline constexpr unsigned char CP866_UTF8_BOM[3] = {0xEF, 0xBB, 0xBF};
+constexpr std::size_t cp866_utf8_bom_len(const unsigned char* b, std::size_t n) {
+    return n >= 3 && b[0] == CP866_UTF8_BOM[0] && b[1] == CP866_UTF8_BOM[1] &&
+                   b[2] == CP866_UTF8_BOM[2]
+               ? 3
+               : 0;
 }
 
 // Cyrillic letter case: а-п and р-я to А-П and Р-Я, and back; ё, Ё and

@@ -1,5 +1,5 @@
-// File services: safe opening, exclusive creation, link targets, durable
-// renames.
+// File services: safe opening, exclusive creation, link targets, safe and
+// durable replacement.
 #include "base/fio.h"
 
 #include <fcntl.h>
@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -29,6 +30,74 @@ const char* fio_reason(const char* name, int err) {
     if (err == ENOENT && ::lstat(name, &lst) == 0 && S_ISLNK(lst.st_mode))
         return "a symbolic link to a missing file";
     return std::strerror(err);
+}
+
+// The calls of a replacement, through the caller's ops.
+int fio_op_create(const FioOps& ops, const char* name, mode_t mode) {
+    return ops.create ? ops.create(name, mode) : fio_create(name, mode);
+}
+int fio_op_link(const FioOps& ops, const char* from, const char* to) {
+    return ops.link ? ops.link(from, to) : ::link(from, to);
+}
+int fio_op_rename(const FioOps& ops, const char* from, const char* to) {
+    return ops.rename ? ops.rename(from, to) : std::rename(from, to);
+}
+
+// Name k of `names`: k = 0 the plain one.
+std::string fio_beside_name(const FioBeside& names, int k) {
+    return names.stem + names.ext + (k == 0 ? std::string() : std::to_string(k));
+}
+
+// Gives the old file a second name, the first free numbered one of
+// `names`. False when the file system has no links (or none can be made).
+bool fio_stage_old(const char* target, const FioBeside& names, std::string& stage,
+                   const FioOps& ops) {
+    for (int k = 1; k <= names.tries; ++k) {
+        stage = fio_beside_name(names, k);
+        if (fio_op_link(ops, target, stage.c_str()) == 0) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+// fio_replace without the directory sync and the removal of fresh.
+FioReplaceWhy fio_replace_names(const char* fresh, const char* target, const char* bak,
+                                const FioBeside& stage_names, std::string& stage, int& err,
+                                const FioOps& ops) {
+    struct stat st;
+    if (bak && ::lstat(bak, &st) == 0 && S_ISDIR(st.st_mode)) {
+        err = EISDIR;
+        return FIO_REPLACE_FAILED;
+    }
+    // Looked at now, not when the new file was made: a name may have been
+    // added meanwhile.
+    if (::lstat(target, &st) == 0 && st.st_nlink > 1) return FIO_REPLACE_LINKS;
+    if (!bak) {
+        if (fio_op_rename(ops, fresh, target) == 0) return FIO_REPLACED;
+        err = errno;
+        return FIO_REPLACE_FAILED;
+    }
+    if (fio_stage_old(target, stage_names, stage, ops)) {
+        if (fio_op_rename(ops, fresh, target) != 0) {
+            err = errno;
+            ::unlink(stage.c_str());
+            return FIO_REPLACE_FAILED;
+        }
+        if (fio_op_rename(ops, stage.c_str(), bak) != 0) {
+            err = errno;
+            return FIO_REPLACE_STAGED;
+        }
+        return FIO_REPLACED;
+    }
+    // No links here: the old file moves to bak, and back when the new one
+    // cannot follow it (the older backup is then lost).
+    if (fio_op_rename(ops, target, bak) != 0) {
+        err = errno;
+        return FIO_REPLACE_FAILED;
+    }
+    if (fio_op_rename(ops, fresh, target) == 0) return FIO_REPLACED;
+    err = errno;
+    return std::rename(bak, target) == 0 ? FIO_REPLACE_FAILED : FIO_REPLACE_LOST_NAME;
 }
 
 }  // namespace
@@ -122,6 +191,31 @@ int fio_sync_dir(const char* name) {
     int r = ::fsync(fd);
     ::close(fd);
     return r == 0 ? 0 : -1;
+}
+
+int fio_create_beside(const FioBeside& names, mode_t mode, const struct stat* like,
+                      std::string& name, const FioOps& ops) {
+    for (int k = 0; k <= names.tries; ++k) {
+        name = fio_beside_name(names, k);
+        int fd = fio_op_create(ops, name.c_str(), mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return -1;
+        if (like) fio_take_owner_mode(fd, *like);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+FioReplaceWhy fio_replace(const char* fresh, const char* target, const char* bak,
+                          const FioBeside& stage_names, std::string& stage, int& err,
+                          const FioOps& ops) {
+    FioReplaceWhy why = fio_replace_names(fresh, target, bak, stage_names, stage, err, ops);
+    if (why == FIO_REPLACE_FAILED)
+        ::unlink(fresh);
+    else
+        (void)fio_sync_dir(target);
+    return why;
 }
 
 }  // namespace sver

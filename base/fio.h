@@ -2,8 +2,8 @@
 // own (the dictionaries, "pers.dic", "sver.cfg", the file under check):
 // opening for reading only what is a regular file, without ever blocking on
 // a FIFO or a device; creating new files exclusively, never through a link;
-// finding the file that a name stands for; and making a rename durable.
-// Owns no state and never shows anything.
+// finding the file that a name stands for; and replacing a file safely by a
+// new one made beside it, durably. Owns no state and never shows anything.
 #pragma once
 
 #include <sys/stat.h>
@@ -57,5 +57,63 @@ int fio_target(const char* name, std::string& target, struct stat& st);
 // Syncs the directory that holds `name`, so that a rename into it survives
 // a power cut. 0 done, -1 not.
 int fio_sync_dir(const char* name);
+
+// Safe replacement.
+//
+// A file is replaced by a complete new one made beside it under a free
+// name, never by writing over it: fio_create_beside makes the new file,
+// the caller writes, flushes and syncs it, and fio_replace puts it in place
+// by a rename (keeping the old one as a backup when asked), then syncs the
+// directory. A file with several hard links is never replaced: that would
+// split its names, the others keeping the old text.
+
+// The system calls a replacement makes, so that a caller's tests can make
+// them fail; a null one is the system's own (fio_create for create).
+struct FioOps {
+    int (*create)(const char* name, mode_t mode) = nullptr;
+    int (*link)(const char* from, const char* to) = nullptr;
+    int (*rename)(const char* from, const char* to) = nullptr;
+};
+
+// The names beside a file: stem + ext, then stem + ext + "1" ... stem +
+// ext + tries. Example: {"DIR/TEXT", ".tmp", 99} gives "DIR/TEXT.tmp",
+// "DIR/TEXT.tmp1" ... "DIR/TEXT.tmp99".
+struct FioBeside {
+    std::string stem;
+    const char* ext;
+    int tries;
+};
+
+// Creates the new file under the first free name of `names` (fio_create:
+// never opening what stands there) with `mode`, then gives it the owner and
+// the permissions of the file `like` describes (fio_take_owner_mode) when
+// given. The descriptor and its name in `name`; -1 when a name cannot be
+// created for another reason than being taken, or all are taken (errno
+// says why: EEXIST for the latter).
+int fio_create_beside(const FioBeside& names, mode_t mode, const struct stat* like,
+                      std::string& name, const FioOps& ops = {});
+
+// What fio_replace did.
+enum FioReplaceWhy {
+    FIO_REPLACED = 0,       // the new file has the name, the old one is bak (when asked)
+    FIO_REPLACE_FAILED,     // nothing changed, the new file removed
+    FIO_REPLACE_STAGED,     // the new file has the name; the old one is left under `stage`
+    FIO_REPLACE_LOST_NAME,  // the old file is left as bak, the name stands empty
+    FIO_REPLACE_LINKS,      // target has several hard links: nothing changed, fresh kept
+};
+
+// Puts the complete new file `fresh` in place of `target` and syncs the
+// directory (unless FIO_REPLACE_FAILED); the system's reason for a failure
+// in `err`. With `bak` null the old file is simply replaced. Else it keeps
+// its contents under bak: it takes a second name (the first free of
+// `stage_names`, from the numbered ones: "TEXT.tmp1" ...; into `stage`),
+// the new file is renamed over its name and the second name to bak, so
+// that the name never goes missing; an older bak is replaced only when
+// both renames have succeeded. Where links are not supported the old file
+// is renamed to bak instead, and back when the new one cannot follow.
+// A directory standing at bak fails with EISDIR.
+FioReplaceWhy fio_replace(const char* fresh, const char* target, const char* bak,
+                          const FioBeside& stage_names, std::string& stage, int& err,
+                          const FioOps& ops = {});
 
 }  // namespace sver

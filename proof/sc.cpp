@@ -258,7 +258,7 @@ ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
         return SC_REPLACE_TOO_LONG;
     }
     std::memcpy(p, line.c_str(), line.size() + 1);
-    WasModifyed = 1;
+    fl_set_wasmodifyed(1);
     return SC_REPLACE_DONE;
 }
 
@@ -405,7 +405,7 @@ void sc_proof(const char* fname) {
     if (!open && !sc_ask_and_open(name)) return;
 
     sc_indfile(name);
-    WasModifyed = 0;
+    fl_set_wasmodifyed(0);
     sc_geterr_init();
     const bool was_breaked = sc_walk();
 

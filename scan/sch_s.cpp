@@ -24,33 +24,37 @@
 #include "base/misc.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
-#include "scan/sch_s_internal.h"
 
 namespace sver {
 
-int16_t CONTn = 0;
-std::array<unsigned char, SCH_S_BUF_SIZE> sword{};
-std::array<unsigned char, SCH_S_BUF_SIZE> word{};
-std::array<unsigned char, SCH_S_BUF_SIZE> word1{};
+namespace {
+
+// The scanner's state: the scan position, the one value that lasts between
+// calls, and the working buffers of the last scan.
+struct ScState {
+    int16_t CONTn = 0;
+    std::array<unsigned char, SCH_S_BUF_SIZE> sword{};
+    std::array<unsigned char, SCH_S_BUF_SIZE> word{};
+    std::array<unsigned char, SCH_S_BUF_SIZE> word1{};
+};
+ScState S;
+
+}  // namespace
 
 const unsigned char* sch_s_sword() {
-    return sword.data();
+    return S.sword.data();
 }
 const unsigned char* sch_s_word() {
-    return word.data();
+    return S.word.data();
 }
 const unsigned char* sch_s_word1() {
-    return word1.data();
+    return S.word1.data();
 }
 
 namespace {
 
 constexpr auto SCH_S_POS0_NEG = cp866("sch_pos0:пар<0");
 constexpr int SCH_S_HOLD = SCH_S_BUF_SIZE - 1;
-
-int sch_s_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
 
 // An index into L1 as the error record holds it. Lines have at most 254
 // characters, so every real position fits; one that does not (or a negative
@@ -83,14 +87,8 @@ void sch_s_put(const SchSWord& w, int from, int to, bool fold, unsigned char* bu
 // Judges characters s..e (inclusive) of the word through word1; an empty
 // stretch counts as recognised.
 bool sch_s_known(const SchSWord& w, int s, int e) {
-    sch_s_put(w, s, e + 1, true, word1.data());
-    return WORD_SCH(word1.data()) == 0;
-}
-
-bool sch_s_blank_rest(const unsigned char* s) {
-    for (; *s; ++s)
-        if (*s != ' ' && *s != '\t' && *s != '\n') return false;
-    return true;
+    sch_s_put(w, s, e + 1, true, S.word1.data());
+    return WORD_SCH(S.word1.data()) == 0;
 }
 
 // The end (exclusive) of the word part that begins at s.
@@ -109,20 +107,20 @@ int sch_s_next_part(const SchSWord& w, int e) {
 
 void SCH_POS0(int pos0) {
     if (pos0 < 0) post_mortem(SCH_S_POS0_NEG.c_str());
-    CONTn = static_cast<int16_t>(std::min(pos0, static_cast<int>(INT16_MAX)));
+    S.CONTn = static_cast<int16_t>(std::min(pos0, static_cast<int>(INT16_MAX)));
 }
 
 int sch_pos0inq() {
-    return CONTn;
+    return S.CONTn;
 }
 
 void SCH_POSLINE(const unsigned char* L1, int curpos) {
     curpos = std::clamp(curpos, 0, SCH_S_MAX_COLUMN);
     // Only characters of the line are looked at: a column behind its end
     // stands on no letter.
-    int len = sch_s_len(L1);
+    int len = cp866_len(L1);
     while (curpos > 0 && curpos < len && sch_s_is_letter(L1[curpos])) --curpos;
-    CONTn = static_cast<int16_t>(curpos);
+    S.CONTn = static_cast<int16_t>(curpos);
 }
 
 namespace {
@@ -131,14 +129,14 @@ namespace {
 int sch_s_found(unsigned char err_no[2], int from, int to, int next) {
     err_no[0] = sch_s_byte(from);
     err_no[1] = sch_s_byte(to);
-    CONTn = static_cast<int16_t>(next);
+    S.CONTn = static_cast<int16_t>(next);
     return 1;
 }
 
 // A word wholly in the current line, ending at index `last` of it: 1 when it
 // or one of its parts is not recognised (reported), 0 when all of it is.
 int sch_s_judge_alone(const SchSWord& w, int last, int whw, unsigned char err_no[2]) {
-    if (WORD_SCH(word.data()) == 0) return 0;
+    if (WORD_SCH(S.word.data()) == 0) return 0;
     if (whw == 0) return sch_s_found(err_no, w.first, last, last + 1);
     for (int s = 0; s < w.n;) {
         int e = sch_s_part_end(w, s) - 1;
@@ -152,23 +150,23 @@ int sch_s_judge_alone(const SchSWord& w, int last, int whw, unsigned char err_no
 // A word joined across the line end, `cont` of its characters in the next
 // line; the result is LINE_SCH's.
 int sch_s_judge_joined(const SchSWord& w, int cont, int whw, unsigned char err_no[2]) {
-    if (WORD_SCH(word.data()) == 0) {
-        CONTn = static_cast<int16_t>(cont);
+    if (WORD_SCH(S.word.data()) == 0) {
+        S.CONTn = static_cast<int16_t>(cont);
         return 0;
     }
     // The hyphen put back at the break: word1 = word[0, hypno) '-' word[hypno, n).
     int m = 0;
     for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k)
-        word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
-    word1[m] = 0;
-    if (WORD_SCH(word1.data()) == 0) {
-        CONTn = static_cast<int16_t>(cont);
+        S.word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
+    S.word1[m] = 0;
+    if (WORD_SCH(S.word1.data()) == 0) {
+        S.CONTn = static_cast<int16_t>(cont);
         return 0;
     }
     // The part in the current line alone, from s to the break.
     auto line_end_part = [&](int s) {
         if (sch_s_known(w, s, w.hypno - 1)) {
-            CONTn = 0;
+            S.CONTn = 0;
             return 0;
         }
         return sch_s_found(err_no, w.first + s, w.first + w.hypno - 1, w.first + w.hypno);
@@ -181,27 +179,27 @@ int sch_s_judge_joined(const SchSWord& w, int cont, int whw, unsigned char err_n
                 return sch_s_found(err_no, w.first + s, w.first + e, w.first + e + 1);
         } else {
             if (sch_s_known(w, s, e)) {
-                CONTn = static_cast<int16_t>(e + 1 - w.hypno);
+                S.CONTn = static_cast<int16_t>(e + 1 - w.hypno);
                 return 0;
             }
             return line_end_part(s);
         }
         s = sch_s_next_part(w, e + 1);
     }
-    CONTn = static_cast<int16_t>(cont);
+    S.CONTn = static_cast<int16_t>(cont);
     return 0;
 }
 
 }  // namespace
 
 int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]) {
-    const int len1 = sch_s_len(L1);
-    int pos = CONTn;
+    const int len1 = cp866_len(L1);
+    int pos = S.CONTn;
     for (;;) {
         // 1. The first letter from pos on.
         while (pos >= 0 && pos < len1 && !sch_s_is_letter(L1[pos])) ++pos;
         if (pos < 0 || pos >= len1) {
-            CONTn = 0;
+            S.CONTn = 0;
             return 0;
         }
         // 2. The word: that letter and the word characters behind it.
@@ -212,7 +210,7 @@ int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]
         w.hypno = w.n;
 
         // 3. A line-end hyphen with a continuation at the start of L2.
-        bool hyp = sch_s_is_hyphen(L1[last]) && sch_s_blank_rest(L1 + last + 1) && L2 != nullptr &&
+        bool hyp = sch_s_is_hyphen(L1[last]) && EMPTY_LINE(L1 + last + 1) == 1 && L2 != nullptr &&
                    sch_s_is_word_char(L2[0]);
         int cont = 0;  // the continuation's length in L2
         if (hyp) {
@@ -230,8 +228,8 @@ int LINE_SCH(const unsigned char* L1, unsigned char* L2, unsigned char err_no[2]
             }
         }
         // 5, 6. The folded word and its hyphens.
-        sch_s_put(w, 0, w.n, false, sword.data());
-        sch_s_put(w, 0, w.n, true, word.data());
+        sch_s_put(w, 0, w.n, false, S.sword.data());
+        sch_s_put(w, 0, w.n, true, S.word.data());
         int whw = 0;
         for (int k = 0; k < w.n; ++k) whw += w.folded(k) == '-';
 

@@ -43,9 +43,9 @@ constexpr bool sch_s_is_word_char(unsigned char c) {
     return SCH_S_CLASS[c] != 0;
 }
 
-// Scan position: the index in the current line where the next LINE_SCH
-// begins to look for a word. Never negative.
-extern int16_t CONTn;
+// Scan position CONTn: the index in the current line where the next
+// LINE_SCH begins to look for a word. Never negative. The scanner's own,
+// set by SCH_POS0 and SCH_POSLINE, read by sch_pos0inq.
 
 // The working buffers of the last scan (NUL-terminated): `sword` the word as
 // cut from the text, `word` its folded form, `word1` the hyphenated variant

@@ -41,25 +41,11 @@
 #include "base/fio.h"
 #include "base/misc.h"
 #include "dict/sch_data.h"
-#include "scan/sch_s_internal.h"
+#include "scan/sch_s_pers_internal.h"
 
 namespace sver {
 
 namespace {
-
-// Why the last PERSON_IN found no file to read ("" when it did).
-std::string pers_failure;
-
-void pers_fail(const char* name, const char* why) {
-    pers_failure = std::string(name) + ": " + why;
-}
-
-int sch_s_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
-// ADD_SCH folds a word here.
-std::array<unsigned char, SCH_S_BUF_SIZE> pers_folded{};
 
 constexpr unsigned char SCH_S_LOW[] = {0x05, 0x10, 0x11, 0};
 constexpr unsigned char SCH_S_HIGH[] = {0xFE, 0xFD, 0xFC, 0};
@@ -82,25 +68,46 @@ constexpr int SCH_S_NEW_TRIES = 99;
 
 // Room for every block the heap budget can give.
 constexpr int SCH_S_MAX_BLOCKS = static_cast<int>(MISC_HEAP_BUDGET / SCH_S_BLOCK) + 1;
-std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
-int sch_s_nblocks = 0;
-bool sch_s_partial = false;
-// ADD_SCH folds a word that does not fit `word` here.
-std::array<unsigned char, SCH_S_MAX_TEXT + 1> sch_s_long{};
+
+// All the module's state but the table itself (Nprs, pptr, prsadd, which
+// the dictionaries read).
+struct PersState : SchSPersSeen {
+    // Why the last PERSON_IN found no file to read ("" when it did).
+    std::string pers_failure;
+    // ADD_SCH folds a word here, and one that does not fit it in sch_s_long.
+    std::array<unsigned char, SCH_S_BUF_SIZE> pers_folded{};
+    std::array<unsigned char, SCH_S_MAX_TEXT + 1> sch_s_long{};
+    // The pool blocks taken, to be given back.
+    std::array<unsigned char*, SCH_S_MAX_BLOCKS> sch_s_blocks{};
+    int sch_s_nblocks = 0;
+    // The file was loaded only in part.
+    bool sch_s_partial = false;
+    // Set when a permanent addition was asked for during this run.
+    int PersIsNew = 0;
+    // The first free byte of the current pool block, and the free memory
+    // that must remain when a further block is taken.
+    unsigned char* wacp = nullptr;
+    long Core_To_Left = SCH_S_RESERVE;
+};
+PersState P;
+
+void pers_fail(const char* name, const char* why) {
+    P.pers_failure = std::string(name) + ": " + why;
+}
 
 // A new pool block, recorded so that it can be given back; nullptr when
 // none can be taken.
 unsigned char* sch_s_take_block() {
-    if (sch_s_nblocks == SCH_S_MAX_BLOCKS) return nullptr;
+    if (P.sch_s_nblocks == SCH_S_MAX_BLOCKS) return nullptr;
     auto* b = static_cast<unsigned char*>(misc_alloc(SCH_S_BLOCK));
-    if (b) sch_s_blocks[sch_s_nblocks++] = b;
+    if (b) P.sch_s_blocks[P.sch_s_nblocks++] = b;
     return b;
 }
 
 // Gives back the block taken last (one that broke the reserve).
 void sch_s_drop_block() {
-    misc_free(sch_s_blocks[--sch_s_nblocks], SCH_S_BLOCK);
-    sch_s_blocks[sch_s_nblocks] = nullptr;
+    misc_free(P.sch_s_blocks[--P.sch_s_nblocks], SCH_S_BLOCK);
+    P.sch_s_blocks[P.sch_s_nblocks] = nullptr;
 }
 
 // Is the file valid UTF-8 with a Cyrillic letter in it? Read in pieces; a
@@ -114,7 +121,7 @@ bool sch_s_is_utf8(std::FILE* f) {
         std::size_t got = std::fread(buf + have, 1, sizeof buf - have, f);
         end = got == 0;
         have += got;
-        std::string_view s(reinterpret_cast<const char*>(buf), have);
+        std::string_view s(Cp866View::chars_of(buf), have);
         std::size_t i = 0;
         while (i < have && (end || have - i >= 4)) {
             char32_t u = cp866_utf8_next(s, i);
@@ -130,8 +137,7 @@ bool sch_s_is_utf8(std::FILE* f) {
     std::rewind(f);
     if (!valid || !cyrillic) return false;
     unsigned char bom[3];
-    if (std::fread(bom, 1, 3, f) != 3 || bom[0] != 0xEF || bom[1] != 0xBB || bom[2] != 0xBF)
-        std::rewind(f);
+    if (cp866_utf8_bom_len(bom, std::fread(bom, 1, 3, f)) == 0) std::rewind(f);
     return true;
 }
 
@@ -200,7 +206,7 @@ void sch_s_tell_unheld(const char* name, long lost, long first_line) {
 // The word of a piece: blanks and carriage returns around it removed,
 // folded to the normal form, in place.
 unsigned char* sch_s_clean(unsigned char* s) {
-    int n = sch_s_len(s);
+    int n = cp866_len(s);
     while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\t' || s[n - 1] == '\r')) s[--n] = 0;
     while (*s == ' ' || *s == '\t') ++s;
     for (unsigned char* p = s; *p; ++p) *p = sch_s_fold(*p);
@@ -213,31 +219,28 @@ bool sch_s_between_sentinels(const unsigned char* w) {
 
 }  // namespace
 
+// The table is the one state of the module kept outside P: the
+// dictionaries' start-up (dict/sch_w) loads it through PERSON_IN and the
+// searches (suggest/ws) walk it.
 int Nprs = 2;
 std::array<const unsigned char*, SCH_S_PERS_CAP> pptr = {SCH_S_LOW, SCH_S_HIGH};
 std::array<unsigned char, SCH_S_PERS_CAP> prsadd = {1, 1};
-int middle = 0;
-char new_person_name[SCH_S_NAME_SIZE] = "";
-unsigned char* wabp = nullptr;
-std::string sch_pdic_fixed;
-
-namespace {
-
-// Set when a permanent addition was asked for during this run.
-int PersIsNew = 0;
-// The first free byte of the current pool block, and the free memory that
-// must remain when a further block is taken.
-unsigned char* wacp = nullptr;
-long Core_To_Left = SCH_S_RESERVE;
-
-}  // namespace
 
 unsigned char sch_s_fold(unsigned char c) {
     return c == cp866_ch("─") ? '-' : sch_fold(c);
 }
 
+SchSPersSeen& sch_s_pers_seen() {
+    return P;
+}
+
+void sch_s_pers_reset() {
+    sch_s_release();
+    P.sch_pdic_fixed.clear();
+}
+
 const std::string& sch_s_pers_failure() {
-    return pers_failure;
+    return P.pers_failure;
 }
 
 int EMPTY_LINE(const unsigned char* s) {
@@ -246,35 +249,35 @@ int EMPTY_LINE(const unsigned char* s) {
     return 1;
 }
 
-int sch_walloc_init(long par_coreleft) {
-    Core_To_Left = par_coreleft;
+SchWallocInit sch_walloc_init(long par_coreleft) {
+    P.Core_To_Left = par_coreleft;
     unsigned char* b = sch_s_take_block();
-    if (!b) return -1;
-    wabp = wacp = b;
-    if (misc_coreleft() < Core_To_Left) return -2;
-    return 1;
+    if (!b) return SCH_WINIT_NO_BLOCK;
+    P.wabp = P.wacp = b;
+    if (misc_coreleft() < P.Core_To_Left) return SCH_WINIT_RESERVE;
+    return SCH_WINIT_OK;
 }
 
-int sch_walloc(const unsigned char* text, const unsigned char** pnt) {
-    int n = sch_s_len(text);
-    if (n > SCH_S_MAX_TEXT) return -1;
-    if (!wabp || (wacp - wabp) + n + 1 >= SCH_S_BLOCK) {
+SchWalloc sch_walloc(const unsigned char* text, const unsigned char** pnt) {
+    int n = cp866_len(text);
+    if (n > SCH_S_MAX_TEXT) return SCH_WALLOC_TOO_LONG;
+    if (!P.wabp || (P.wacp - P.wabp) + n + 1 >= SCH_S_BLOCK) {
         unsigned char* b = sch_s_take_block();
-        if (!b) return 0;
-        if (misc_coreleft() < Core_To_Left) {
+        if (!b) return SCH_WALLOC_NO_BLOCK;
+        if (misc_coreleft() < P.Core_To_Left) {
             sch_s_drop_block();
-            return 0;
+            return SCH_WALLOC_NO_BLOCK;
         }
-        wabp = wacp = b;
+        P.wabp = P.wacp = b;
     }
-    std::memcpy(wacp, text, static_cast<std::size_t>(n) + 1);
-    *pnt = wacp;
-    wacp += n + 1;
-    return 1;
+    std::memcpy(P.wacp, text, static_cast<std::size_t>(n) + 1);
+    *pnt = P.wacp;
+    P.wacp += n + 1;
+    return SCH_WALLOC_OK;
 }
 
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par) {
-    pers_failure.clear();
+    P.pers_failure.clear();
     sch_s_release();
     // The table holds its sentinels on every return.
     pnt[0] = SCH_S_LOW;
@@ -288,15 +291,15 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
         pers_fail(name, in.why);
         return -1;
     }
-    if (!f && !sch_pdic_fixed.empty()) f = fio_fopen_read(sch_pdic_fixed.c_str());
+    if (!f && !P.sch_pdic_fixed.empty()) f = fio_fopen_read(P.sch_pdic_fixed.c_str());
     if (!f) {
         pers_fail(name, in.why);
         return -1;
     }
-    PersIsNew = 0;
-    int r = sch_walloc_init(SCH_S_RESERVE);
-    if (r == -1) post_mortem(SCH_S_NO_ROOM.c_str());
-    if (r == -2) {
+    P.PersIsNew = 0;
+    SchWallocInit r = sch_walloc_init(SCH_S_RESERVE);
+    if (r == SCH_WINIT_NO_BLOCK) post_mortem(SCH_S_NO_ROOM.c_str());
+    if (r == SCH_WINIT_RESERVE) {
         mess_err(SCH_S_NO_ROOM.c_str());
         std::fclose(f);
         return 0;
@@ -310,26 +313,26 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
     for (; sch_s_read_piece(f, utf8, piece, lost, ended); line += ended ? 1 : 0) {
         if (lost) {
             if (lost_words++ == 0) first_lost = line;
-            sch_s_partial = true;
+            P.sch_s_partial = true;
             continue;
         }
         if (EMPTY_LINE(piece)) continue;
         unsigned char* w = sch_s_clean(piece);
         if (!*w) continue;
         if (count == SCH_S_PERS_CAP - 1) {  // 5000 words are in; this one is not
-            sch_s_partial = true;
+            P.sch_s_partial = true;
             break;
         }
-        if (sch_walloc(w, &pnt[count]) != 1) {
+        if (sch_walloc(w, &pnt[count]) != SCH_WALLOC_OK) {
             mess_err(SCH_S_NO_ROOM.c_str());
-            sch_s_partial = true;
+            P.sch_s_partial = true;
             break;
         }
         prsadd_par[count++] = 1;
     }
     if (std::ferror(f)) {
         std::fprintf(stderr, "%s: %s\n", name, std::strerror(errno));
-        sch_s_partial = true;
+        P.sch_s_partial = true;
     }
     std::fclose(f);
     if (lost_words > 0) sch_s_tell_unheld(name, lost_words, first_lost);
@@ -356,67 +359,67 @@ int PERSON_FIND(const unsigned char* w) {
     for (;;) {
         int half = (end - begin) / 2;
         if (half == 0) break;
-        middle = begin + half;
-        int r = MYSTRCMP(w, pptr[middle]);
+        P.middle = begin + half;
+        int r = MYSTRCMP(w, pptr[P.middle]);
         if (r < 0) {
-            end = middle;
+            end = P.middle;
         } else if (r > 0) {
-            begin = middle;
+            begin = P.middle;
         } else {
             return 1;
         }
     }
-    int r = MYSTRCMP(w, pptr[middle]);
+    int r = MYSTRCMP(w, pptr[P.middle]);
     if (r == 0) return 1;
     if (r < 0) {
-        --middle;
+        --P.middle;
         return 0;
     }
-    if (MYSTRCMP(w, pptr[middle + 1]) == 0) {
-        ++middle;
+    if (MYSTRCMP(w, pptr[P.middle + 1]) == 0) {
+        ++P.middle;
         return 1;
     }
     return 0;
 }
 
-int ADD_SCH(int mode, const unsigned char* nword) {
-    if (middle < 0) middle = 1;
-    if (middle > Nprs) middle = Nprs - 1;
-    if (mode == 'a') PersIsNew = 1;
-    int n = sch_s_len(nword);
-    unsigned char* folded = n < SCH_S_BUF_SIZE ? pers_folded.data() : sch_s_long.data();
+SchAddResult ADD_SCH(int mode, const unsigned char* nword) {
+    if (P.middle < 0) P.middle = 1;
+    if (P.middle > Nprs) P.middle = Nprs - 1;
+    if (mode == 'a') P.PersIsNew = 1;
+    int n = cp866_len(nword);
+    unsigned char* folded = n < SCH_S_BUF_SIZE ? P.pers_folded.data() : P.sch_s_long.data();
     if (n <= SCH_S_MAX_TEXT) {
         for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
         folded[n] = 0;
     }
-    if (Nprs >= SCH_S_PERS_CAP) return 0;
+    if (Nprs >= SCH_S_PERS_CAP) return SCH_ADD_FULL;
     if (n > SCH_S_MAX_TEXT) post_mortem(SCH_S_ADD_LONG.c_str());
     const unsigned char* text = nullptr;
-    if (sch_walloc(folded, &text) == 0) return -2;
-    if (PERSON_FIND(text)) return 1;
-    int at = middle + 1;
+    if (sch_walloc(folded, &text) == SCH_WALLOC_NO_BLOCK) return SCH_ADD_NO_MEMORY;
+    if (PERSON_FIND(text)) return SCH_ADD_OK;
+    int at = P.middle + 1;
     std::memmove(&pptr[at + 1], &pptr[at], static_cast<std::size_t>(Nprs - at) * sizeof pptr[0]);
     std::memmove(&prsadd[at + 1], &prsadd[at], static_cast<std::size_t>(Nprs - at));
     pptr[at] = text;
     prsadd[at] = mode == 'a' ? 1 : 0;
     ++Nprs;
-    return 1;
+    return SCH_ADD_OK;
 }
 
 int sch_pdic_isnew() {
-    return PersIsNew ? 1 : 0;
+    return P.PersIsNew ? 1 : 0;
 }
 
 int SCH_PWRITE(const char* pname) {
     if (pname && *pname) {
         if (std::strlen(pname) >= SCH_S_NAME_SIZE) return 0;
-        std::strcpy(new_person_name, pname);
+        std::strcpy(P.new_person_name, pname);
     }
-    if (sch_s_partial) {
+    if (P.sch_s_partial) {
         mess_err(SCH_S_PARTIAL.c_str());
         return 0;
     }
-    return PERSON_OUT(new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
+    return PERSON_OUT(P.new_person_name, pptr.data(), prsadd.data(), Nprs) == 1 ? 1 : 0;
 }
 
 int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned char* flags,
@@ -434,52 +437,50 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
         return -1;
     }
     std::string fresh;
-    int fd = -1;
-    for (int k = 0; k <= SCH_S_NEW_TRIES && fd < 0; ++k) {
-        fresh = target + ".new" + (k == 0 ? std::string() : std::to_string(k));
-        fd = fio_create(fresh.c_str(), there == 1 ? 0600 : 0666);
-        if (fd < 0 && errno != EEXIST) break;
-    }
+    int fd = fio_create_beside({target, ".new", SCH_S_NEW_TRIES}, there == 1 ? 0600 : 0666,
+                               there == 1 ? &st : nullptr, fresh);
     if (fd < 0) {
         mess_err(SCH_S_NOT_SAVED.c_str());
         return -1;
     }
-    if (there == 1) fio_take_owner_mode(fd, st);
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) ::close(fd);
     bool ok = f != nullptr;
     for (int i = 1; i < N - 1 && ok; ++i)
         if (flags[i] != 0)
-            ok = std::fputs(reinterpret_cast<const char*>(pnt[i]), f) >= 0 &&
-                 std::fputs("\r\n", f) >= 0;
+            ok = std::fputs(Cp866View::chars_of(pnt[i]), f) >= 0 && std::fputs("\r\n", f) >= 0;
     ok = ok && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
     if (f) ok = std::fclose(f) == 0 && ok;
-    if (ok && there == 1 && st.st_nlink > 1) {
-        // Replacing it would split its names, the others keeping the old words.
-        std::string text = SCH_S_SAVED_BESIDE.c_str() + cp866_from_utf8(fresh);
-        mess_err(text.c_str());
+    if (!ok) {
+        std::remove(fresh.c_str());
+        mess_err(SCH_S_NOT_SAVED.c_str());
         return -1;
     }
-    if (ok && std::rename(fresh.c_str(), target.c_str()) == 0) {
-        (void)fio_sync_dir(target.c_str());
-        return 1;
+    std::string stage;
+    int err = 0;
+    switch (fio_replace(fresh.c_str(), target.c_str(), nullptr, {}, stage, err)) {
+        case FIO_REPLACED: return 1;
+        case FIO_REPLACE_LINKS: {
+            // Replacing it would split its names, the others keeping the old words.
+            std::string text = SCH_S_SAVED_BESIDE.c_str() + cp866_from_utf8(fresh);
+            mess_err(text.c_str());
+            return -1;
+        }
+        default: mess_err(SCH_S_NOT_SAVED.c_str()); return -1;
     }
-    std::remove(fresh.c_str());
-    mess_err(SCH_S_NOT_SAVED.c_str());
-    return -1;
 }
 
 void sch_s_release() {
-    while (sch_s_nblocks > 0) sch_s_drop_block();
-    wabp = wacp = nullptr;
+    while (P.sch_s_nblocks > 0) sch_s_drop_block();
+    P.wabp = P.wacp = nullptr;
     Nprs = 2;
     pptr[0] = SCH_S_LOW;
     pptr[1] = SCH_S_HIGH;
     prsadd[0] = prsadd[1] = 1;
-    middle = 0;
-    PersIsNew = 0;
-    sch_s_partial = false;
-    new_person_name[0] = 0;
+    P.middle = 0;
+    P.PersIsNew = 0;
+    P.sch_s_partial = false;
+    P.new_person_name[0] = 0;
 }
 
 }  // namespace sver

@@ -31,6 +31,9 @@ inline constexpr long SCH_S_RESERVE = 50000;
 // new_person_name holds 79 characters and a NUL.
 inline constexpr int SCH_S_NAME_SIZE = 80;
 
+// The table. Written here (PERSON_IN's caller stores its result in Nprs:
+// dict/sch_w at start-up) and by ADD_SCH; read by the dictionaries
+// (WORD_SCH through PERSON_FIND) and by the word search (suggest/ws).
 // Entries in use, the two sentinels included; at least 2.
 extern int Nprs;
 // The entries' texts, ascending by MYSTRCMP: entry 0 is the low sentinel
@@ -51,13 +54,14 @@ extern std::array<unsigned char, SCH_S_PERS_CAP> prsadd;
 // when no file can be read (sch_w_failure then says which and why).
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par);
 // 1 when the folded word is an entry of the table, else 0; sets `middle`
-// (scan/sch_s_internal.h).
+// (scan/sch_s_pers_internal.h).
 int PERSON_FIND(const unsigned char* word);
 // Adds nword, folded: mode 'a' for good (saved), any other for this run only.
-// 1 the word is in the table (added or already there), 0 the table is full,
-// -2 no memory for its text. A text over 997 characters is fatal
-// ("add_sch:1").
-int ADD_SCH(int mode, const unsigned char* nword);
+// SCH_ADD_OK (1) the word is in the table (added or already there),
+// SCH_ADD_FULL (0) the table is full, SCH_ADD_NO_MEMORY (-2) no memory for
+// its text. A text over 997 characters is fatal ("add_sch:1").
+enum SchAddResult { SCH_ADD_NO_MEMORY = -2, SCH_ADD_FULL = 0, SCH_ADD_OK = 1 };
+SchAddResult ADD_SCH(int mode, const unsigned char* nword);
 // 1 when a permanent addition was asked for during this run, else 0.
 int sch_pdic_isnew();
 // Writes the table to `pname` (or, when it is "", to the name of the last
@@ -78,13 +82,17 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
                int N);
 // 1 when s holds nothing but spaces, tabs and line feeds (or nothing).
 int EMPTY_LINE(const unsigned char* s);
-// Sets the reserve and takes the first pool block. 1; -1 no block; -2 less
-// free memory than the reserve remains after taking it.
-int sch_walloc_init(long par_coreleft);
-// Stores the text in the pool and its address in *pnt. 1; -1 the text is
-// over 997 characters; 0 a new block is needed and cannot be taken without
+// Sets the reserve and takes the first pool block. SCH_WINIT_OK (1);
+// SCH_WINIT_NO_BLOCK (-1) no block; SCH_WINIT_RESERVE (-2) less free memory
+// than the reserve remains after taking it.
+enum SchWallocInit { SCH_WINIT_RESERVE = -2, SCH_WINIT_NO_BLOCK = -1, SCH_WINIT_OK = 1 };
+SchWallocInit sch_walloc_init(long par_coreleft);
+// Stores the text in the pool and its address in *pnt. SCH_WALLOC_OK (1);
+// SCH_WALLOC_TOO_LONG (-1) the text is over 997 characters;
+// SCH_WALLOC_NO_BLOCK (0) a new block is needed and cannot be taken without
 // breaking the reserve.
-int sch_walloc(const unsigned char* text, const unsigned char** pnt);
+enum SchWalloc { SCH_WALLOC_TOO_LONG = -1, SCH_WALLOC_NO_BLOCK = 0, SCH_WALLOC_OK = 1 };
+SchWalloc sch_walloc(const unsigned char* text, const unsigned char** pnt);
 
 // Gives the pool back and empties the table (the two sentinels), so that a
 // process can load again.

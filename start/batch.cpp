@@ -326,8 +326,8 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
     // The dictionaries may have changed since an earlier call.
     B.cache.assign(BATCH_CACHE_SLOTS, BatchCacheSlot{});
     // --encoding, or the encoding judged on each input; as it was afterwards.
-    const EncKind forced = fl_enc_forced;
-    fl_enc_forced = enc.empty() ? ENC_NONE : enc_by_name(enc.c_str());
+    const EncKind forced = fl_enc_forced();
+    fl_set_enc_forced(enc.empty() ? ENC_NONE : enc_by_name(enc.c_str()));
     BatchStatus status = BATCH_OK;
     if (files.empty()) {
         std::fflush(out);
@@ -343,7 +343,7 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
         if (batch_list_fd(fd, f.c_str(), out, err) != BATCH_OK) status = BATCH_BAD;
         if (f != "-") ::close(fd);
     }
-    fl_enc_forced = forced;
+    fl_set_enc_forced(forced);
     return status;
 }
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     if (o.mode != sver::OPT_CHECK)
         sver::low_exit(sver::batch_main(argc > 0 ? argv[0] : nullptr, o));
     if (!sver::batch_has_terminal()) sver::low_exit(sver::batch_no_terminal(stderr));
-    if (!o.encoding.empty()) sver::fl_enc_forced = sver::enc_by_name(o.encoding.c_str());
+    if (!o.encoding.empty()) sver::fl_set_enc_forced(sver::enc_by_name(o.encoding.c_str()));
     // The interactive check gets its file as argv[1], as without options.
     char* args[] = {argc > 0 ? argv[0] : nullptr,
                     o.operands.empty() ? nullptr : o.operands[0].data(), nullptr};

@@ -53,5 +53,16 @@ TEST(Cp866Utf8Test, ConversionsRoundTripAndMarkWhatCp866Lacks) {
 
 static_assert(cp866_ch("Ж") == 0x86 && cp866("ая")[1] == 0xEF);
 
+// The byte order mark, for every reader of UTF-8 files.
+TEST(Cp866Utf8Test, ByteOrderMark) {
+    const unsigned char b[] = {0xEF, 0xBB, 0xBF, 'x'};
+    const unsigned char near[] = {0xEF, 0xBB, 0xBE};
+    EXPECT_EQ(cp866_utf8_bom_len(b, 4), 3u);
+    EXPECT_EQ(cp866_utf8_bom_len(b, 3), 3u);
+    EXPECT_EQ(cp866_utf8_bom_len(b, 2), 0u);  // cut short
+    EXPECT_EQ(cp866_utf8_bom_len(near, 3), 0u);
+    EXPECT_EQ(cp866_utf8_bom_len(b + 1, 3), 0u);
+}
+
 }  // namespace
 }  // namespace sver

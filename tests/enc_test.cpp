@@ -24,7 +24,7 @@ std::string in_enc(const std::string& utf8, EncKind e) {
 }
 
 const unsigned char* B(const std::string& s) {
-    return reinterpret_cast<const unsigned char*>(s.data());
+    return Cp866View::bytes_of(s.data());
 }
 
 TEST(EncTest, Names) {
@@ -67,7 +67,7 @@ TEST(EncTest, SingleByteTablesAgreeWithIconv) {
             const std::string want = iconv_conv(u, "UTF-8", enc_name(e));
             unsigned char out[ENC_CHAR_MAX];
             const std::size_t n = enc_encode(e, static_cast<unsigned char>(c), out);
-            EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n), want == "<none>" ? "?" : want);
+            EXPECT_EQ(Cp866View(out, n).str(), want == "<none>" ? "?" : want);
         }
     }
 }
@@ -77,8 +77,7 @@ TEST(EncTest, Utf8Characters) {
         SCOPED_TRACE(c);
         unsigned char out[ENC_CHAR_MAX];
         const std::size_t n = enc_encode(ENC_UTF8, static_cast<unsigned char>(c), out);
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n),
-                  cp866_to_utf8(std::string(1, static_cast<char>(c))));
+        EXPECT_EQ(Cp866View(out, n).str(), cp866_to_utf8(std::string(1, static_cast<char>(c))));
         unsigned char back = 0;
         EXPECT_EQ(enc_decode(ENC_UTF8, out, n, &back), n);
         EXPECT_EQ(back, c);
@@ -209,7 +208,7 @@ TEST(EncTest, LineImage) {
     const std::string raw = "«ёлка» — ель…\t1";
     unsigned char img[ENC_LINE_MAX + 1];
     EXPECT_EQ(enc_line_image(ENC_UTF8, B(raw), raw.size(), img), 15u);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(img)), W("■ёлка■ ■ ель■\t1"));
+    EXPECT_EQ(Cp866View(img).str(), W("■ёлка■ ■ ель■\t1"));
 }
 
 // The bytes written for a line: the original ones wherever the line was
@@ -244,7 +243,7 @@ TEST(EncTest, RebuildsAChangedLineAroundItsEnds) {
         std::vector<unsigned char> out(enc_rebuild_room(raw.size(), line.size()));
         const std::size_t n =
             enc_line_rebuild(c.e, B(raw), raw.size(), B(line), line.size(), out.data());
-        EXPECT_EQ(std::string(reinterpret_cast<char*>(out.data()), n), in_enc(c.want, c.e));
+        EXPECT_EQ(Cp866View(out.data(), n).str(), in_enc(c.want, c.e));
     }
 }
 
@@ -256,7 +255,7 @@ TEST(EncTest, RebuildKeepsMalformedBytes) {
     const std::string line = W("■ёлка■ x");
     unsigned char out[64];
     const std::size_t n = enc_line_rebuild(ENC_UTF8, B(raw), raw.size(), B(line), line.size(), out);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(out), n),
+    EXPECT_EQ(Cp866View(out, n).str(),
               "\xFF"
               "ёлка\xD0 x");
 }

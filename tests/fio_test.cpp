@@ -1,4 +1,5 @@
-// File services: what opens for reading, exclusive creation, link targets.
+// File services: what opens for reading, exclusive creation, link targets,
+// the safe replacement.
 #include "base/fio.h"
 
 #include <fcntl.h>
@@ -6,8 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "damage_util.h"
 #include "test_util.h"
@@ -99,6 +103,100 @@ TEST(FioTest, TheTargetOfAName) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(fio_target(dir.file("absent").c_str(), t, st), 0);
     EXPECT_EQ(fio_target(dir.file("loop").c_str(), t, st), -1);
+}
+
+// The names in a directory, sorted.
+std::vector<std::string> names_in(const std::string& dir) {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) v.push_back(e.path().filename());
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+int no_links(const char*, const char*) {
+    errno = EPERM;
+    return -1;
+}
+
+TEST(FioTest, ANewFileIsMadeUnderTheFirstFreeName) {
+    TempDir dir;
+    test::write_file(dir.file("T.tmp"), "taken");
+    std::filesystem::create_symlink("nowhere", dir.file("T.tmp1"));
+    std::string name;
+    int fd = fio_create_beside({dir.file("T"), ".tmp", 3}, 0600, nullptr, name);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_EQ(name, dir.file("T.tmp2"));
+    test::write_file(dir.file("T.tmp3"), "taken");
+    EXPECT_EQ(fio_create_beside({dir.file("T"), ".tmp", 3}, 0600, nullptr, name), -1);
+    EXPECT_EQ(errno, EEXIST);
+    EXPECT_EQ(test::read_file(dir.file("T.tmp")), "taken");
+}
+
+// Each way a replacement ends, with the directory as it is left.
+TEST(FioTest, Replacement) {
+    struct Case {
+        const char* what;
+        bool bak;
+        bool bak_is_dir;
+        bool hard_link;
+        bool links_fail;
+        FioReplaceWhy why;
+        int err;
+        std::vector<std::string> names;
+        const char* text;  // of T.TXT after it
+    } cases[] = {
+        {"plain", false, false, false, false, FIO_REPLACED, 0, {"T.TXT"}, "new"},
+        {"with a backup", true, false, false, false, FIO_REPLACED, 0, {"T.TXT", "T.bak"}, "new"},
+        {"with a backup, no links",
+         true,
+         false,
+         false,
+         true,
+         FIO_REPLACED,
+         0,
+         {"T.TXT", "T.bak"},
+         "new"},
+        {"a hard link",
+         true,
+         false,
+         true,
+         false,
+         FIO_REPLACE_LINKS,
+         0,
+         {"T.TXT", "T.new", "U.TXT"},
+         "old"},
+        {"a directory as the backup",
+         true,
+         true,
+         false,
+         false,
+         FIO_REPLACE_FAILED,
+         EISDIR,
+         {"T.TXT", "T.bak"},
+         "old"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        test::write_file(dir.file("T.TXT"), "old");
+        test::write_file(dir.file("T.new"), "new");
+        if (c.bak_is_dir) std::filesystem::create_directory(dir.file("T.bak"));
+        if (c.hard_link) ASSERT_EQ(::link(dir.file("T.TXT").c_str(), dir.file("U.TXT").c_str()), 0);
+        FioOps ops;
+        if (c.links_fail) ops.link = no_links;
+        std::string stage;
+        int err = 0;
+        const std::string bak = dir.file("T.bak");
+        EXPECT_EQ(fio_replace(dir.file("T.new").c_str(), dir.file("T.TXT").c_str(),
+                              c.bak ? bak.c_str() : nullptr, {dir.file("T"), ".tmp", 99}, stage,
+                              err, ops),
+                  c.why);
+        EXPECT_EQ(err, c.err);
+        EXPECT_EQ(names_in(dir.path()), c.names);
+        EXPECT_EQ(test::read_file(dir.file("T.TXT")), c.text);
+        if (c.bak && c.why == FIO_REPLACED) EXPECT_EQ(test::read_file(bak), "old");
+    }
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void fl_write() {
 std::string line_text(long no) {
     unsigned char* p = nullptr;
     if (ck::fl_line(no, &p) != 1) return "<none>";
-    return reinterpret_cast<char*>(p);
+    return Cp866View::chars_of(p);
 }
 
 // Lines "line1" .. "lineN", each ended by `eol`.
@@ -97,8 +97,7 @@ class FlTest : public ::testing::Test {
     FlTest() : cd_(dir_.path()) {}
     ~FlTest() override {
         ck::fl_close();
-        fl_inject_fault(FlFault::none, 0);
-        fl_enc_forced = ENC_NONE;
+        fl_reset();
     }
     TempDir dir_;
     ScopedChdir cd_;
@@ -107,7 +106,7 @@ class FlTest : public ::testing::Test {
 TEST_F(FlTest, EmptyFileHasNoLines) {
     write_file("E.TXT", "");
     ASSERT_EQ(ck::fl_open("E.TXT"), 1);
-    unsigned char* p = BUF[0];
+    unsigned char* p = fl_window().BUF[0];
     EXPECT_EQ(ck::fl_line(1, &p), 0);
     EXPECT_EQ(p, nullptr);
 }
@@ -120,7 +119,7 @@ TEST_F(FlTest, ThirteenLinesFitTheWindow) {
         SCOPED_TRACE(no);
         EXPECT_EQ(line_text(no), "line" + std::to_string(no));  // all held at once
     }
-    unsigned char* p = BUF[0];
+    unsigned char* p = fl_window().BUF[0];
     EXPECT_EQ(ck::fl_line(14, &p), 0);  // writes out line 1 to make room
     EXPECT_EQ(p, nullptr);
     EXPECT_EQ(ck::fl_line(1, &p), -1);
@@ -132,10 +131,10 @@ TEST_F(FlTest, LinesLeaveTheWindowInOrder) {
     write_file("T.TXT", numbered(30));
     ASSERT_EQ(ck::fl_open("T.TXT"), 1);
     for (long no = 1; no <= 20; ++no) ASSERT_EQ(line_text(no), "line" + std::to_string(no));
-    unsigned char* p = BUF[0];
+    unsigned char* p = fl_window().BUF[0];
     EXPECT_EQ(ck::fl_line(7, &p), -1);
-    EXPECT_EQ(nomin, 8);
-    EXPECT_EQ(nomax, 20);
+    EXPECT_EQ(fl_window().nomin, 8);
+    EXPECT_EQ(fl_window().nomax, 20);
     for (long no = 8; no <= 20; ++no) EXPECT_EQ(line_text(no), "line" + std::to_string(no));
 }
 
@@ -159,7 +158,7 @@ TEST_F(FlTest, LineEndsOnReading) {
         ASSERT_EQ(ck::fl_open("L.TXT"), 1);
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]);
-        unsigned char* p = BUF[0];
+        unsigned char* p = fl_window().BUF[0];
         EXPECT_EQ(ck::fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
         ck::fl_close();
     }
@@ -245,7 +244,7 @@ TEST_F(FlTest, LinesAtTheCutLength) {
         ASSERT_EQ(ck::fl_open("C.TXT"), 1);
         for (std::size_t i = 0; i < c.lines.size(); ++i)
             EXPECT_EQ(line_text(static_cast<long>(i) + 1), c.lines[i]);
-        unsigned char* p = BUF[0];
+        unsigned char* p = fl_window().BUF[0];
         EXPECT_EQ(ck::fl_line(static_cast<long>(c.lines.size()) + 1, &p), 0);
         ck::fl_write();
         EXPECT_EQ(ck::fl_close(), 1);
@@ -260,11 +259,11 @@ TEST_F(FlTest, ReadLineResults) {
     testing::internal::CaptureStderr();
     unsigned char slot[FL_SLOT_SIZE];
     EXPECT_EQ(ck::buf_read_line(slot), 0);
-    EXPECT_EQ(std::strlen(reinterpret_cast<char*>(slot)), 253u);
+    EXPECT_EQ(Cp866View(slot).size(), 253u);
     EXPECT_EQ(ck::buf_read_line(slot), 1);
-    EXPECT_STREQ(reinterpret_cast<char*>(slot), "rrrrrrr");
+    EXPECT_STREQ(Cp866View::chars_of(slot), "rrrrrrr");
     EXPECT_EQ(ck::buf_read_line(slot), 1);
-    EXPECT_STREQ(reinterpret_cast<char*>(slot), "ok");
+    EXPECT_STREQ(Cp866View::chars_of(slot), "ok");
     EXPECT_EQ(ck::buf_read_line(slot), -1);
     testing::internal::GetCapturedStderr();
 }
@@ -276,17 +275,17 @@ TEST_F(FlTest, WindowPrimitives) {
     EXPECT_EQ(ck::buf_retrieve(), 0);  // nothing to write out yet
     EXPECT_EQ(ck::buf_no(1), -1);      // not read yet
     for (int k = 1; k <= 13; ++k) ASSERT_EQ(ck::buf_store(), 1);
-    EXPECT_EQ(rpos, 0);
-    EXPECT_EQ(spos, 13);
-    EXPECT_EQ(nomin, 1);
-    EXPECT_EQ(nomax, 13);
+    EXPECT_EQ(fl_window().rpos, 0);
+    EXPECT_EQ(fl_window().spos, 13);
+    EXPECT_EQ(fl_window().nomin, 1);
+    EXPECT_EQ(fl_window().nomax, 13);
     // The window is full: line 14 takes the last free slot but one, and
     // line 1 leaves for the temporary file.
     EXPECT_EQ(ck::buf_store(), 1);
-    EXPECT_EQ(rpos, 1);
-    EXPECT_EQ(spos, 0);
-    EXPECT_EQ(nomin, 2);
-    EXPECT_EQ(nomax, 14);
+    EXPECT_EQ(fl_window().rpos, 1);
+    EXPECT_EQ(fl_window().spos, 0);
+    EXPECT_EQ(fl_window().nomin, 2);
+    EXPECT_EQ(fl_window().nomax, 14);
     struct Case {
         long no;
         int slot;
@@ -301,12 +300,12 @@ TEST_F(FlTest, WindowPrimitives) {
     EXPECT_EQ(ck::buf_no(15), 0);
     EXPECT_EQ(ck::buf_store(), 1);  // its last 7
     EXPECT_EQ(ck::buf_store(), -1);
-    EXPECT_EQ(nomax, 16);
+    EXPECT_EQ(fl_window().nomax, 16);
     int left = 0;
     while (ck::buf_retrieve()) ++left;
     EXPECT_EQ(left, 12);  // lines 5..16: the last buf_store made room, too
-    EXPECT_EQ(rpos, spos);
-    EXPECT_EQ(nomin, nomax + 1);
+    EXPECT_EQ(fl_window().rpos, fl_window().spos);
+    EXPECT_EQ(fl_window().nomin, fl_window().nomax + 1);
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("B.TXT"), numbered(14) + long_line + "\r\n");
@@ -321,22 +320,21 @@ TEST_F(FlTest, WindowCheckNamesABrokenInvariant) {
         std::function<void()> breaks;
         const char* fault;
     } cases[] = {
-        {"position", [] { spos = FL_SLOTS; }, "a slot position outside the ring"},
-        {"numbers", [] { ++nomax; }, "the lines numbered are not the slots held"},
-        {"free slot taken", [] { rpos = spos; }, "the lines numbered are not the slots held"},
-        {"NUL", [] { std::memset(BUF[rpos], 'x', FL_SLOT_SIZE); }, "a line held without its NUL"},
-        {"written", [] { is_written = 1; }, "the file written with lines still held"},
+        {"position", [] { fl_window().spos = FL_SLOTS; }, "a slot position outside the ring"},
+        {"numbers", [] { ++fl_window().nomax; }, "the lines numbered are not the slots held"},
+        {"free slot taken", [] { fl_window().rpos = fl_window().spos; },
+         "the lines numbered are not the slots held"},
+        {"NUL", [] { std::memset(fl_window().BUF[fl_window().rpos], 'x', FL_SLOT_SIZE); },
+         "a line held without its NUL"},
+        {"written", [] { fl_window().is_written = 1; }, "the file written with lines still held"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const int r = rpos, sp = spos;
-        const long lo = nomin, hi = nomax;
-        unsigned char slot[FL_SLOT_SIZE];
-        std::memcpy(slot, BUF[rpos], FL_SLOT_SIZE);
+        FlWindow& w = fl_window();
+        const FlWindow saved = w;
         c.breaks();
         EXPECT_STREQ(fl_window_fault(), c.fault);
-        rpos = r, spos = sp, nomin = lo, nomax = hi, is_written = 0;
-        std::memcpy(BUF[rpos], slot, FL_SLOT_SIZE);
+        w = saved;
         EXPECT_STREQ(fl_window_fault(), "");
     }
 }
@@ -442,9 +440,9 @@ TEST_F(FlTest, CompanionNames) {
         SCOPED_TRACE(c.name);
         write_file(c.name, "x\r\n");
         ASSERT_EQ(ck::fl_open(c.name), 1);
-        EXPECT_STREQ(sourcename, c.name);
-        EXPECT_STREQ(bakname, c.bak);
-        EXPECT_STREQ(tmpname, c.tmp);
+        EXPECT_STREQ(fl_names().sourcename, c.name);
+        EXPECT_STREQ(fl_names().bakname, c.bak);
+        EXPECT_STREQ(fl_names().tmpname, c.tmp);
         EXPECT_TRUE(exists(c.tmp));
         ck::fl_close();
         EXPECT_FALSE(exists(c.tmp));
@@ -469,7 +467,7 @@ TEST_F(FlTest, ClosingWithoutWritingLeavesTheFile) {
         ASSERT_EQ(ck::fl_line(no, &p), 1);
         p[0] = 'X';
     }
-    WasModifyed = 1;
+    fl_set_wasmodifyed(1);
     EXPECT_EQ(fl_f_wasmodifyed(), 1);
     EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("K.TXT"), numbered(20));
@@ -484,11 +482,11 @@ TEST_F(FlTest, WritingKeepsReplacedLinesAndMakesTheBackup) {
     unsigned char* p = nullptr;
     ASSERT_EQ(ck::fl_line(1, &p), 1);
     ASSERT_EQ(ck::fl_line(2, &p), 1);
-    std::strcpy(reinterpret_cast<char*>(p), "second");
+    std::strcpy(Cp866View::chars_of(p), "second");
     for (long no = 3; no <= 20; ++no) ASSERT_EQ(ck::fl_line(no, &p), 1);  // line 2 has left
-    std::strcpy(reinterpret_cast<char*>(p), std::string(254, 'w').c_str());
+    std::strcpy(Cp866View::chars_of(p), std::string(254, 'w').c_str());
     ck::fl_write();
-    EXPECT_EQ(is_written, 1);
+    EXPECT_EQ(fl_window().is_written, 1);
     EXPECT_EQ(ck::fl_close(), 1);
     std::string want = numbered(30);
     want.replace(want.find("line2\r\n"), 5, "second");
@@ -501,7 +499,7 @@ TEST_F(FlTest, WritingKeepsReplacedLinesAndMakesTheBackup) {
 TEST_F(FlTest, BackupOfABackupFile) {
     write_file("OLD.bak", "one\r\n");
     ASSERT_EQ(ck::fl_open("OLD.bak"), 1);
-    EXPECT_STREQ(bakname, "OLD.bak.bak");
+    EXPECT_STREQ(fl_names().bakname, "OLD.bak.bak");
     unsigned char* p = nullptr;
     ASSERT_EQ(ck::fl_line(1, &p), 1);
     p[0] = 'O';
@@ -516,7 +514,7 @@ TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
     write_file("M.tmp", "someone's notes");
     write_file("M.tmp1", "more notes");
     ASSERT_EQ(ck::fl_open("M.TXT"), 1);
-    EXPECT_STREQ(tmpname, "M.tmp2");
+    EXPECT_STREQ(fl_names().tmpname, "M.tmp2");
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("M.tmp"), "someone's notes");
@@ -525,7 +523,7 @@ TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
 
     // Checking the ".tmp" file itself.
     ASSERT_EQ(ck::fl_open("M.tmp"), 1);
-    EXPECT_STRNE(tmpname, "M.tmp");
+    EXPECT_STRNE(fl_names().tmpname, "M.tmp");
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("M.tmp"), "someone's notes");
@@ -539,7 +537,7 @@ TEST_F(FlTest, CorrectedFileKeepsThePermissions) {
         ::chmod("S.TXT", mode);
         ASSERT_EQ(ck::fl_open("S.TXT"), 1);
         struct stat st;
-        ASSERT_EQ(::stat(tmpname, &st), 0);
+        ASSERT_EQ(::stat(fl_names().tmpname, &st), 0);
         EXPECT_EQ(st.st_mode & 07777, mode);
         ck::fl_write();
         ASSERT_EQ(ck::fl_close(), 1);
@@ -755,8 +753,9 @@ TEST_F(FlTest, ALinkStaysAndItsTargetIsWritten) {
     ::chmod("real/T.DOC", 0640);
     std::filesystem::create_symlink("real/T.DOC", "L.TXT");
     ASSERT_EQ(ck::fl_open("L.TXT"), 1);
-    EXPECT_STREQ(sourcename, "L.TXT");
-    EXPECT_EQ(std::string(tmpname), std::filesystem::canonical("real").string() + "/T.tmp");
+    EXPECT_STREQ(fl_names().sourcename, "L.TXT");
+    EXPECT_EQ(std::string(fl_names().tmpname),
+              std::filesystem::canonical("real").string() + "/T.tmp");
     unsigned char* p = nullptr;
     ASSERT_EQ(ck::fl_line(1, &p), 1);
     p[0] = 'n';
@@ -805,7 +804,7 @@ TEST_F(FlTest, APlantedLinkUnderTheTemporaryNameIsNeverFollowed) {
     write_file("victim", "precious");
     std::filesystem::create_symlink("victim", "P.tmp");
     ASSERT_EQ(ck::fl_open("P.TXT"), 1);
-    EXPECT_STREQ(tmpname, "P.tmp1");
+    EXPECT_STREQ(fl_names().tmpname, "P.tmp1");
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("victim"), "precious");
@@ -891,7 +890,7 @@ TEST_F(FlTest, ChangedLinesKeepWhatWasNotChanged) {
         ASSERT_EQ(ck::fl_open("C.TXT"), 1);
         unsigned char* p = nullptr;
         ASSERT_EQ(ck::fl_line(1, &p), 1);
-        std::strcpy(reinterpret_cast<char*>(p), W(c.line).c_str());
+        std::strcpy(Cp866View::chars_of(p), W(c.line).c_str());
         ck::fl_write();
         EXPECT_EQ(ck::fl_close(), 1);
         EXPECT_EQ(read_file("C.TXT"), iconv_conv(c.after, "UTF-8", c.enc) + tail);
@@ -902,7 +901,7 @@ TEST_F(FlTest, ChangedLinesKeepWhatWasNotChanged) {
 // still comes back as it was.
 TEST_F(FlTest, ForcedEncoding) {
     const std::string bytes = "ёлка «ель»\r\n";
-    fl_enc_forced = ENC_KOI8R;
+    fl_set_enc_forced(ENC_KOI8R);
     write_file("F.TXT", bytes);
     ASSERT_EQ(ck::fl_open("F.TXT"), 1);
     EXPECT_EQ(fl_encoding(), ENC_KOI8R);
@@ -911,7 +910,7 @@ TEST_F(FlTest, ForcedEncoding) {
     ck::fl_write();
     EXPECT_EQ(ck::fl_close(), 1);
     EXPECT_EQ(read_file("F.TXT"), bytes);
-    fl_enc_forced = ENC_NONE;
+    fl_set_enc_forced(ENC_NONE);
     ASSERT_EQ(ck::fl_open("F.TXT"), 1);
     EXPECT_EQ(fl_encoding(), ENC_UTF8);
 }
@@ -935,7 +934,7 @@ TEST_F(FlTest, FailedReadRightAfterOpeningKeepsTheFile) {
 std::vector<std::string> all_lines() {
     std::vector<std::string> lines;
     unsigned char* p = nullptr;
-    for (long no = 1; ck::fl_line(no, &p) == 1; ++no) lines.push_back(reinterpret_cast<char*>(p));
+    for (long no = 1; ck::fl_line(no, &p) == 1; ++no) lines.push_back(Cp866View::chars_of(p));
     return lines;
 }
 
@@ -961,8 +960,7 @@ TEST_F(FlTest, ReadingOnlyGivesTheLinesOfACheck) {
         mixed_lines.push_back("line " + std::to_string(k));
     }
     mixed += "дуб\n" + iconv_conv("Ёлка у дороги", "UTF-8", "CP1251") + "\nель\n";
-    const EncKind mixed_enc =
-        enc_detect(reinterpret_cast<const unsigned char*>(mixed.data()), mixed.size());
+    const EncKind mixed_enc = enc_detect(Cp866View::bytes_of(mixed.data()), mixed.size());
     ASSERT_NE(mixed_enc, ENC_UTF8);
     write_file("mixed.ref", mixed);
     ASSERT_EQ(ck::fl_open("mixed.ref"), 1);

@@ -106,11 +106,11 @@ TEST_F(ScTest, CursorLinesAreTheWindowsSlots) {
     sc_geterr_init();
     ASSERT_EQ(sc_geterr(), 1);
     EXPECT_EQ(S.nl_err, 1);
-    EXPECT_EQ(S.l1, BUF[buf_no(1)]);
-    EXPECT_EQ(S.l2, BUF[buf_no(2)]);
+    EXPECT_EQ(S.l1, fl_window().BUF[buf_no(1)]);
+    EXPECT_EQ(S.l2, fl_window().BUF[buf_no(2)]);
     ASSERT_EQ(sc_geterr(), 1);
     EXPECT_EQ(S.nl_err, 2);
-    EXPECT_EQ(S.l1, BUF[buf_no(2)]);
+    EXPECT_EQ(S.l1, fl_window().BUF[buf_no(2)]);
     EXPECT_EQ(S.l2, S.emptyline.data());  // the last line has no next one
     EXPECT_EQ(S.emptyline[0], 0);
     EXPECT_EQ(sc_geterr(), 0);
@@ -467,7 +467,7 @@ TEST_F(ScCheckTest, MarkSaysWhatItDid) {
     EXPECT_NE(low_mem_row(14).find("Перед словом поставлен знак *"), std::string::npos)
         << low_mem_row(14);
     EXPECT_EQ(sch_pos0inq(), 5);
-    EXPECT_EQ(WasModifyed, 1);
+    EXPECT_EQ(fl_f_wasmodifyed(), 1);
 }
 
 TEST_F(ScCheckTest, LongRunOfLettersIsMarkedWhole) {

@@ -14,7 +14,7 @@
 #include "dict/sch_data.h"
 #include "dict/sch_w_internal.h"
 #include "scan/sch_s.h"
-#include "scan/sch_s_internal.h"
+#include "scan/sch_s_pers_internal.h"
 #include "test_util.h"
 
 namespace sver {
@@ -26,7 +26,7 @@ using test::U;
 using test::W;
 
 std::string S(const unsigned char* p) {
-    return reinterpret_cast<const char*>(p);
+    return Cp866View::chars_of(p);
 }
 
 // The words of the table, sentinels left out.
@@ -64,12 +64,11 @@ std::string lines(const std::vector<std::string>& v, const char* end = "\r\n") {
 
 class PersonTest : public ::testing::Test {
   protected:
-    void SetUp() override { sch_pdic_fixed = dir_.file("no-such-dir/pers.dic"); }
+    void SetUp() override { sch_s_pers_seen().sch_pdic_fixed = dir_.file("no-such-dir/pers.dic"); }
     void TearDown() override {
         misc_set_budget(MISC_HEAP_BUDGET);
         misc_fail_alloc_after(0);
-        sch_s_release();
-        sch_pdic_fixed.clear();
+        sch_s_pers_reset();
     }
     // Writes "pers.dic" with these bytes and loads it as start-up does.
     int load(const std::string& bytes) {
@@ -128,7 +127,7 @@ TEST_F(PersonTest, FallsBackToTheFixedPlace) {
     EXPECT_EQ(PERSON_IN(dir_.file("missing.dic").c_str(), pptr.data(), prsadd.data()), -1);
     testing::internal::GetCapturedStderr();
     test::write_file(dir_.file("fixed.dic"), W("дом\r\n"));
-    sch_pdic_fixed = dir_.file("fixed.dic");
+    sch_s_pers_seen().sch_pdic_fixed = dir_.file("fixed.dic");
     Nprs = PERSON_IN(dir_.file("missing.dic").c_str(), pptr.data(), prsadd.data());
     EXPECT_EQ(words(), Ws({"дом"}));
 }
@@ -175,7 +174,7 @@ TEST_F(PersonTest, AWordWithoutRoomEndsTheLoadInPart) {
     EXPECT_EQ(Nprs, 2 * 199 + 2);
     for (int i = 1; i < Nprs - 1; ++i) {
         // Every text lies wholly in one block: its bytes are its own.
-        EXPECT_EQ(std::char_traits<char>::length(reinterpret_cast<const char*>(pptr[i])), 4u);
+        EXPECT_EQ(Cp866View(pptr[i]).size(), 4u);
     }
     EXPECT_EQ(save("pers.dic"), 0);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), file);
@@ -193,21 +192,21 @@ TEST_F(PersonTest, NoRoomAtOnceGivesZero) {
 
 TEST_F(PersonTest, PoolBlocksAndTexts) {
     ASSERT_EQ(sch_walloc_init(SCH_S_RESERVE), 1);
-    unsigned char* first = wabp;
+    unsigned char* first = sch_s_pers_seen().wabp;
     const unsigned char* p = nullptr;
     std::string t997(997, '\xA0'), t998(998, '\xA0');
     EXPECT_EQ(sch_walloc(U(t998), &p), -1);
     EXPECT_EQ(sch_walloc(U(t997), &p), 1);  // 998 bytes of the first block
     EXPECT_EQ(p, first);
     EXPECT_EQ(sch_walloc(U(std::string("\xA1")), &p), 1);  // 998 + 2 is not below 1000
-    EXPECT_NE(wabp, first);
-    EXPECT_EQ(p, wabp);
+    EXPECT_NE(sch_s_pers_seen().wabp, first);
+    EXPECT_EQ(p, sch_s_pers_seen().wabp);
     EXPECT_EQ(S(p), "\xA1");
     // A block that would break the reserve is refused; the current one stays.
-    unsigned char* cur = wabp;
+    unsigned char* cur = sch_s_pers_seen().wabp;
     misc_set_budget(MISC_HEAP_BUDGET - misc_coreleft() + SCH_S_RESERVE + 999);
     EXPECT_EQ(sch_walloc(U(t997), &p), 0);
-    EXPECT_EQ(wabp, cur);
+    EXPECT_EQ(sch_s_pers_seen().wabp, cur);
     EXPECT_EQ(sch_walloc(U(std::string("\xA2")), &p), 1);  // still fits the current block
 }
 
@@ -244,7 +243,7 @@ TEST_F(PersonTest, FindSetsMiddleForEveryTable) {
             }
             int r = PERSON_FIND(U(q));
             ASSERT_EQ(r, has ? 1 : 0) << "table of " << n;
-            ASSERT_EQ(middle, has ? below + 1 : below) << "table of " << n;
+            ASSERT_EQ(sch_s_pers_seen().middle, has ? below + 1 : below) << "table of " << n;
         }
     }
 }
@@ -325,7 +324,7 @@ TEST_F(PersonTest, SaveWritesTheFileFormat) {
     EXPECT_EQ(save(""), 0);  // no name yet
     EXPECT_FALSE(std::filesystem::exists(dir_.file(".new")));
     EXPECT_EQ(save("pers.dic"), 1);
-    EXPECT_STREQ(new_person_name, "pers.dic");
+    EXPECT_STREQ(sch_s_pers_seen().new_person_name, "pers.dic");
     std::string want = W("дом\r\nкот\r\nновое\r\n");
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), want);
     ADD_SCH('a', U(W("ящик")));
@@ -368,7 +367,7 @@ TEST_F(PersonTest, AFailedSaveLeavesTheOldFile) {
     // A name that does not fit is not cut to another name.
     std::string longname(SCH_S_NAME_SIZE, 'x');
     EXPECT_EQ(save(longname.c_str()), 0);
-    EXPECT_STREQ(new_person_name, "pers.dic");
+    EXPECT_STREQ(sch_s_pers_seen().new_person_name, "pers.dic");
     EXPECT_EQ(save("pers.dic"), 1);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
 }
@@ -394,7 +393,7 @@ TEST_F(PersonTest, APlantedLinkUnderTheNewNameIsNeverFollowed) {
 // then be saved over it) and is never written.
 TEST_F(PersonTest, AFileThatCannotBeReadIsNeverPassedOverNorWritten) {
     test::write_file(dir_.file("fixed.dic"), W("чужое\r\n"));
-    sch_pdic_fixed = dir_.file("fixed.dic");
+    sch_s_pers_seen().sch_pdic_fixed = dir_.file("fixed.dic");
     ::alarm(30);
     for (test::Damage d : test::ALL_DAMAGE) {
         if (d == test::Damage::missing || d == test::Damage::empty ||
@@ -545,7 +544,7 @@ TEST_F(PersonInitTest, TheDictionaryIsFoundAndLoaded) {
     EXPECT_EQ(init(), 4);
     sch_w_release();
     test::write_file(dir_.file("fixed.dic"), W("неподвижно\r\n"));
-    sch_pdic_fixed = dir_.file("fixed.dic");
+    sch_s_pers_seen().sch_pdic_fixed = dir_.file("fixed.dic");
     EXPECT_EQ(init(), 4);
     sch_w_release();
 
@@ -581,7 +580,7 @@ TEST_F(PersonInitTest, WordSchConsultsThePersonalDictionaryFirst) {
     std::string l1 = W("Своё дом кто─"), l2 = W("то");
     unsigned char err_no[2];
     SCH_POS0(0);
-    EXPECT_EQ(LINE_SCH(U(l1), reinterpret_cast<unsigned char*>(l2.data()), err_no), 0);
+    EXPECT_EQ(LINE_SCH(U(l1), Cp866View::bytes_of(l2.data()), err_no), 0);
     EXPECT_EQ(sch_pos0inq(), 2);
 }
 

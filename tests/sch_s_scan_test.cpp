@@ -44,7 +44,7 @@ class LineSchTest : public ::testing::Test {
         b.push_back(0);
         int r = LINE_SCH(U(l1), b.data(), err_no);
         return {r, r ? err_no[0] : -1, r ? err_no[1] : -1, sch_pos0inq(),
-                reinterpret_cast<const char*>(b.data())};
+                Cp866View::chars_of(b.data())};
     }
 
     TempDir dir_;
@@ -98,9 +98,9 @@ TEST_F(LineSchTest, OneLine) {
 TEST_F(LineSchTest, FoldedWordInTheBuffers) {
     Scan s = scan("дом ЁЛКИ─Палки", "");
     EXPECT_EQ(s.r, 1);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sch_s_sword())), W("ЁЛКИ─Палки"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sch_s_word())), W("елки-палки"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sch_s_word1())), W("елки"));
+    EXPECT_EQ(Cp866View(sch_s_sword()).str(), W("ЁЛКИ─Палки"));
+    EXPECT_EQ(Cp866View(sch_s_word()).str(), W("елки-палки"));
+    EXPECT_EQ(Cp866View(sch_s_word1()).str(), W("елки"));
     EXPECT_EQ(s.e0, 4);
     EXPECT_EQ(s.e1, 7);
 }
@@ -151,8 +151,8 @@ TEST_F(LineSchTest, HyphenPutBackAtTheBreak) {
     Scan s = scan("слово кто-", "то");
     EXPECT_EQ(s.r, 0);
     EXPECT_EQ(s.cont, 2);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sch_s_word())), W("ктото"));
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(sch_s_word1())), W("кто-то"));
+    EXPECT_EQ(Cp866View(sch_s_word()).str(), W("ктото"));
+    EXPECT_EQ(Cp866View(sch_s_word1()).str(), W("кто-то"));
     s = scan("слово мо-", "рок");
     EXPECT_EQ(s.r, 1);
     EXPECT_EQ(s.e0, 6);
@@ -169,8 +169,8 @@ TEST_F(LineSchTest, LongWordsAreHeldCutAndNeverRecognised) {
     EXPECT_EQ(s.e0, 0);
     EXPECT_EQ(s.e1, 249);
     EXPECT_EQ(s.cont, 250);
-    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(sch_s_sword())), 259u);
-    EXPECT_EQ(std::strlen(reinterpret_cast<const char*>(sch_s_word())), 259u);
+    EXPECT_EQ(Cp866View(sch_s_sword()).size(), 259u);
+    EXPECT_EQ(Cp866View(sch_s_word()).size(), 259u);
 
     // One-letter parts over both lines: each is recognised wherever it lies.
     std::string p1, p2;
@@ -214,9 +214,9 @@ TEST_F(LineSchTest, PositionInTheLine) {
 TEST_F(LineSchTest, PositionSetAndRead) {
     SCH_POS0(17);
     EXPECT_EQ(sch_pos0inq(), 17);
-    EXPECT_EQ(CONTn, 17);
+    EXPECT_EQ(sch_pos0inq(), 17);
     SCH_POS0(0);
-    EXPECT_EQ(CONTn, 0);
+    EXPECT_EQ(sch_pos0inq(), 0);
 }
 
 TEST(LineSchDeathTest, NegativePositionIsFatal) {

@@ -1,7 +1,7 @@
 // Encodings of text files: detection, the conversions of the four encodings
 // to and from CP866, and the per-line round trip. The tables of CP1251 and
 // KOI8-R give the code point of each byte above 7Fh; everything else is
-// derived from them and from the CP866 table of ui/cp866.h.
+// derived from them and from the CP866 table of base/cp866.h.
 #include "textfile/enc.h"
 
 #include <array>
@@ -197,9 +197,13 @@ void enc_utf8_byte(EncScan& s, unsigned char b) {
     }
 }
 
-// The scratch table of the longest common subsequence of two middles:
-// lcs[i][j] is its length for the first middle from i and the second from j.
-unsigned char enc_lcs[ENC_LINE_MAX + 1][ENC_LINE_MAX + 1];
+// The module's one piece of state: the scratch table of the longest common
+// subsequence of two middles, lcs[i][j] its length for the first middle
+// from i and the second from j. Nothing lasts in it between calls.
+struct EncState {
+    unsigned char lcs[ENC_LINE_MAX + 1][ENC_LINE_MAX + 1];
+};
+EncState E;
 
 }  // namespace
 
@@ -270,7 +274,7 @@ EncKind enc_detect(const unsigned char* b, std::size_t n) {
 }
 
 std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n) {
-    return e == ENC_UTF8 && n >= 3 && std::memcmp(b, ENC_BOM, 3) == 0 ? 3 : 0;
+    return e == ENC_UTF8 ? cp866_utf8_bom_len(b, n) : 0;
 }
 
 std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
@@ -283,7 +287,7 @@ std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, un
         }
     }
     if (e == ENC_UTF8) {
-        std::string_view v(reinterpret_cast<const char*>(s), n < ENC_CHAR_MAX ? n : ENC_CHAR_MAX);
+        std::string_view v(Cp866View::chars_of(s), n < ENC_CHAR_MAX ? n : ENC_CHAR_MAX);
         std::size_t i = 0;
         const char32_t u = cp866_utf8_next(v, i);
         const int k = u == CP866_BAD_UTF8 ? -1 : cp866_from_unicode(u);
@@ -300,7 +304,7 @@ std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out) {
         out[0] = c;
         return 1;
     }
-    if (e == ENC_UTF8) return cp866_put_utf8(CP866_UNICODE[c], reinterpret_cast<char*>(out));
+    if (e == ENC_UTF8) return cp866_put_utf8(CP866_UNICODE[c], Cp866View::chars_of(out));
     const unsigned char b = enc_tables().from866[enc_single(e)][c - 0x80];
     out[0] = b ? b : '?';
     return 1;
@@ -357,23 +361,23 @@ std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t ra
         for (std::size_t i = a + 1; i-- > 0;)
             for (std::size_t j = b + 1; j-- > 0;) {
                 if (i == a || j == b)
-                    enc_lcs[i][j] = 0;
+                    E.lcs[i][j] = 0;
                 else if (A[i] == B[j])
-                    enc_lcs[i][j] = static_cast<unsigned char>(enc_lcs[i + 1][j + 1] + 1);
+                    E.lcs[i][j] = static_cast<unsigned char>(E.lcs[i + 1][j + 1] + 1);
                 else
-                    enc_lcs[i][j] = enc_lcs[i + 1][j] > enc_lcs[i][j + 1] ? enc_lcs[i + 1][j]
-                                                                          : enc_lcs[i][j + 1];
+                    E.lcs[i][j] =
+                        E.lcs[i + 1][j] > E.lcs[i][j + 1] ? E.lcs[i + 1][j] : E.lcs[i][j + 1];
             }
     }
     for (std::size_t i = 0, j = 0; j < b;) {
-        if (placeholders && i < a && A[i] == B[j] && enc_lcs[i][j] == enc_lcs[i + 1][j + 1] + 1) {
+        if (placeholders && i < a && A[i] == B[j] && E.lcs[i][j] == E.lcs[i + 1][j + 1] + 1) {
             // A character both middles keep: its original bytes.
             const std::size_t from = at[p + i], len = at[p + i + 1] - from;
             std::memcpy(out + k, raw + from, len);
             k += len;
             ++i;
             ++j;
-        } else if (placeholders && i < a && enc_lcs[i + 1][j] >= enc_lcs[i][j + 1]) {
+        } else if (placeholders && i < a && E.lcs[i + 1][j] >= E.lcs[i][j + 1]) {
             ++i;
         } else {
             k += enc_encode(e, B[j], out + k);

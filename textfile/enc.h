@@ -22,8 +22,6 @@ inline constexpr unsigned char ENC_PLACEHOLDER = 0xFE;
 inline constexpr std::size_t ENC_CHAR_MAX = 4;
 // Longest line, in CP866 characters, that the line helpers take.
 inline constexpr std::size_t ENC_LINE_MAX = 255;
-// The UTF-8 byte order mark.
-inline constexpr unsigned char ENC_BOM[3] = {0xEF, 0xBB, 0xBF};
 
 // "CP866", "UTF-8", "CP1251", "KOI8-R"; "" for ENC_NONE.
 const char* enc_name(EncKind e);
@@ -80,7 +78,8 @@ void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n);
 EncKind enc_scan_result(const EncScan& s);
 // The encoding of the n bytes at b, by the rule above.
 EncKind enc_detect(const unsigned char* b, std::size_t n);
-// 3 when the text is UTF-8 and begins with the byte order mark, else 0.
+// 3 when the text is UTF-8 and begins with the byte order mark, else 0
+// (cp866_utf8_bom_len).
 std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n);
 
 // Characters.

@@ -2,7 +2,8 @@
 //
 // Owns: the file under check (`fin`), the temporary file (`fout`), their
 // names, the ring BUF with its positions, and one input and one output
-// buffer of fixed size, so memory is the same whatever the file's size.
+// buffer of fixed size, so memory is the same whatever the file's size (but
+// for a pipe read for listing, held whole); all of it in one object, F.
 // Never writes to the file under check: it is read once, front to back,
 // and is only ever replaced as a whole, by a rename.
 //
@@ -61,21 +62,6 @@
 
 namespace sver {
 
-char sourcename[FL_NAME_SIZE];
-char bakname[FL_NAME_SIZE];
-char tmpname[FL_NAME_SIZE];
-char fl_target[FL_NAME_SIZE];
-
-unsigned char BUF[FL_SLOTS][FL_SLOT_SIZE];
-int rpos = 0;
-int spos = 0;
-long nomin = 1;
-long nomax = 0;
-
-int WasModifyed = 0;
-int is_written = 0;
-EncKind fl_enc_forced = ENC_NONE;
-
 namespace {
 
 // Longest ending added to a base name or a whole name (".bak.bak", ".tmp99").
@@ -112,60 +98,74 @@ constexpr auto FL_WRITE_ERROR = cp866("ошибка записи на диск")
 constexpr auto FL_NO_TMP = cp866("Не могу создать временный файл рядом с проверяемым (");
 constexpr auto FL_NO_TMP_END = cp866(")");
 
-int fin = -1;
-int fout = -1;
-std::size_t fl_base = 0;          // length of the base name in fl_target
-char fl_stagename[FL_NAME_SIZE];  // second name of the old file while it is replaced
+// The test seam's kinds of operation.
+constexpr std::size_t FL_FAULT_KINDS = static_cast<std::size_t>(FlFault::kinds);
+static_assert(FL_FAULT_KINDS == 8);
 
-unsigned char fl_inbuf[FL_IO_SIZE];
-std::size_t fl_in_pos = 0;
-std::size_t fl_in_len = 0;
-bool fl_in_end = false;  // no more input: the end of the file, or a failed read
-bool fl_in_failed = false;
-int fl_in_errno = 0;  // why the last opening or reading failed
-
-bool fl_reading = false;            // opened for reading only: nothing written, nothing shown
-bool fl_fin_own = true;             // fin is ours to close (not a descriptor the caller gave)
-bool fl_from_mem = false;           // the input is fl_mem, not fin
-std::vector<unsigned char> fl_mem;  // the whole content of a pipe read for listing
-std::size_t fl_mem_pos = 0;
-
-unsigned char fl_outbuf[FL_IO_SIZE];
-std::size_t fl_out_len = 0;
-int fl_out_errno = 0;  // the first failure of the temporary file
-
-bool fl_warned = false;  // the long-line warning has been shown for this file
-
-// The encoding of the file, and each held line as the file has it: its
-// bytes and its line end. buf_read_line leaves a line's in fl_rd_*, and
-// buf_store moves them to the slot the line takes.
+// Each held line as the file has it: its bytes and its line end.
 enum FlEnd : unsigned char { FL_END_NONE, FL_END_LF, FL_END_CRLF };
 constexpr std::size_t FL_RAW_SIZE = FL_LINE_MAX * ENC_CHAR_MAX;
 static_assert(FL_SLOT_SIZE - 1 <= static_cast<int>(ENC_LINE_MAX));
-EncKind fl_enc = ENC_CP866;
-unsigned char fl_raw[FL_SLOTS][FL_RAW_SIZE];
-std::size_t fl_raw_len[FL_SLOTS];
-FlEnd fl_end[FL_SLOTS];
-unsigned char fl_rd_raw[FL_RAW_SIZE];
-std::size_t fl_rd_len = 0;
-FlEnd fl_rd_end = FL_END_NONE;
 
-// The test seam: for each kind of operation, how many calls (or bytes)
-// still succeed; -1 when it does not fail. Filled for every kind, so that a
-// kind added later starts as "does not fail" too.
-constexpr std::size_t FL_FAULT_KINDS = static_cast<std::size_t>(FlFault::kinds);
-static_assert(FL_FAULT_KINDS == 8);
-std::array<long, FL_FAULT_KINDS> fl_fault_after = [] {
-    std::array<long, FL_FAULT_KINDS> a{};
-    a.fill(-1);
-    return a;
-}();
+// All the module's state: the window and the names (fl_internal.h shows
+// them to the tests), the files, the buffers, and the test seam.
+struct FlState : FlWindow, FlNames {
+    // A line has been replaced during this check (fl_set_wasmodifyed).
+    int WasModifyed = 0;
+    // The encoding every file is read in; ENC_NONE: each file's own.
+    EncKind fl_enc_forced = ENC_NONE;
+
+    int fin = -1;
+    int fout = -1;
+    std::size_t fl_base = 0;          // length of the base name in fl_target
+    char fl_stagename[FL_NAME_SIZE];  // second name of the old file while it is replaced
+
+    unsigned char fl_inbuf[FL_IO_SIZE];
+    std::size_t fl_in_pos = 0;
+    std::size_t fl_in_len = 0;
+    bool fl_in_end = false;  // no more input: the end of the file, or a failed read
+    bool fl_in_failed = false;
+    int fl_in_errno = 0;  // why the last opening or reading failed
+
+    bool fl_reading = false;            // opened for reading only: nothing written, nothing shown
+    bool fl_fin_own = true;             // fin is ours to close (not a descriptor the caller gave)
+    bool fl_from_mem = false;           // the input is fl_mem, not fin
+    std::vector<unsigned char> fl_mem;  // the whole content of a pipe read for listing
+    std::size_t fl_mem_pos = 0;
+
+    unsigned char fl_outbuf[FL_IO_SIZE];
+    std::size_t fl_out_len = 0;
+    int fl_out_errno = 0;  // the first failure of the temporary file
+
+    bool fl_warned = false;  // the long-line warning has been shown for this file
+
+    // The encoding of the file, and each held line as the file has it.
+    // buf_read_line leaves a line's bytes and end in fl_rd_*, and buf_store
+    // moves them to the slot the line takes.
+    EncKind fl_enc = ENC_CP866;
+    unsigned char fl_raw[FL_SLOTS][FL_RAW_SIZE];
+    std::size_t fl_raw_len[FL_SLOTS];
+    FlEnd fl_end[FL_SLOTS];
+    unsigned char fl_rd_raw[FL_RAW_SIZE];
+    std::size_t fl_rd_len = 0;
+    FlEnd fl_rd_end = FL_END_NONE;
+
+    // The test seam: for each kind of operation, how many calls (or bytes)
+    // still succeed; -1 when it does not fail. Filled for every kind, so
+    // that a kind added later starts as "does not fail" too.
+    std::array<long, FL_FAULT_KINDS> fl_fault_after = [] {
+        std::array<long, FL_FAULT_KINDS> a{};
+        a.fill(-1);
+        return a;
+    }();
+};
+FlState F;
 
 // The system calls that can fail, behind the test seam.
 
 // Is this call of `op` one the seam makes fail?
 bool fl_faulty(FlFault op) {
-    long& after = fl_fault_after[static_cast<std::size_t>(op)];
+    long& after = F.fl_fault_after[static_cast<std::size_t>(op)];
     if (after < 0) return false;
     if (after > 0) {
         --after;
@@ -176,7 +176,7 @@ bool fl_faulty(FlFault op) {
 
 // How many of n bytes the seam lets `op` move; -1 when none.
 long fl_fault_bytes(FlFault op, std::size_t n) {
-    long after = fl_fault_after[static_cast<std::size_t>(op)];
+    long after = F.fl_fault_after[static_cast<std::size_t>(op)];
     if (after < 0) return static_cast<long>(n);
     if (after == 0) return -1;
     return after < static_cast<long>(n) ? after : static_cast<long>(n);
@@ -184,7 +184,7 @@ long fl_fault_bytes(FlFault op, std::size_t n) {
 
 // The seam counts the bytes that passed.
 void fl_fault_moved(FlFault op, ssize_t r) {
-    long& after = fl_fault_after[static_cast<std::size_t>(op)];
+    long& after = F.fl_fault_after[static_cast<std::size_t>(op)];
     if (after > 0 && r > 0) after -= r;
 }
 
@@ -255,33 +255,33 @@ int fl_sys_rename(const char* from, const char* to) {
 
 // Up to n bytes of input into b: from fin, or from fl_mem for a pipe.
 ssize_t fl_in_fill(unsigned char* b, std::size_t n) {
-    if (!fl_from_mem) return fl_sys_read(fin, b, n);
-    std::size_t k = fl_mem.size() - fl_mem_pos < n ? fl_mem.size() - fl_mem_pos : n;
-    if (k > 0) std::memcpy(b, fl_mem.data() + fl_mem_pos, k);
-    fl_mem_pos += k;
+    if (!F.fl_from_mem) return fl_sys_read(F.fin, b, n);
+    std::size_t k = F.fl_mem.size() - F.fl_mem_pos < n ? F.fl_mem.size() - F.fl_mem_pos : n;
+    if (k > 0) std::memcpy(b, F.fl_mem.data() + F.fl_mem_pos, k);
+    F.fl_mem_pos += k;
     return static_cast<ssize_t>(k);
 }
 
 // The bytes of the file from the read position that fl_inbuf holds: at
 // least ENC_CHAR_MAX (one whole character) unless the file ends sooner.
 std::size_t fl_in_ahead() {
-    if (fl_in_len - fl_in_pos >= ENC_CHAR_MAX || fl_in_end) return fl_in_len - fl_in_pos;
-    std::memmove(fl_inbuf, fl_inbuf + fl_in_pos, fl_in_len - fl_in_pos);
-    fl_in_len -= fl_in_pos;
-    fl_in_pos = 0;
-    while (fl_in_len < ENC_CHAR_MAX && !fl_in_end) {
-        ssize_t r = fl_in_fill(fl_inbuf + fl_in_len, FL_IO_SIZE - fl_in_len);
+    if (F.fl_in_len - F.fl_in_pos >= ENC_CHAR_MAX || F.fl_in_end) return F.fl_in_len - F.fl_in_pos;
+    std::memmove(F.fl_inbuf, F.fl_inbuf + F.fl_in_pos, F.fl_in_len - F.fl_in_pos);
+    F.fl_in_len -= F.fl_in_pos;
+    F.fl_in_pos = 0;
+    while (F.fl_in_len < ENC_CHAR_MAX && !F.fl_in_end) {
+        ssize_t r = fl_in_fill(F.fl_inbuf + F.fl_in_len, FL_IO_SIZE - F.fl_in_len);
         if (r > 0) {
-            fl_in_len += static_cast<std::size_t>(r);
+            F.fl_in_len += static_cast<std::size_t>(r);
         } else if (r == 0 || errno != EINTR) {
             if (r < 0) {
-                fl_in_failed = true;
-                fl_in_errno = errno;
+                F.fl_in_failed = true;
+                F.fl_in_errno = errno;
             }
-            fl_in_end = true;
+            F.fl_in_end = true;
         }
     }
-    return fl_in_len;
+    return F.fl_in_len;
 }
 
 // Output: the temporary file through fl_outbuf. After the first failure
@@ -289,25 +289,25 @@ std::size_t fl_in_ahead() {
 
 void fl_out_flush() {
     std::size_t done = 0;
-    while (fl_out_errno == 0 && done < fl_out_len) {
-        ssize_t r = fl_sys_write(fout, fl_outbuf + done, fl_out_len - done);
+    while (F.fl_out_errno == 0 && done < F.fl_out_len) {
+        ssize_t r = fl_sys_write(F.fout, F.fl_outbuf + done, F.fl_out_len - done);
         if (r > 0) {
             done += static_cast<std::size_t>(r);
         } else if (r < 0 && errno != EINTR) {
-            fl_out_errno = errno;
+            F.fl_out_errno = errno;
         } else if (r == 0) {
-            fl_out_errno = EIO;
+            F.fl_out_errno = EIO;
         }
     }
-    fl_out_len = 0;
+    F.fl_out_len = 0;
 }
 
 void fl_out_put(const unsigned char* s, std::size_t n) {
     while (n > 0) {
-        if (fl_out_len == FL_IO_SIZE) fl_out_flush();
-        std::size_t k = FL_IO_SIZE - fl_out_len < n ? FL_IO_SIZE - fl_out_len : n;
-        std::memcpy(fl_outbuf + fl_out_len, s, k);
-        fl_out_len += k;
+        if (F.fl_out_len == FL_IO_SIZE) fl_out_flush();
+        std::size_t k = FL_IO_SIZE - F.fl_out_len < n ? FL_IO_SIZE - F.fl_out_len : n;
+        std::memcpy(F.fl_outbuf + F.fl_out_len, s, k);
+        F.fl_out_len += k;
         s += k;
         n -= k;
     }
@@ -333,10 +333,10 @@ void fl_out_line_end(FlEnd end) {
 // detection fed by the opening pass over all of its bytes, and passes a
 // UTF-8 byte order mark straight to the temporary file.
 void fl_enc_open(const EncScan& scan) {
-    fl_enc = fl_enc_forced != ENC_NONE ? fl_enc_forced : enc_scan_result(scan);
-    const std::size_t bom = enc_bom_len(fl_enc, fl_inbuf + fl_in_pos, fl_in_ahead());
-    if (!fl_reading) fl_out_put(fl_inbuf + fl_in_pos, bom);
-    fl_in_pos += bom;
+    F.fl_enc = F.fl_enc_forced != ENC_NONE ? F.fl_enc_forced : enc_scan_result(scan);
+    const std::size_t bom = enc_bom_len(F.fl_enc, F.fl_inbuf + F.fl_in_pos, fl_in_ahead());
+    if (!F.fl_reading) fl_out_put(F.fl_inbuf + F.fl_in_pos, bom);
+    F.fl_in_pos += bom;
 }
 
 // Opening.
@@ -349,21 +349,21 @@ int fl_text_check(int fd, EncScan& scan, off_t start = 0) {
     int result = 1;
     enc_scan_start(scan);
     for (;;) {
-        ssize_t r = fl_sys_read(fd, fl_inbuf, FL_IO_SIZE);
+        ssize_t r = fl_sys_read(fd, F.fl_inbuf, FL_IO_SIZE);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
-            fl_in_errno = errno;
+            F.fl_in_errno = errno;
             return -1;
         }
         if (r == 0) break;
-        if (std::memchr(fl_inbuf, 0, static_cast<std::size_t>(r))) {
+        if (std::memchr(F.fl_inbuf, 0, static_cast<std::size_t>(r))) {
             result = 0;
             break;
         }
-        enc_scan_feed(scan, fl_inbuf, static_cast<std::size_t>(r));
+        enc_scan_feed(scan, F.fl_inbuf, static_cast<std::size_t>(r));
     }
     if (::lseek(fd, start, SEEK_SET) != start) {
-        fl_in_errno = errno;
+        F.fl_in_errno = errno;
         return -1;
     }
     return result;
@@ -374,23 +374,23 @@ int fl_text_check(int fd, EncScan& scan, off_t start = 0) {
 int fl_mem_slurp(int fd, EncScan& scan) {
     enc_scan_start(scan);
     for (;;) {
-        ssize_t r = fl_sys_read(fd, fl_inbuf, FL_IO_SIZE);
+        ssize_t r = fl_sys_read(fd, F.fl_inbuf, FL_IO_SIZE);
         if (r < 0 && errno == EINTR) continue;
         if (r < 0) {
-            fl_in_errno = errno;
+            F.fl_in_errno = errno;
             return -1;
         }
         if (r == 0) return 1;
         const std::size_t n = static_cast<std::size_t>(r);
-        if (std::memchr(fl_inbuf, 0, n)) return 0;
-        enc_scan_feed(scan, fl_inbuf, n);
-        fl_mem.insert(fl_mem.end(), fl_inbuf, fl_inbuf + n);
+        if (std::memchr(F.fl_inbuf, 0, n)) return 0;
+        enc_scan_feed(scan, F.fl_inbuf, n);
+        F.fl_mem.insert(F.fl_mem.end(), F.fl_inbuf, F.fl_inbuf + n);
     }
 }
 
 // out = the first base_len bytes of fl_target + ext, and k unless it is 0.
 void fl_name_with(char* out, std::size_t base_len, const char* ext, int k) {
-    std::memcpy(out, fl_target, base_len);
+    std::memcpy(out, F.fl_target, base_len);
     if (k == 0)
         std::snprintf(out + base_len, FL_NAME_SIZE - base_len, "%s", ext);
     else
@@ -403,67 +403,42 @@ bool fl_same_file(const char* name, const struct stat& st) {
     return ::stat(name, &other) == 0 && other.st_dev == st.st_dev && other.st_ino == st.st_ino;
 }
 
+// The seam's calls, for the replacement that base/fio carries out.
+constexpr FioOps FL_OPS = {fl_sys_create, fl_sys_link, fl_sys_rename};
+
+// The names beside the file: base + ".tmp", base + ".tmp1" ... ".tmp99".
+FioBeside fl_beside(std::size_t base_len) {
+    return {std::string(F.fl_target, base_len), ".tmp", FL_TMP_TRIES};
+}
+
 // Creates the temporary file beside the file, never over an existing name
-// (a link planted there included): base + ".tmp", else base + ".tmp1" ...
-// ".tmp99". The new file gets the file's permissions, group and, where the
-// system allows, owner. The descriptor, or -1.
+// (a link planted there included): the first free name of fl_beside. The
+// new file gets the file's permissions, group and, where the system allows,
+// owner. The descriptor, or -1.
 int fl_create_tmp(std::size_t base_len, const struct stat& st) {
-    for (int k = 0; k <= FL_TMP_TRIES; ++k) {
-        fl_name_with(tmpname, base_len, ".tmp", k);
-        int fd = fl_sys_create(tmpname, st.st_mode & 0700);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return -1;
-        fio_take_owner_mode(fd, st);
-        return fd;
-    }
-    return -1;
+    std::string name;
+    int fd = fio_create_beside(fl_beside(base_len), st.st_mode & 0700, &st, name, FL_OPS);
+    std::snprintf(F.tmpname, FL_NAME_SIZE, "%s", name.c_str());
+    return fd;
 }
 
-// Putting the corrected file in place.
-
-// Gives the old file a second name beside it, base + ".tmpN", the first
-// one free. False when the file system has no links (or none can be made).
-bool fl_stage_old() {
-    for (int k = 1; k <= FL_TMP_TRIES; ++k) {
-        fl_name_with(fl_stagename, fl_base, ".tmp", k);
-        if (fl_sys_link(fl_target, fl_stagename) == 0) return true;
-        if (errno != EEXIST) return false;
-    }
-    return false;
-}
-
-// The new file takes the file's name, the old one is kept as bakname;
-// an older bakname is replaced only when both have succeeded. FL_WHY_NONE
-// when done, else why not, with the system's reason in err.
+// Putting the corrected file in place: the new file takes the file's name,
+// the old one is kept as bakname (for a while under a second name beside
+// it, from fl_beside, kept in fl_stagename). FL_WHY_NONE when done, else
+// why not, with the system's reason in err.
 FlWhy fl_replace(int& err) {
-    struct stat bst;
-    if (::lstat(bakname, &bst) == 0 && S_ISDIR(bst.st_mode)) {
-        err = EISDIR;
-        return FL_WHY_IO;
+    std::string stage;
+    FioReplaceWhy r =
+        fio_replace(F.tmpname, F.fl_target, F.bakname, fl_beside(F.fl_base), stage, err, FL_OPS);
+    std::snprintf(F.fl_stagename, FL_NAME_SIZE, "%s", stage.c_str());
+    switch (r) {
+        case FIO_REPLACED: return FL_WHY_NONE;
+        case FIO_REPLACE_STAGED: return FL_WHY_STAGED;
+        case FIO_REPLACE_LOST_NAME: return FL_WHY_LOST_NAME;
+        case FIO_REPLACE_LINKS: return FL_WHY_LINKS;
+        case FIO_REPLACE_FAILED: break;
     }
-    // Looked at now, not at fl_open: a name may have been added meanwhile.
-    if (::lstat(fl_target, &bst) == 0 && bst.st_nlink > 1) return FL_WHY_LINKS;
-    if (fl_stage_old()) {
-        if (fl_sys_rename(tmpname, fl_target) != 0) {
-            err = errno;
-            ::unlink(fl_stagename);
-            return FL_WHY_IO;
-        }
-        if (fl_sys_rename(fl_stagename, bakname) != 0) {
-            err = errno;
-            return FL_WHY_STAGED;
-        }
-        return FL_WHY_NONE;
-    }
-    // No links here: the old file moves to bakname, and back when the new
-    // one cannot follow it (the older backup is then lost).
-    if (fl_sys_rename(fl_target, bakname) != 0) {
-        err = errno;
-        return FL_WHY_IO;
-    }
-    if (fl_sys_rename(tmpname, fl_target) == 0) return FL_WHY_NONE;
-    err = errno;
-    return std::rename(bakname, fl_target) == 0 ? FL_WHY_IO : FL_WHY_LOST_NAME;
+    return FL_WHY_IO;
 }
 
 // Tells the user what became of the writing back, when it did not go as asked.
@@ -477,32 +452,32 @@ const char* fl_reason(int err) {
 // Closes the files of a check that is given up: the file under check is
 // left as it is and the temporary file removed.
 void fl_abandon() {
-    if (fin >= 0 && fl_fin_own) ::close(fin);
-    if (fout >= 0) {
-        ::close(fout);
-        ::unlink(tmpname);
+    if (F.fin >= 0 && F.fl_fin_own) ::close(F.fin);
+    if (F.fout >= 0) {
+        ::close(F.fout);
+        ::unlink(F.tmpname);
     }
-    fin = fout = -1;
-    fl_out_len = 0;
-    is_written = 0;
-    fl_reading = fl_from_mem = false;
-    fl_fin_own = true;
-    std::vector<unsigned char>().swap(fl_mem);
-    fl_mem_pos = 0;
+    F.fin = F.fout = -1;
+    F.fl_out_len = 0;
+    F.is_written = 0;
+    F.fl_reading = F.fl_from_mem = false;
+    F.fl_fin_own = true;
+    std::vector<unsigned char>().swap(F.fl_mem);
+    F.fl_mem_pos = 0;
 }
 
 // Starts reading the file just checked (fd, or fl_mem when fd is -1) for
 // listing: the window empty, the encoding taken.
 FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
-    fin = fd;
-    fl_fin_own = own;
-    fl_from_mem = fd < 0;
-    fl_reading = true;
-    fl_in_pos = fl_in_len = 0;
-    fl_in_end = fl_in_failed = false;
-    fl_out_len = 0;
-    fl_out_errno = 0;
-    fl_warned = false;
+    F.fin = fd;
+    F.fl_fin_own = own;
+    F.fl_from_mem = fd < 0;
+    F.fl_reading = true;
+    F.fl_in_pos = F.fl_in_len = 0;
+    F.fl_in_end = F.fl_in_failed = false;
+    F.fl_out_len = 0;
+    F.fl_out_errno = 0;
+    F.fl_warned = false;
     buf_open();
     fl_enc_open(scan);
     return FL_READ_OK;
@@ -511,7 +486,7 @@ FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
 void fl_tell_failure(FlWhy why, int err) {
     char text[FL_NAME_SIZE + 256];
     if (why == FL_WHY_STAGED || why == FL_WHY_LINKS) {
-        std::string where = cp866_from_utf8(why == FL_WHY_STAGED ? fl_stagename : tmpname);
+        std::string where = cp866_from_utf8(why == FL_WHY_STAGED ? F.fl_stagename : F.tmpname);
         std::snprintf(text, sizeof text, "%s%s",
                       why == FL_WHY_STAGED ? FL_OLD_ELSEWHERE.c_str() : FL_HARD_LINKS.c_str(),
                       where.c_str());
@@ -564,15 +539,15 @@ int fl_open(const char* name) {
         return 0;
     }
 
-    std::memcpy(sourcename, name, len + 1);
-    std::memcpy(fl_target, target.c_str(), target.size() + 1);
-    fl_base = fl_base_len(fl_target);
-    fl_name_with(bakname, fl_base, ".bak", 0);
+    std::memcpy(F.sourcename, name, len + 1);
+    std::memcpy(F.fl_target, target.c_str(), target.size() + 1);
+    F.fl_base = fl_base_len(F.fl_target);
+    fl_name_with(F.bakname, F.fl_base, ".bak", 0);
     // "X.bak" itself (or another name of it): its backup must not be itself.
-    if (std::strcmp(bakname, fl_target) == 0 || fl_same_file(bakname, st))
-        fl_name_with(bakname, target.size(), ".bak", 0);
-    fout = fl_create_tmp(fl_base, st);
-    if (fout < 0) {
+    if (std::strcmp(F.bakname, F.fl_target) == 0 || fl_same_file(F.bakname, st))
+        fl_name_with(F.bakname, target.size(), ".bak", 0);
+    F.fout = fl_create_tmp(F.fl_base, st);
+    if (F.fout < 0) {
         // Without a temporary file no correction could be kept: the file is
         // not checked, and nothing has been created.
         const std::string why =
@@ -582,161 +557,161 @@ int fl_open(const char* name) {
         return 0;
     }
 
-    fin = fd;
-    fl_in_pos = fl_in_len = 0;
-    fl_in_end = fl_in_failed = false;
-    fl_out_len = 0;
-    fl_out_errno = 0;
-    fl_warned = false;
+    F.fin = fd;
+    F.fl_in_pos = F.fl_in_len = 0;
+    F.fl_in_end = F.fl_in_failed = false;
+    F.fl_out_len = 0;
+    F.fl_out_errno = 0;
+    F.fl_warned = false;
     buf_open();
     fl_enc_open(scan);
     return 1;
 }
 
 void buf_open() {
-    rpos = spos = 0;
-    nomax = 0;
-    nomin = 1;
-    is_written = 0;
+    F.rpos = F.spos = 0;
+    F.nomax = 0;
+    F.nomin = 1;
+    F.is_written = 0;
 }
 
-int buf_read_line(unsigned char* p) {
-    fl_rd_len = 0;
-    fl_rd_end = FL_END_NONE;
+FlRead buf_read_line(unsigned char* p) {
+    F.fl_rd_len = 0;
+    F.fl_rd_end = FL_END_NONE;
     std::size_t have = fl_in_ahead();
-    if (have == 0) return -1;
+    if (have == 0) return FL_RD_END;
     int n = 0;
     for (;;) {
-        const unsigned char* s = fl_inbuf + fl_in_pos;
+        const unsigned char* s = F.fl_inbuf + F.fl_in_pos;
         std::size_t k = 0;
-        fl_rd_end = fl_in_line_end(s, have, &k);
-        if (fl_rd_end != FL_END_NONE) {
-            fl_in_pos += k;
+        F.fl_rd_end = fl_in_line_end(s, have, &k);
+        if (F.fl_rd_end != FL_END_NONE) {
+            F.fl_in_pos += k;
             p[n] = 0;
-            return 1;
+            return FL_RD_WHOLE;
         }
-        k = enc_decode(fl_enc, s, have, &p[n++]);
-        for (std::size_t i = 0; i < k; ++i) fl_rd_raw[fl_rd_len++] = s[i];
-        fl_in_pos += k;
+        k = enc_decode(F.fl_enc, s, have, &p[n++]);
+        for (std::size_t i = 0; i < k; ++i) F.fl_rd_raw[F.fl_rd_len++] = s[i];
+        F.fl_in_pos += k;
         have -= k;
         if (n == FL_LINE_MAX) {
             p[n] = 0;
-            if (!fl_warned && !fl_reading) {
-                fl_warned = true;
+            if (!F.fl_warned && !F.fl_reading) {
+                F.fl_warned = true;
                 sound_err();
                 mess_err(FL_LONG_LINE.c_str());
             }
-            return 0;
+            return FL_RD_PIECE;
         }
         if (have < ENC_CHAR_MAX) have = fl_in_ahead();
         if (have == 0) {
             p[n] = 0;
-            return 1;
+            return FL_RD_WHOLE;
         }
     }
 }
 
-int buf_store() {
-    if ((spos + 1) % FL_SLOTS == rpos && !buf_retrieve()) post_mortem("fl4");
-    int r = buf_read_line(BUF[spos]);
-    if (r != -1) {
-        std::memcpy(fl_raw[spos], fl_rd_raw, fl_rd_len);
-        fl_raw_len[spos] = fl_rd_len;
-        fl_end[spos] = fl_rd_end;
-        spos = (spos + 1) % FL_SLOTS;
-        ++nomax;
+FlRead buf_store() {
+    if ((F.spos + 1) % FL_SLOTS == F.rpos && !buf_retrieve()) post_mortem("fl4");
+    FlRead r = buf_read_line(F.BUF[F.spos]);
+    if (r != FL_RD_END) {
+        std::memcpy(F.fl_raw[F.spos], F.fl_rd_raw, F.fl_rd_len);
+        F.fl_raw_len[F.spos] = F.fl_rd_len;
+        F.fl_end[F.spos] = F.fl_rd_end;
+        F.spos = (F.spos + 1) % FL_SLOTS;
+        ++F.nomax;
     }
     return r;
 }
 
 int buf_retrieve() {
-    if (rpos == spos) return 0;
-    if (fl_reading) {
-        rpos = (rpos + 1) % FL_SLOTS;
-        ++nomin;
+    if (F.rpos == F.spos) return 0;
+    if (F.fl_reading) {
+        F.rpos = (F.rpos + 1) % FL_SLOTS;
+        ++F.nomin;
         return 1;
     }
-    const unsigned char* s = BUF[rpos];
+    const unsigned char* s = F.BUF[F.rpos];
     const void* end = std::memchr(s, 0, FL_SLOT_SIZE);
     std::size_t n = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - s)
                         : static_cast<std::size_t>(FL_SLOT_SIZE);
     unsigned char out[enc_rebuild_room(FL_RAW_SIZE, FL_SLOT_SIZE)];
-    fl_out_put(out, enc_line_rebuild(fl_enc, fl_raw[rpos], fl_raw_len[rpos], s, n, out));
-    fl_out_line_end(fl_end[rpos]);
-    rpos = (rpos + 1) % FL_SLOTS;
-    ++nomin;
+    fl_out_put(out, enc_line_rebuild(F.fl_enc, F.fl_raw[F.rpos], F.fl_raw_len[F.rpos], s, n, out));
+    fl_out_line_end(F.fl_end[F.rpos]);
+    F.rpos = (F.rpos + 1) % FL_SLOTS;
+    ++F.nomin;
     return 1;
 }
 
 int buf_no(long no) {
     if (no < 1) post_mortem("fl5");
-    if (no < nomin) return -2;
-    if (no > nomax) return -1;
-    return static_cast<int>((rpos + no - nomin) % FL_SLOTS);
+    if (no < F.nomin) return FL_NO_WRITTEN;
+    if (no > F.nomax) return FL_NO_UNREAD;
+    return static_cast<int>((F.rpos + no - F.nomin) % FL_SLOTS);
 }
 
-int fl_line(long no, unsigned char** p) {
+FlLineResult fl_line(long no, unsigned char** p) {
     int s = buf_no(no);
-    if (s == -2) {
+    if (s == FL_NO_WRITTEN) {
         *p = nullptr;
-        return -1;
+        return FL_LINE_LEFT;
     }
-    if (s == -1) {
-        if (no > nomax + 1) post_mortem("fl2");
-        if (buf_store() == -1) {
+    if (s == FL_NO_UNREAD) {
+        if (no > F.nomax + 1) post_mortem("fl2");
+        if (buf_store() == FL_RD_END) {
             *p = nullptr;
-            return 0;
+            return FL_LINE_NONE;
         }
         s = buf_no(no);
         if (s < 0) post_mortem("fl3");
     }
-    *p = BUF[s];
-    return 1;
+    *p = F.BUF[s];
+    return FL_LINE_HELD;
 }
 
 void fl_write() {
-    while (buf_store() != -1) {
+    while (buf_store() != FL_RD_END) {
     }
     while (buf_retrieve()) {
     }
-    is_written = 1;
+    F.is_written = 1;
 }
 
 int fl_close() {
-    if (fl_reading) {
+    if (F.fl_reading) {
         fl_abandon();
         return 1;
     }
-    if (fin >= 0) ::close(fin);
-    fin = -1;
+    if (F.fin >= 0) ::close(F.fin);
+    F.fin = -1;
     int result = 1;
-    if (is_written) {
+    if (F.is_written) {
         fl_out_flush();
-        int err = fl_out_errno;
-        if (err == 0 && fl_sys_fsync(fout) != 0) err = errno;
-        if (fl_sys_close(fout) != 0 && err == 0) err = errno;
-        FlWhy why = fl_in_failed ? FL_WHY_READ : err ? FL_WHY_IO : FL_WHY_NONE;
+        int err = F.fl_out_errno;
+        if (err == 0 && fl_sys_fsync(F.fout) != 0) err = errno;
+        if (fl_sys_close(F.fout) != 0 && err == 0) err = errno;
+        FlWhy why = F.fl_in_failed ? FL_WHY_READ : err ? FL_WHY_IO : FL_WHY_NONE;
+        // fl_replace syncs the directory when it changed anything.
         if (why == FL_WHY_NONE) why = fl_replace(err);
-        if (why != FL_WHY_READ && why != FL_WHY_IO) (void)fio_sync_dir(fl_target);
-        if (why == FL_WHY_READ || why == FL_WHY_IO) ::unlink(tmpname);
+        if (why == FL_WHY_READ || why == FL_WHY_IO) ::unlink(F.tmpname);
         if (why != FL_WHY_NONE) fl_tell_failure(why, err);
         if (why != FL_WHY_NONE && why != FL_WHY_STAGED) result = 0;
-    } else if (fout >= 0) {
-        fl_out_len = 0;
-        ::close(fout);
-        ::unlink(tmpname);
+    } else if (F.fout >= 0) {
+        F.fl_out_len = 0;
+        ::close(F.fout);
+        ::unlink(F.tmpname);
     }
-    fout = -1;
-    is_written = 0;
+    F.fout = -1;
+    F.is_written = 0;
     return result;
 }
 
 FlReadWhy fl_open_read(const char* name) {
     fl_abandon();
-    fl_in_errno = 0;
+    F.fl_in_errno = 0;
     FioRead in = fio_open_read(name);
     if (in.fd < 0) {
-        fl_in_errno = in.err;
+        F.fl_in_errno = in.err;
         return in.special ? FL_READ_NOT_REGULAR : FL_READ_CANNOT_OPEN;
     }
     EncScan scan;
@@ -750,10 +725,10 @@ FlReadWhy fl_open_read(const char* name) {
 
 FlReadWhy fl_open_read_fd(int fd) {
     fl_abandon();
-    fl_in_errno = 0;
+    F.fl_in_errno = 0;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
-        fl_in_errno = errno;
+        F.fl_in_errno = errno;
         return FL_READ_CANNOT_OPEN;
     }
     if (S_ISDIR(st.st_mode)) return FL_READ_NOT_REGULAR;
@@ -761,7 +736,7 @@ FlReadWhy fl_open_read_fd(int fd) {
     if (S_ISREG(st.st_mode)) {
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
         if (at < 0) {
-            fl_in_errno = errno;
+            F.fl_in_errno = errno;
             return FL_READ_FAILED;
         }
         int text = fl_text_check(fd, scan, at);
@@ -770,48 +745,75 @@ FlReadWhy fl_open_read_fd(int fd) {
     }
     int text = fl_mem_slurp(fd, scan);
     if (text != 1) {
-        std::vector<unsigned char>().swap(fl_mem);
+        std::vector<unsigned char>().swap(F.fl_mem);
         return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
     }
     return fl_read_start(-1, false, scan);
 }
 
 int fl_read_errno() {
-    return fl_in_errno;
+    return F.fl_in_errno;
 }
 
 bool fl_read_failed() {
-    return fl_in_failed;
+    return F.fl_in_failed;
+}
+
+void fl_set_enc_forced(EncKind e) {
+    F.fl_enc_forced = e;
+}
+
+EncKind fl_enc_forced() {
+    return F.fl_enc_forced;
+}
+
+void fl_set_wasmodifyed(int v) {
+    F.WasModifyed = v;
 }
 
 int fl_f_wasmodifyed() {
-    return WasModifyed;
+    return F.WasModifyed;
 }
 
 EncKind fl_encoding() {
-    return fl_enc;
+    return F.fl_enc;
 }
 
 void fl_inject_fault(FlFault fault, long after) {
     if (fault == FlFault::none) {
-        fl_fault_after.fill(-1);
+        F.fl_fault_after.fill(-1);
     } else if (fault != FlFault::kinds) {
-        fl_fault_after[static_cast<std::size_t>(fault)] = after;
+        F.fl_fault_after[static_cast<std::size_t>(fault)] = after;
     }
 }
 
+const FlNames& fl_names() {
+    return F;
+}
+
+FlWindow& fl_window() {
+    return F;
+}
+
+void fl_reset() {
+    fl_abandon();
+    F.fl_enc_forced = ENC_NONE;
+    F.WasModifyed = 0;
+    F.fl_fault_after.fill(-1);
+}
+
 const char* fl_window_fault() {
-    if (rpos < 0 || rpos >= FL_SLOTS || spos < 0 || spos >= FL_SLOTS)
+    if (F.rpos < 0 || F.rpos >= FL_SLOTS || F.spos < 0 || F.spos >= FL_SLOTS)
         return "a slot position outside the ring";
-    if (nomin < 1) return "the first line held is below 1";
-    const long held = (spos - rpos + FL_SLOTS) % FL_SLOTS;
+    if (F.nomin < 1) return "the first line held is below 1";
+    const long held = (F.spos - F.rpos + FL_SLOTS) % FL_SLOTS;
     // Counting the slots modulo the ring also catches a store into the free
     // slot: the ring then looks empty while thirteen lines are numbered.
-    if (nomax - nomin + 1 != held) return "the lines numbered are not the slots held";
+    if (F.nomax - F.nomin + 1 != held) return "the lines numbered are not the slots held";
     for (long k = 0; k < held; ++k)
-        if (!std::memchr(BUF[(rpos + k) % FL_SLOTS], 0, FL_SLOT_SIZE))
+        if (!std::memchr(F.BUF[(F.rpos + k) % FL_SLOTS], 0, FL_SLOT_SIZE))
             return "a line held without its NUL";
-    if (is_written && held != 0) return "the file written with lines still held";
+    if (F.is_written && held != 0) return "the file written with lines still held";
     return "";
 }
 

@@ -20,14 +20,12 @@ inline constexpr int FL_LINE_MAX = 253;
 // any length Linux allows, with room for the companions' endings.
 inline constexpr std::size_t FL_NAME_SIZE = 4096;
 
-// A line has been replaced during this check (set by the corrections).
-extern int WasModifyed;
-
-// The encoding files are read in: ENC_NONE (the default) lets fl_open
-// decide it for each file from the file's bytes (enc_detect); any other
-// value is taken for every file. Lines are CP866 in the window whatever it
-// is, and are written back in it.
-extern EncKind fl_enc_forced;
+// The encoding files are read in (set by the command line): ENC_NONE (the
+// default) lets fl_open decide it for each file from the file's bytes
+// (enc_detect); any other value is taken for every file. Lines are CP866 in
+// the window whatever it is, and are written back in it.
+void fl_set_enc_forced(EncKind e);
+EncKind fl_enc_forced();
 
 // Opens `name` (the file system's bytes) for checking and creates the
 // temporary file; a file still open from an earlier check is given up first.
@@ -70,11 +68,13 @@ int fl_read_errno();
 // says which); the lines before it were given, the rest is missing.
 bool fl_read_failed();
 
-// Line `no` (from 1). 1: *p points to its slot, which the caller may read
-// and overwrite in place (within 254 characters). 0: the file has fewer
-// lines, *p is null. -1: the line has left the window, *p is null. At most
-// one line beyond the last one read (nomax + 1) may be asked for.
-int fl_line(long no, unsigned char** p);
+// Line `no` (from 1). FL_LINE_HELD (1): *p points to its slot, which the
+// caller may read and overwrite in place (within 254 characters).
+// FL_LINE_NONE (0): the file has fewer lines, *p is null. FL_LINE_LEFT (-1):
+// the line has left the window, *p is null. At most one line beyond the
+// last one read (nomax + 1) may be asked for.
+enum FlLineResult { FL_LINE_LEFT = -1, FL_LINE_NONE = 0, FL_LINE_HELD = 1 };
+FlLineResult fl_line(long no, unsigned char** p);
 
 // Copies every remaining line to the temporary file and marks it written.
 void fl_write();
@@ -88,7 +88,9 @@ void fl_write();
 // the corrected file could not be put in place (the user has been told why).
 int fl_close();
 
-// The value of WasModifyed.
+// WasModifyed: a line has been replaced during this check (set by the
+// corrections, cleared when a check begins).
+void fl_set_wasmodifyed(int v);
 int fl_f_wasmodifyed();
 
 // The encoding of the file open for checking (or checked last).
@@ -97,18 +99,24 @@ EncKind fl_encoding();
 // Window primitives.
 // Empties the window and resets its state for a new file.
 void buf_open();
+// What buf_read_line read: FL_RD_WHOLE (1) a whole line, FL_RD_PIECE (0) a
+// piece of a cut line, FL_RD_END (-1) nothing, the end of the file.
+enum FlRead { FL_RD_END = -1, FL_RD_PIECE = 0, FL_RD_WHOLE = 1 };
 // Reads the next line into the window, writing out the oldest line when the
-// window is full. 1 a whole line, 0 a piece of a cut line, -1 end of file.
-int buf_store();
+// window is full; what it read.
+FlRead buf_store();
 // Reads one line into slot p, converted to CP866 (buf_store keeps its
-// bytes as the file has them, and its line end, with the slot). 1 a whole
-// line; 0 the first 253 characters of a line of 253 or more (the rest
-// follows as the next line; for exactly 253 that is an empty line, its
-// line end); -1 no more lines.
-int buf_read_line(unsigned char* p);
+// bytes as the file has them, and its line end, with the slot): a whole
+// line; or the first 253 characters of a line of 253 or more, a piece (the
+// rest follows as the next line; for exactly 253 that is an empty line, its
+// line end); or nothing at the end.
+FlRead buf_read_line(unsigned char* p);
 // Writes the oldest line to the temporary file. 1 done, 0 the window is empty.
 int buf_retrieve();
-// The slot of line `no`; -2 written out already; -1 not read yet.
+// The slot of line `no`; FL_NO_WRITTEN (-2) written out already;
+// FL_NO_UNREAD (-1) not read yet.
+inline constexpr int FL_NO_UNREAD = -1;
+inline constexpr int FL_NO_WRITTEN = -2;
 int buf_no(long no);
 
 // Length of the base name of `name`: `name` without its extension. Looking

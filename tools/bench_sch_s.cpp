@@ -66,8 +66,7 @@ void BM_PersonFind(benchmark::State& state) {
     const auto& words = dicts().words;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            PERSON_FIND(reinterpret_cast<const unsigned char*>(words[i].c_str())));
+        benchmark::DoNotOptimize(PERSON_FIND(Cp866View::bytes_of(words[i].c_str())));
         i = (i + 7919) % words.size();
     }
 }
@@ -86,16 +85,15 @@ void BM_LineSch(benchmark::State& state) {
     {
         std::string l2 = next;
         SCH_POS0(0);
-        if (LINE_SCH(reinterpret_cast<const unsigned char*>(l1.c_str()),
-                     reinterpret_cast<unsigned char*>(l2.data()), err_no) != 0 ||
+        if (LINE_SCH(Cp866View::bytes_of(l1.c_str()), Cp866View::bytes_of(l2.data()), err_no) !=
+                0 ||
             sch_pos0inq() != 2)
             state.SkipWithError("the line was not accepted whole");
     }
     for (auto _ : state) {
         std::string l2 = next;
         SCH_POS0(0);
-        int r = LINE_SCH(reinterpret_cast<const unsigned char*>(l1.c_str()),
-                         reinterpret_cast<unsigned char*>(l2.data()), err_no);
+        int r = LINE_SCH(Cp866View::bytes_of(l1.c_str()), Cp866View::bytes_of(l2.data()), err_no);
         benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations() * 13);

@@ -19,7 +19,7 @@
 
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
-#include "scan/sch_s_internal.h"
+#include "scan/sch_s_pers_internal.h"
 #include "tools/fuzz/fuzz_support.h"
 
 using namespace sver;
@@ -43,7 +43,7 @@ void fz_setup() {
         std::printf("pers fuzz: %ld inputs, %ld words, %ld round trips, %ld fatal reports\n",
                     fz_inputs, fz_words, fz_round_trips, fuzz_fatal_reports);
     });
-    sch_pdic_fixed = "no-such-dir/pers.dic";
+    sch_s_pers_seen().sch_pdic_fixed = "no-such-dir/pers.dic";
 }
 
 void fz_save(const char* name, const uint8_t* p, std::size_t n) {
@@ -66,14 +66,14 @@ std::string fz_read(const char* name) {
 // The words of the table, checked against its invariants.
 std::vector<std::string> fz_table() {
     if (Nprs < 2 || Nprs > SCH_S_PERS_CAP) __builtin_trap();
-    if (std::strcmp(reinterpret_cast<const char*>(pptr[0]), "\x05\x10\x11") != 0 ||
-        std::strcmp(reinterpret_cast<const char*>(pptr[Nprs - 1]), "\xFE\xFD\xFC") != 0)
+    if (std::strcmp(Cp866View::chars_of(pptr[0]), "\x05\x10\x11") != 0 ||
+        std::strcmp(Cp866View::chars_of(pptr[Nprs - 1]), "\xFE\xFD\xFC") != 0)
         __builtin_trap();
     std::vector<std::string> words;
     for (int i = 1; i < Nprs; ++i) {
         if (MYSTRCMP(pptr[i - 1], pptr[i]) >= 0) __builtin_trap();
         if (i == Nprs - 1) break;
-        std::string w = reinterpret_cast<const char*>(pptr[i]);
+        std::string w = Cp866View(pptr[i]).str();
         if (w.empty() || w.size() > SCH_S_PERS_LINE || w.find_first_of("\r\n") != std::string::npos)
             __builtin_trap();
         if (PERSON_FIND(pptr[i]) != 1) __builtin_trap();
