@@ -182,7 +182,9 @@ TEST(FioTest, Replacement) {
         test::write_file(dir.file("T.TXT"), "old");
         test::write_file(dir.file("T.new"), "new");
         if (c.bak_is_dir) std::filesystem::create_directory(dir.file("T.bak"));
-        if (c.hard_link) ASSERT_EQ(::link(dir.file("T.TXT").c_str(), dir.file("U.TXT").c_str()), 0);
+        if (c.hard_link) {
+            ASSERT_EQ(::link(dir.file("T.TXT").c_str(), dir.file("U.TXT").c_str()), 0);
+        }
         FioOps ops;
         if (c.links_fail) ops.link = no_links;
         std::string stage;
@@ -195,7 +197,9 @@ TEST(FioTest, Replacement) {
         EXPECT_EQ(err, c.err);
         EXPECT_EQ(names_in(dir.path()), c.names);
         EXPECT_EQ(test::read_file(dir.file("T.TXT")), c.text);
-        if (c.bak && c.why == FIO_REPLACED) EXPECT_EQ(test::read_file(bak), "old");
+        if (c.bak && c.why == FIO_REPLACED) {
+            EXPECT_EQ(test::read_file(bak), "old");
+        }
     }
 }
 

@@ -1053,10 +1053,14 @@ TEST_F(FlTest, ReadingOnlyGivesTheLinesOfACheck) {
         if (writer.joinable()) writer.join();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         // The descriptor stays open for its owner.
-        if (fd >= 0) EXPECT_EQ(::close(fd), 0);
+        if (fd >= 0) {
+            EXPECT_EQ(::close(fd), 0);
+        }
         EXPECT_EQ(dir_names(), c.via == BY_PIPE ? std::vector<std::string>{}
                                                 : std::vector<std::string>{"L.TXT"});
-        if (c.via != BY_PIPE) EXPECT_EQ(read_file("L.TXT"), c.bytes);
+        if (c.via != BY_PIPE) {
+            EXPECT_EQ(read_file("L.TXT"), c.bytes);
+        }
         std::filesystem::remove("L.TXT");
     }
 }
