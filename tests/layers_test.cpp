@@ -20,18 +20,10 @@ namespace fs = std::filesystem;
 // The layer of a source file, by its path in the tree; the most specific
 // prefix wins.
 const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
-    {"base/", "base"},
-    {"textfile/", "textfile"},
-    {"dict/sch_data.", "tables"},
-    {"dict/", "dict"},
-    {"scan/sch_s_pers.", "pers"},
-    {"scan/sch_s_pers_internal.h", "pers"},
-    {"scan/", "scan"},
-    {"suggest/sg_list.", "proof"},
-    {"suggest/", "suggest"},
-    {"proof/ck.", "check"},
-    {"proof/", "proof"},
-    {"ui/", "ui"},
+    {"base/", "base"},      {"textfile/", "textfile"},     {"dict/sch_data.", "tables"},
+    {"dict/", "dict"},      {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
+    {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
+    {"proof/ck.", "check"}, {"proof/", "proof"},           {"ui/", "ui"},
     {"start/", "start"},
 };
 
