@@ -37,17 +37,13 @@ constexpr std::array<unsigned char, 32> sg_letters = [] {
     return a;
 }();
 
-int sg_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
 bool sg_is_capital(unsigned char c) {
     return c >= cp866_ch("А") && c <= cp866_ch("Я");
 }
 
 // The string after `s` in a table of strings; the table ends at an empty one.
 const unsigned char* sg_next(const unsigned char* s) {
-    return s + sg_len(s) + 1;
+    return s + cp866_len(s) + 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -66,7 +62,7 @@ int sg_poll2() {
 // the search ends once the sink takes no more. The candidate itself stays
 // as it is: the next ones are built from it.
 int sg_offer(const unsigned char* cand) {
-    int n = sg_len(cand);
+    int n = cp866_len(cand);
     if (n == 0) return SG_GO_ON;
     if (n >= SG_WORD_SIZE) post_mortem("");
     unsigned char cap[SG_WORD_SIZE];
@@ -115,7 +111,7 @@ int sg_op_patterns(const unsigned char* w, int L) {
         const unsigned char* chg = sg_next(p);
         for (int i = 0; i < L; ++i) {
             if (int r = sg_poll2()) return r;
-            S.rep = {i, p, sg_len(p), sg_len(p), chg, sg_len(chg)};
+            S.rep = {i, p, cp866_len(p), cp866_len(p), chg, cp866_len(chg)};
             if (strrep(S.tword, w))
                 if (int r = sg_test(S.tword)) return r;
         }
@@ -290,9 +286,9 @@ int strrep(unsigned char* d, const unsigned char* s) {
     const sg_rep_record& rep = S.rep;
     if (!s || !*s || rep.spos < 0 || rep.lpat < 0 || rep.ldpat < 0 || rep.lchg < 0 ||
         rep.ldpat > rep.lpat || (rep.lpat > 0 && !rep.pat) ||
-        (rep.lchg > 0 && (!rep.chg || sg_len(rep.chg) < rep.lchg)))
+        (rep.lchg > 0 && (!rep.chg || cp866_len(rep.chg) < rep.lchg)))
         post_mortem("");
-    int len = sg_len(s);
+    int len = cp866_len(s);
     // The comparison stops at the word's end, so nothing after it is read.
     for (int k = 0; k < rep.lpat; ++k)
         if (rep.spos + k > len || s[rep.spos + k] != rep.pat[k]) return 0;
@@ -310,7 +306,7 @@ int strrep(unsigned char* d, const unsigned char* s) {
 }
 
 int F_WORD_SCH(const unsigned char* w) {
-    int n = sg_len(w);
+    int n = cp866_len(w);
     if (n == 2)
         for (const unsigned char* t = two_misspelled.data(); *t; t = sg_next(t))
             if (w[0] == t[0] && w[1] == t[1]) return 1;
@@ -331,7 +327,7 @@ int F_WORD_SCH(const unsigned char* w) {
 int sg_passes(const unsigned char* word, int capitalizing, const SgSink& sink) {
     S.capitalizing = capitalizing;
     S.sink = &sink;
-    int L = sg_len(word);
+    int L = cp866_len(word);
     int decided = 0;
     for (S.pass = 1; S.pass <= 2; ++S.pass) {
         int r = sg_run_pass(word, L);
