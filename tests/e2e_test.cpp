@@ -81,7 +81,7 @@ TEST_F(E2eTest, TheWiderSearchAsSverCfgAsksAndTheClassicListOnRequest) {
     send("Up");
     ASSERT_TRUE(row_has(20, "ПОИСК ОКОНЧЕН")) << row(20);
     EXPECT_EQ(row(18).find("Дома"), std::string::npos) << row(18);
-    tmux("kill-server");
+    kill_server();
 
     start("notes.txt");
     ASSERT_TRUE(row_has(14, "НЕ ОПОЗНАНО: Дамаа")) << row(14);

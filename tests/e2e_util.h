@@ -46,6 +46,15 @@ class E2eTest : public ::testing::Test {
         test::write_file(dir_.file("tmux.conf"), "set -g status off\nset -g remain-on-exit on\n");
     }
     void TearDown() override { tmux("kill-server"); }
+    // Ends the tmux server and waits until it is gone, so that the next
+    // start makes a new one instead of reaching the one that is shutting
+    // down.
+    void kill_server() const {
+        const std::string pid = tmux_output("display-message -p '#{pid}'");
+        tmux("kill-server");
+        const pid_t server = static_cast<pid_t>(std::atol(pid.c_str()));
+        if (server > 0) wait_for([&] { return ::kill(server, 0) != 0; }, 10);
+    }
 
     std::string tmux_command(const std::string& args) const {
         return "env -u TMUX LC_ALL=C.UTF-8 tmux -u -S '" + dir_.file("tmux.sock") + "' -f '" +
