@@ -8,9 +8,10 @@
 // Design. The state (ScState, proof/sc_internal.h) is written in two
 // places only: sc_geterr moves the cursor (nl, l1, l2) and makes an error
 // current (nl_err, err_no0, err_no1, errword), and sc_showerr cuts the text
-// around it into rows (tbuf, t_errline). The corrections read the current
-// error and change the line through the window; where the scan goes on next
-// they tell the line scanner, not the state.
+// around it into rows (tbuf, t_errline), as sc_showfixed does again once a
+// correction has changed the line. The corrections read the current error
+// and change the line through the window; where the scan goes on next they
+// tell the line scanner, not the state.
 #include "proof/sc.h"
 
 #include <algorithm>
@@ -161,8 +162,11 @@ int sc_text_no(int itb) {
     return itb - first + SC_CONTEXT_ROW;
 }
 
-void sc_showerr() {
-    me_indline(S.nl_err);
+namespace {
+
+// Cuts the lines around the error into rows of 80 (tbuf) and notes the row
+// where the error line begins (t_errline).
+void sc_cut_context() {
     int row = 0;
     S.t_errline = 0;
     for (long no = std::max(1L, S.nl_err - 3); no <= S.nl_err + 9 && row < SC_ROWS_FILLED; ++no) {
@@ -180,13 +184,37 @@ void sc_showerr() {
         }
     }
     for (; row < SC_ROWS_USED; ++row) S.tbuf[row][0] = 0;
+}
+
+// The seven context rows of tbuf, plain.
+void sc_show_context() {
     sc_text_clr1();
     for (int k = 0; k < SC_ROWS_USED; ++k) {
         const int at = S.tbuf[k][0] ? sc_text_no(k) : -1;
         if (at >= 0) sd_show(at, 0, sc_len(S.tbuf[k].data()), S.tbuf[k].data());
     }
+}
+
+// Blanks what the suggestion list drew once it has closed: the menu box and
+// the rows below the frame.
+void sc_clear_list() {
+    me_clear_rect(ME_MENU_BOX);
+    me_clear_rect(SG_BELOW_FRAME);
+}
+
+}  // namespace
+
+void sc_showerr() {
+    me_indline(S.nl_err);
+    sc_cut_context();
+    sc_show_context();
     sc_word_text();
     me_inq0rus(SC_UNKNOWN.c_str(), sc_chars(S.errword.data()), "");
+}
+
+void sc_showfixed() {
+    sc_cut_context();
+    sc_show_context();
 }
 
 void sc_word_text() {
@@ -227,6 +255,7 @@ void sc_mark() {
     const std::string said = std::string(SC_MARKED.c_str()) + b_mark;
     me_inq0rus(said.c_str(), "", "");
     SCH_POS0(S.err_no1 + 1 + static_cast<int>(std::strlen(b_mark)));
+    sc_showfixed();
 }
 
 int sc_suggest() {
@@ -238,7 +267,10 @@ int sc_suggest() {
     if (r == SC_REPLACE_NOT_HELD) post_mortem("scG");
     // The replacement (or, when it was refused, the word) is judged again.
     SCH_POS0(S.err_no0);
-    return r == SC_REPLACE_DONE ? 1 : 0;
+    if (r != SC_REPLACE_DONE) return 0;
+    sc_clear_list();
+    sc_showfixed();
+    return 1;
 }
 
 ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
@@ -280,6 +312,9 @@ constexpr auto SC_WORD_LABEL = cp866("СЛОВО: ");
 constexpr auto SC_WORD_HELP =
     cp866("Введите слово для проверки (или нажмите ESC для возврата в предыдущее меню)");
 constexpr auto SC_NOT_KNOWN = cp866("Слово не опознано");
+constexpr auto SC_NOT_KNOWN_HELP =
+    cp866("П или стрелка вверх - подсказка  ║  любая другая клавиша - продолжение работы");
+static_assert(SC_NOT_KNOWN_HELP.size() <= 80);
 constexpr auto SC_KNOWN = cp866("Верно");
 
 // The typed name: the answer field holds less than a row.
@@ -350,6 +385,7 @@ bool sc_edit_line() {
     const int newbeg = sch_pos0inq();
     if (sc_flreplace(S.nl_err, 0, oldlen - 1, lline) != SC_REPLACE_DONE) post_mortem("scз");
     SCH_POS0(newbeg);
+    sc_showfixed();
     return true;
 }
 
@@ -420,18 +456,68 @@ void sc_proof(const char* fname) {
     me_indline(0);
 }
 
+namespace {
+
+// "Слово не опознано" as mess shows it, but with the keys that open the
+// suggestion list on the help line; on П or Up the list for the word at
+// err_no[0]..err_no[1] of `typed`, whose chosen word then takes that word's
+// place in `typed` (cut to SC_LINE_SIZE - 1 characters). True when the text
+// is to be asked for again: a suggestion was taken, or the list refused
+// (`typed` as it was); false after any other key.
+// Example: "кот домм" with домм unknown and дом chosen gives "кот дом".
+bool sc_lookup_suggest(unsigned char (&typed)[SC_LINE_SIZE], const unsigned char err_no[2]) {
+    sd_color(COLOR_HEAD);
+    me_clear_rect(ME_PROMPT_BOX);
+    sd_show(ME_PROMPT_ROW, ME_PROMPT_COL, static_cast<int>(SC_NOT_KNOWN.size()),
+            SC_NOT_KNOWN.data());
+    me_clear_rect(ME_HELP_LINE);
+    sd_show(ME_HELP_LINE.ymin, 0, static_cast<int>(SC_NOT_KNOWN_HELP.size()),
+            SC_NOT_KNOWN_HELP.data());
+    int c = 0;
+    k_get(&c);
+    me_clear_rect(ME_HELP_LINE);
+    sd_color(COLOR_TEXT);
+    const bool wants = c == K_UP || (c >= 0 && c <= 255 &&
+                                     rus_toupper(static_cast<unsigned char>(c)) == ME_C_SUGGEST);
+    if (!wants) return false;
+
+    // Room for the word and for any suggestion (at most 81 bytes); the typed
+    // text is shorter than the prompt's field.
+    const int len = sc_len(typed);
+    const int first = err_no[0];
+    const int end = std::min(static_cast<int>(err_no[1]) + 1, len);
+    unsigned char buf[SC_WORD_SIZE] = {};
+    const int n = std::clamp(end - first, 0, SC_WORD_SIZE - 1);
+    std::memcpy(buf, typed + first, static_cast<std::size_t>(n));
+    const int chosen = sg_main(buf);
+    sc_clear_list();
+    if (chosen == 0) return true;
+    std::string again(sc_chars(typed), static_cast<std::size_t>(first));
+    again += sc_chars(buf);
+    again += sc_chars(typed) + end;
+    again.resize(std::min(again.size(), static_cast<std::size_t>(SC_LINE_SIZE - 1)));
+    std::memset(typed, 0, SC_LINE_SIZE);
+    std::memcpy(typed, again.c_str(), again.size());
+    return true;
+}
+
+}  // namespace
+
 void sc_lookup() {
-    me_inq0rus(SC_WORD_LABEL.c_str(), "", SC_WORD_HELP.c_str());
     unsigned char word[SC_LINE_SIZE] = {};
-    if (me_inqanswer(word, 0) < 0) return;
     const int pos0 = sch_pos0inq();
-    SCH_POS0(0);
-    unsigned char next[1] = {0};
-    unsigned char err_no[2] = {0, 0};
-    if (LINE_SCH(word, next, err_no) != 0)
-        mess(SC_NOT_KNOWN.c_str());
-    else
-        mess(SC_KNOWN.c_str());
+    for (;;) {
+        me_inq0rus(SC_WORD_LABEL.c_str(), sc_chars(word), SC_WORD_HELP.c_str());
+        if (me_inqanswer(word, 0) < 0) break;
+        SCH_POS0(0);
+        unsigned char next[1] = {0};
+        unsigned char err_no[2] = {0, 0};
+        if (LINE_SCH(word, next, err_no) == 0) {
+            mess(SC_KNOWN.c_str());
+            break;
+        }
+        if (!sc_lookup_suggest(word, err_no)) break;
+    }
     SCH_POS0(pos0);
 }
 

@@ -49,6 +49,12 @@ void sc_text_clr1();
 // word's own in the text window, the word highlighted, and "НЕ ОПОЗНАНО:"
 // with the word in the prompt box.
 void sc_showerr();
+// Shows the error's lines again as a correction has left them: the context
+// rows cut anew from the line window and shown plain, the word no longer
+// highlighted. Each correction that changed the line calls it, so that the
+// text window never shows a word the file no longer holds, not even under
+// the closing text and the write question after the last error.
+void sc_showfixed();
 // Highlights the word in the context rows, row by row where it runs past
 // column 79. Fatal "sc4": the cursor has moved off the error's line; "sc5":
 // the word ends before it begins.
@@ -60,14 +66,16 @@ int sc_text_no(int itb);
 void sc_add();
 // "Верно": the word is accepted until the end of the run.
 void sc_ignore();
-// "Метка": b_mark is put in front of the word, and the scan goes on behind
-// it. A line that would then be too long for its slot is left as it was,
-// and the user is told. Fatal "sc7": the line has left the window.
+// "Метка": b_mark is put in front of the word, the line is shown again
+// (sc_showfixed), and the scan goes on behind it. A line that would then be
+// too long for its slot is left as it was, and the user is told. Fatal
+// "sc7": the line has left the window.
 void sc_mark();
 // "Подсказка": the suggestion list; the chosen text replaces the word and is
-// judged again. 1 the word was replaced; 0 the user refused (or the line
-// would have grown too long, which the user is told). Fatal "scG": the line
-// has left the window.
+// judged again. 1 the word was replaced (the list is then blanked and the
+// line shown again, sc_showfixed); 0 the user refused (or the line would
+// have grown too long, which the user is told). Fatal "scG": the line has
+// left the window.
 int sc_suggest();
 // The results of sc_flreplace.
 enum ScReplace : int {
@@ -94,7 +102,11 @@ ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl);
 // stored.
 void sc_proof(const char* fname);
 // Asks for a word (or several) and says whether the dictionaries know it;
-// the scan position of a file check in progress is kept.
+// the scan position of a file check in progress is kept. When a word is not
+// known, П or Up opens the suggestion list of the check (sg_main) for the
+// first unknown word; the word chosen there takes its place in the text,
+// which the prompt offers to be checked again (a refused list offers the
+// text as typed). Any other key, or Esc at the prompt, ends the check.
 void sc_lookup();
 
 }  // namespace sver

@@ -62,6 +62,7 @@ const unsigned char BATCH_NO_LINE[1] = {0};
 // The verdicts of single words.
 constexpr auto BATCH_KNOWN = cp866("верно");
 constexpr auto BATCH_UNKNOWN = cp866("не опознано");
+constexpr auto BATCH_NOT_JUDGED = cp866("не проверяется");
 constexpr auto BATCH_NONE = cp866("; подсказок нет");
 constexpr auto BATCH_SUGGESTIONS = cp866("; подсказки: ");
 
@@ -371,9 +372,18 @@ BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, st
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
                         std::FILE* out) {
     const EncKind e = batch_pick(enc, ENC_UTF8);
+    BatchStatus status = BATCH_OK;
     for (const std::string& given : words) {
         std::string w = batch_to_cp866(e, given.data(), given.size());
         if (w.size() > static_cast<std::size_t>(FL_LINE_MAX)) w.resize(FL_LINE_MAX);
+        if (std::none_of(w.begin(), w.end(),
+                         [](char c) { return sch_s_is_letter(static_cast<unsigned char>(c)); })) {
+            const std::string o = given + ": " +
+                                  batch_text(e, BATCH_NOT_JUDGED.data(), BATCH_NOT_JUDGED.size()) +
+                                  "\n";
+            std::fwrite(o.data(), 1, o.size(), out);
+            continue;
+        }
         unsigned char line[CK_LINE_SIZE];
         std::memcpy(line, w.c_str(), w.size() + 1);
         const unsigned char none[1] = {0};
@@ -386,6 +396,7 @@ BatchStatus batch_words(const std::vector<std::string>& words, const std::string
         if (bad == 0) {
             v = BATCH_KNOWN.c_str();
         } else {
+            status = BATCH_NOT_KNOWN;
             const unsigned char* p = line + err_no[0];
             const std::size_t n = static_cast<std::size_t>(err_no[1] - err_no[0] + 1);
             v = BATCH_UNKNOWN.c_str();
@@ -399,7 +410,7 @@ BatchStatus batch_words(const std::vector<std::string>& words, const std::string
         std::string o = given + ": " + batch_text(e, batch_u(v), v.size()) + "\n";
         std::fwrite(o.data(), 1, o.size(), out);
     }
-    return BATCH_OK;
+    return status;
 }
 
 void batch_set_classic(bool classic) {
@@ -425,7 +436,7 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
     CLOSE_SCH();
-    if (std::fflush(stdout) != 0 && r == BATCH_OK) {
+    if (std::fflush(stdout) != 0 && r != BATCH_BAD) {
         std::fprintf(stderr, "sver: %s\n", std::strerror(errno));
         r = BATCH_BAD;
     }
@@ -449,7 +460,8 @@ void batch_help(std::FILE* out) {
         "                            широкого поиска (-a и -w дают их по умолчанию)\n"
         "  --                        дальше только имена файлов и слова\n"
         "Код завершения: 0 - готово, 1 - не открываются словари или сбой,\n"
-        "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога.\n"
+        "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога,\n"
+        "3 - (-w) среди слов есть неопознанные.\n"
         "\n"
         "Usage:\n"
         "  sver [FILE]               interactive check (needs a terminal); FILE is checked at "
@@ -467,7 +479,8 @@ void batch_help(std::FILE* out) {
         "                            list (-a and -w give them by default)\n"
         "  --                        only file names and words follow\n"
         "Exit status: 0 done, 1 the dictionaries cannot be opened or a fatal error,\n"
-        "2 a wrong command line, a file that cannot be read, no terminal for the check.\n",
+        "2 a wrong command line, a file that cannot be read, no terminal for the check,\n"
+        "3 an unknown word among the words of -w.\n",
         out);
 }
 

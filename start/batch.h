@@ -18,15 +18,16 @@ namespace sver {
 
 // The exit statuses of the modes without a screen.
 enum BatchStatus : int {
-    BATCH_OK = 0,        // done
-    BATCH_NO_DICTS = 1,  // the dictionaries cannot be loaded
-    BATCH_BAD = 2,       // a wrong command line, an input that cannot be read, no terminal
+    BATCH_OK = 0,         // done
+    BATCH_NO_DICTS = 1,   // the dictionaries cannot be loaded
+    BATCH_BAD = 2,        // a wrong command line, an input that cannot be read, no terminal
+    BATCH_NOT_KNOWN = 3,  // -w: a word given is not recognised
 };
 
 // A whole run in one of the modes without a screen (every mode of `o` but
 // OPT_CHECK): RESDIR from argv0, the dictionaries, then the mode on stdin
 // and stdout. BATCH_NO_DICTS is told on stderr; BATCH_BAD comes from list
-// mode, or from a failed write of stdout. The suggestions of -a and -w are
+// mode, or from a failed write of stdout; BATCH_NOT_KNOWN from -w. The suggestions of -a and -w are
 // the ranked list of the wider search, with --classic the classic
 // generator's.
 BatchStatus batch_main(const char* argv0, const opt_options& o);
@@ -42,7 +43,11 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
                        std::FILE* out, std::FILE* err);
 // Pipe mode: the banner, then per input line the ispell answers.
 BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err);
-// Single words: "WORD: верно" or "WORD: не опознано" with the suggestions.
+// Single words: "WORD: верно", "WORD: не опознано" with the suggestions,
+// or "WORD: не проверяется" for a word without a Cyrillic letter, which
+// holds nothing the dictionaries judge (as in a check and in list mode,
+// such text is passed over). BATCH_NOT_KNOWN when any word given is not
+// recognised; a word not judged is not counted.
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
                         std::FILE* out);
 

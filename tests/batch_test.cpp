@@ -406,19 +406,49 @@ TEST_F(BatchTest, Words) {
     BatchRun r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE*) {
         return batch_words({"привет", "Превет", "абвгд", "мир превет", "кто-то", "abc"}, "", out);
     });
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, BATCH_NOT_KNOWN);
     EXPECT_EQ(batch_lines(r.out), (std::vector<std::string>{
                                       "привет: верно",
                                       "Превет: не опознано; подсказки: Привет",
                                       "абвгд: не опознано; подсказок нет",
                                       "мир превет: не опознано \"превет\"; подсказки: привет",
                                       "кто-то: верно",
-                                      "abc: верно",
+                                      "abc: не проверяется",
                                   }));
     r = batch_run("", [](std::FILE*, std::FILE* out, std::FILE*) {
         return batch_words({W("превет")}, "cp866", out);
     });
     EXPECT_EQ(r.out, W("превет: не опознано; подсказки: привет\n"));
+}
+
+// Text without a Cyrillic letter holds no word the dictionaries judge, and
+// says so; the status tells a script whether any word given is unknown.
+TEST_F(BatchTest, WordsNotJudgedAndTheStatus) {
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> answers;
+        int status;
+    } cases[] = {
+        {{"привет", "мир"}, {"привет: верно", "мир: верно"}, BATCH_OK},
+        {{"hello", "xyzzy", "123", "-"},
+         {"hello: не проверяется", "xyzzy: не проверяется", "123: не проверяется",
+          "-: не проверяется"},
+         BATCH_OK},
+        {{"hello мир", "Hello-мир"}, {"hello мир: верно", "Hello-мир: верно"}, BATCH_OK},
+        {{"hello", "превет", "мир"},
+         {"hello: не проверяется", "превет: не опознано; подсказки: привет", "мир: верно"},
+         BATCH_NOT_KNOWN},
+        {{"абвгд"}, {"абвгд: не опознано; подсказок нет"}, BATCH_NOT_KNOWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words[0]);
+        BatchRun r = batch_run("", [&](std::FILE*, std::FILE* out, std::FILE*) {
+            return batch_words(c.words, "", out);
+        });
+        EXPECT_EQ(batch_lines(r.out), c.answers);
+        EXPECT_EQ(r.status, c.status);
+    }
+    static_assert(BATCH_NOT_KNOWN == 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -462,6 +492,8 @@ TEST(BatchProgramTest, HelpVersionAndWrongOptions) {
     EXPECT_EQ(p.status, 0);
     EXPECT_NE(p.out.find("Использование:"), std::string::npos);
     EXPECT_NE(p.out.find("Usage:"), std::string::npos);
+    EXPECT_NE(p.out.find("3 - "), std::string::npos) << p.out;
+    EXPECT_NE(p.out.find("3 an unknown word"), std::string::npos) << p.out;
     EXPECT_EQ(p.err, "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("--help")));
 
@@ -496,6 +528,14 @@ TEST(BatchProgramTest, ModesOnTheShippedDictionaries) {
     EXPECT_EQ(p.out.find("& Превет "), p.out.rfind('\n', p.out.size() - 3) + 1) << p.out;
     p = batch_exec("-w привет", "/dev/null", dir.path());
     EXPECT_EQ(p.out, "привет: верно\n");
+    EXPECT_EQ(p.status, 0);
+    p = batch_exec("-w hello xyzzy 123", "/dev/null", dir.path());
+    EXPECT_EQ(p.out, "hello: не проверяется\nxyzzy: не проверяется\n123: не проверяется\n");
+    EXPECT_EQ(p.status, 0);
+    p = batch_exec("-w hello Превет", "/dev/null", dir.path());
+    EXPECT_EQ(p.out.rfind("hello: не проверяется\nПревет: не опознано; подсказки: Привет", 0), 0u)
+        << p.out;
+    EXPECT_EQ(p.status, 3);
 }
 
 }  // namespace

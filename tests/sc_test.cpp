@@ -564,6 +564,52 @@ TEST_F(ScCheckTest, RefusedSuggestionShowsTheSameError) {
     EXPECT_EQ(read_file("T.TXT"), text({"домм"}));
 }
 
+// The last error corrected: the closing text and the write question stand
+// over the line as corrected, with nothing highlighted and the suggestion
+// list gone from the menu box.
+TEST_F(ScCheckTest, LastCorrectionIsShownAtTheEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::vector<unsigned> keys;
+        const char* row4;
+        const char* row5;
+    } cases[] = {
+        {"a suggestion taken",
+         {"дом кот", "кот Домм"},
+         {LOW_KEY_UP, LOW_KEY_ENTER},
+         "дом кот",
+         "кот Дом"},
+        {"an edit",
+         {"слово домм"},
+         {K_EDIT, LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_DEL, LOW_KEY_ENTER},
+         "слово дом",
+         ""},
+        {"a mark", {"кот домм", "мама"}, {K_MARK}, "кот *домм", "мама"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        write_file("T.TXT", text(c.lines));
+        for (unsigned k : c.keys) low_mem_keys({k});
+        low_mem_keys({K_NO});
+        sc_proof("T.TXT");
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        ASSERT_FALSE(low_mem_waits().empty());
+        const std::size_t last = low_mem_waits().size() - 1;
+        EXPECT_TRUE(has(last, 14, "Записать исправленный файл ?")) << at(last, 14);
+        EXPECT_EQ(at(last, 4), c.row4);
+        EXPECT_EQ(at(last, 5), c.row5);
+        EXPECT_EQ(low_mem_attr_row(4, true), low_mem_attr_row(10, true));  // no highlight
+        for (int r = 17; r <= 21; ++r) {
+            EXPECT_FALSE(has(last, r, "ОТКАЗ")) << at(last, r);
+            EXPECT_FALSE(has(last, r, "Дом")) << at(last, r);
+        }
+        EXPECT_FALSE(has(last, 20, "ПОИСК")) << at(last, 20);
+    }
+}
+
 // A UTF-8 file checked from the start to the writing back: the line shown
 // with its quotes and dashes as '■', the word marked, and the file written
 // in UTF-8 with everything else as it was.
@@ -684,6 +730,62 @@ TEST_F(ScCheckTest, SingleWordCheck) {
     low_mem_keys({key('r'), LOW_KEY_ESC});
     sc_lookup();
     EXPECT_EQ(low_mem_waits().size(), 2u);  // Esc: no answer
+}
+
+// "Слово" with a word it does not know: П or Up opens the suggestion list,
+// and the word chosen there takes the unknown one's place in the prompt, to
+// be checked again with Enter; a refused list gives the text as typed. Any
+// other key goes on as before.
+TEST_F(ScCheckTest, SingleWordCheckOffersSuggestions) {
+    const unsigned K_SPACE = key(' ');
+    const std::vector<unsigned> domm = {key('l'), key('j'), key('v'), key('v')};  // домм
+    struct Case {
+        const char* what;
+        std::vector<unsigned> typed;  // Russian layout
+        unsigned open;
+        unsigned in_list;
+        const char* again;   // the prompt after the list
+        const char* answer;  // after Enter on it
+    } cases[] = {
+        {"Up, the first suggestion", domm, LOW_KEY_UP, LOW_KEY_ENTER, "СЛОВО:  дом", "Верно"},
+        {"П, in a text of two words",
+         {key('r'), key('j'), key('n'), K_SPACE, key('l'), key('j'), key('v'), key('v')},
+         K_SUGGEST,
+         LOW_KEY_ENTER,
+         "СЛОВО:  кот дом",
+         "Верно"},
+        {"the list refused", domm, LOW_KEY_UP, LOW_KEY_ESC, "СЛОВО:  домм", "Слово не опознано"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        SCH_POS0(7);
+        for (unsigned k : c.typed) low_mem_keys({k});
+        low_mem_keys({LOW_KEY_ENTER, c.open, c.in_list, LOW_KEY_ENTER, K_SPACE});
+        sc_lookup();
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        const std::size_t asked = c.typed.size() + 1;  // the wait for c.open
+        ASSERT_GT(low_mem_waits().size(), asked + 2);
+        EXPECT_EQ(at(asked, 14), boxed("Слово не опознано"));
+        EXPECT_EQ(at(asked, 24),
+                  "П или стрелка вверх - подсказка  ║  любая другая клавиша - продолжение работы");
+        EXPECT_TRUE(has(asked + 1, 18, "ОТКАЗ")) << at(asked + 1, 18);  // the list is open
+        const std::size_t last = low_mem_waits().size() - 1;
+        EXPECT_EQ(at(last - 1, 14), boxed(c.again));
+        for (int r = 17; r <= 21; ++r) EXPECT_EQ(at(last - 1, r), boxed("")) << r;
+        EXPECT_TRUE(has(last, 14, c.answer)) << at(last, 14);
+        EXPECT_EQ(sch_pos0inq(), 7);  // the scan position is kept
+    }
+
+    // Any other key: the answer is dismissed, as before.
+    restart();
+    for (unsigned k : domm) low_mem_keys({k});
+    low_mem_keys({LOW_KEY_ENTER, LOW_KEY_DOWN});
+    sc_lookup();
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    EXPECT_EQ(low_mem_waits().size(), domm.size() + 2);
+    EXPECT_EQ(low_mem_row(24), std::string(80, ' '));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Emacs (ispell.el, flyspell) speaking the pipe protocol with "sver -a" on
-# the shipped dictionaries: prints what Emacs saw and whether it is what it
-# should be (the ranked suggestions of -a). Needs emacs-nox (installed when
-# run as root) and a built program.
+# the shipped dictionaries, set up by the lines of emacs-setup.el alone (the
+# ones the README gives): prints what Emacs saw and whether it is what it
+# should be (ispell-buffer and flyspell stop at the misspelt words, the
+# ranked suggestions of -a). Needs emacs-nox (installed when run as root)
+# and a built program, which goes first on the PATH as "sver".
 #   tools/peers/emacs.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -15,10 +17,11 @@ if ! command -v emacs >/dev/null; then
   fi
 fi
 cmake --build "$root/build" --target sver >/dev/null
-want='flyspell: Превет 14
+want='ispell-buffer: Превет слво
+flyspell: Превет 14
 flyspell: слво 23
 ispell-word: ("превет" 1 ("привет" "правит" "придет" "привел" "приват" "примет" "привез" "прячет" "провел" "привит" "правят" "просит" "прервет" "привить" "ревет") nil)
 after @: t'
-got=$(cd "$(mktemp -d)" && SVER="$root/build/sver" emacs -Q --batch -l "$root/tools/peers/emacs.el" 2>/dev/null)
+got=$(cd "$(mktemp -d)" && PATH="$root/build:$PATH" emacs -Q --batch -l "$root/tools/peers/emacs.el" 2>/dev/null)
 echo "$got"
 if [ "$got" = "$want" ]; then echo "emacs: as expected"; else echo "emacs: NOT as expected" >&2; exit 1; fi
