@@ -31,7 +31,7 @@ constexpr auto MN_SAVE_QUESTION =
 
 // The start-up texts, also the closing lines.
 constexpr auto MN_WAIT = cp866("З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь");
-constexpr auto MN_ACK1 = cp866("      \" Z  I  D  I  R  U  V  U  V \"      ");
+constexpr auto MN_ACK1 = cp866("      \" С  Л  О  В  О  С  В  Е  Р \"      ");
 constexpr auto MN_ACK2 = cp866("                 ver. " SVER_VERSION);
 static_assert(MN_WAIT.size() == 37 && MN_ACK1.size() == 41 && MN_ACK2.size() == 25);
 
@@ -39,7 +39,7 @@ static_assert(MN_WAIT.size() == 37 && MN_ACK1.size() == 41 && MN_ACK2.size() == 
 // light magenta (its characters 4-7 and 8-12).
 constexpr auto MN_AUTHORS = cp866("Орфографический контроль текста");
 constexpr auto MN_COPYRIGHT1 = cp866("основа плюс окончание");
-constexpr auto MN_COPYRIGHT2 = cp866("(c) ZIDIRUVUV 1.0 для терминала");
+constexpr auto MN_COPYRIGHT2 = cp866("(c) СЛОВОСВЕР " SVER_VERSION " для терминала");
 static_assert(MN_AUTHORS.size() == 31 && MN_COPYRIGHT1.size() == 21 && MN_COPYRIGHT2.size() == 31);
 
 template <std::size_t N>

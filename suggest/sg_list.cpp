@@ -194,11 +194,15 @@ void sg_display() {
         offset = 0;
     }
 
+    // Only whole entries stand on the row: the first entry that would pass
+    // its end is left off, with what follows it. Only the first one shown
+    // may be cut, when it alone is too long for the row.
     unsigned char row[SG_ROW_LEN + SG_WORD_SIZE + 1];
     int n = 0;
-    for (int k = SL.cur_left; k < SL.Nsg && n < SG_ROW_LEN; ++k) {
-        row[n++] = ' ';
+    for (int k = SL.cur_left; k < SL.Nsg; ++k) {
         int len = sg_len(SL.sg_word[k]);
+        if (k > SL.cur_left && n + 1 + len > SG_ROW_LEN) break;
+        row[n++] = ' ';
         std::memcpy(row + n, SL.sg_word[k], static_cast<std::size_t>(len));
         n += len;
     }

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -292,17 +294,22 @@ TEST_F(DrTest, OtherKeysSoundTheErrorTone) {
     EXPECT_EQ(low_mem_tones().size(), 6u);
 }
 
+// More names than the list holds: all of them are read and sorted, every
+// directory and the parent stay, and the files that come last are left out,
+// whatever order the directory gives them in (they are created shuffled).
 TEST_F(DrTest, TooManyNames) {
     struct Case {
         const char* what;
         int files, dirs;
-        bool message;
-        int entries;
+        int files_kept, dirs_kept;
     } cases[] = {
-        {"520 files, 3 directories: 511 files, one directory, the parent", 520, 3, true, 513},
-        {"510 files, 2 directories: the second directory is left out", 510, 2, true, 512},
-        {"511 files and the parent: everything listed, no message", 511, 0, false, 512},
-        {"509 files, 2 directories: everything listed", 509, 2, false, 512},
+        {"605 files, 4 directories: the last 97 files left out", 605, 4, 508, 4},
+        {"520 files, 3 directories: the last 11 files left out", 520, 3, 509, 3},
+        {"511 files, 2 directories: the last file left out", 511, 2, 510, 2},
+        {"510 files, 2 directories: everything listed, no message", 510, 2, 510, 2},
+        {"512 files: everything listed, no message", 512, 0, 512, 0},
+        {"600 directories, 3 files: the files and the last 88 directories left out", 3, 600, 0,
+         512},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -312,24 +319,46 @@ TEST_F(DrTest, TooManyNames) {
         std::string here = root_ + "/" + std::to_string(c.files) + "_" + std::to_string(c.dirs);
         fs::create_directory(here);
         fs::current_path(here);
-        files(numbered("f", c.files));
-        for (const auto& d : numbered("d", c.dirs)) fs::create_directory(d);
+        std::vector<std::string> made = numbered("f", c.files);
+        for (const auto& d : numbered("d", c.dirs)) made.push_back(d + "/");
+        std::mt19937 shuffle_order(7);
+        std::shuffle(made.begin(), made.end(), shuffle_order);
+        for (const auto& n : made) {
+            if (n.back() == '/')
+                fs::create_directory(n);
+            else
+                files({n});
+        }
+        std::vector<std::string> want = numbered("f", c.files_kept);
+        for (const auto& d : numbered("d", c.dirs_kept)) want.push_back(d + "/");
+        want.push_back("../");
+        int left_out = c.files + c.dirs - c.files_kept - c.dirs_kept;
+
         std::vector<unsigned> keys = {LOW_KEY_END, LOW_KEY_ESC};
-        if (c.message) keys.insert(keys.begin(), key(' '));
+        if (left_out > 0) keys.insert(keys.begin(), key(' '));
         EXPECT_EQ(choose(keys), DR_CANCELLED);
-        if (c.message) {
+        std::size_t first = 0;
+        if (left_out > 0) {
             EXPECT_EQ(low_mem_tones(), ERROR_TONE);
-            EXPECT_EQ(dump_row(at_wait(0), 14), "│ Много файлов в директории" + blanks(52) + "│");
+            std::string text =
+                "Много файлов в директории - последние не показаны: " + std::to_string(left_out);
+            EXPECT_EQ(dump_row(at_wait(0), 14),
+                      "│ " + text + blanks(77 - cp866_from_utf8(text).size()) + "│");
+            first = 1;
         } else {
             EXPECT_TRUE(low_mem_tones().empty());
         }
-        // End brings the last grid row to the bottom: the parent last, after
-        // a directory where there is one, else after a file.
-        const std::string& at_end = low_mem_waits().back();
-        int last = c.entries - 1, col = last % 5, before = (last - 1) % 5;
-        EXPECT_EQ(dump_row(at_end, 10).substr(static_cast<std::size_t>(4 + 15 * col), 3), "../");
-        std::string row = dump_row(at_end, col > 0 ? 10 : 9);
-        EXPECT_EQ(row[static_cast<std::size_t>(4 + 15 * before)], c.dirs > 0 ? 'd' : 'f');
+        // The first six grid rows, and the last six after End.
+        auto rows = [&](const std::string& screen, std::size_t from) {
+            for (std::size_t r = 0; r < 6; ++r) {
+                std::vector<std::string> cells;
+                for (std::size_t k = from + 5 * r; k < from + 5 * r + 5 && k < want.size(); ++k)
+                    cells.push_back(want[k]);
+                EXPECT_EQ(dump_row(screen, 5 + static_cast<int>(r)), grid_row(cells)) << r;
+            }
+        };
+        rows(at_wait(first), 0);
+        rows(low_mem_waits().back(), 5 * ((want.size() - 1) / 5 - 5));
     }
 }
 

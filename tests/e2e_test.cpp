@@ -21,10 +21,10 @@ TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
     ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
     std::vector<std::string> s = screen();
     EXPECT_EQ(s[0],
-              "┌───────────╜  \" Z I D I R U V U V \"  - Russian Spell checker     ╙────────────┐");
+              "┌───────────╜  \" С Л О В О С В Е Р \"  - Russian Spell checker     ╙────────────┐");
     EXPECT_EQ(s[1].rfind("│  Файл:        ", 0), 0u) << s[1];
     EXPECT_EQ(s[2],
-              "╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡");
+              "╞══════════════════════════════════s═v═e═r═════════════════════════════════════╡");
     EXPECT_EQ(s[18].rfind("│ МЕНЮ ═══►   Слово Файл Конец   ", 0), 0u) << s[18];
     EXPECT_EQ(s[22].rfind("└──────", 0), 0u) << s[22];
 
@@ -38,7 +38,7 @@ TEST_F(E2eTest, FromAnotherDirectoryShowsTheFrameAndMenuAndEnds) {
     EXPECT_EQ(status(), "0");
     ASSERT_TRUE(row_has(5, "ver. 1.0"));
     s = screen();
-    EXPECT_EQ(s[4], "                        \" Z  I  D  I  R  U  V  U  V \"");
+    EXPECT_EQ(s[4], "                        \" С  Л  О  В  О  С  В  Е  Р \"");
     EXPECT_EQ(s[5], "                                   ver. 1.0");
     EXPECT_EQ(s[0].rfind("┌───", 0), 0u);
     EXPECT_EQ(tmux_output("display-message -p '#{cursor_y} #{cursor_x}'"), "7 0\n");

@@ -148,6 +148,84 @@ TEST_F(MiscTest, MessagesWaitForOneKey) {
     }
 }
 
+// A row of the prompt box as a dump shows it: the border, a blank, the text
+// from column 2, blanks up to the border.
+std::string box_row(const std::string& text) {
+    return "│ " + text + blanks(77 - static_cast<int>(cp866_from_utf8(text).size())) + "│";
+}
+
+// A message longer than row 14 goes on at a blank on row 15, inside the
+// frame; the next prompt blanks all of it.
+TEST_F(MiscTest, LongMessagesWrapInsideTheBox) {
+    const std::string x100(100, 'x');
+    std::string words;  // 180 characters, a blank after every fifth
+    for (int k = 0; k < 30; ++k) words += "слово ";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string row14, row15;  // the texts on the rows
+    } cases[] = {
+        {"the disk-full message",
+         "Исправленный файл не записан (нет места на диске) - файл оставлен без изменений",
+         "Исправленный файл не записан (нет места на диске) - файл оставлен без", "изменений"},
+        {"the hard-link message and its file",
+         "У файла несколько имен (жестких ссылок), он не изменен; исправленный текст в файле "
+         "заметки.txt.tmp",
+         "У файла несколько имен (жестких ссылок), он не изменен; исправленный текст в",
+         "файле заметки.txt.tmp"},
+        {"77 characters fill row 14",
+         "Во входном файле слишком длинная строка - буду ее разрезать на более короткие",
+         "Во входном файле слишком длинная строка - буду ее разрезать на более короткие", ""},
+        {"a blank right after a full row", x100.substr(0, 77) + " yy", x100.substr(0, 77), "yy"},
+        {"no blank: broken at the border", x100, x100.substr(0, 77), x100.substr(0, 23)},
+        {"too long for two rows: cut with the arrow", words,
+         cp866_to_utf8(W(words.c_str()).substr(0, 77)),
+         cp866_to_utf8(W(words.c_str()).substr(78, 76)) + "→"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        low_mem_keys({key(' '), key('l')});
+        mess_err(W(c.text.c_str()).c_str());
+        EXPECT_EQ(low_mem_row(13), box_row(""));
+        EXPECT_EQ(low_mem_row(14), box_row(c.row14));
+        EXPECT_EQ(low_mem_row(15), box_row(c.row15));
+        EXPECT_EQ(low_mem_row(16).substr(0, 3), "├");
+        // The question after it: nothing of the message is left.
+        EXPECT_EQ(yes_no(W("Закончить работу с программой ?").c_str()), 1);
+        EXPECT_EQ(low_mem_row(14), box_row("Закончить работу с программой ?  Да"));
+        EXPECT_EQ(low_mem_row(15), box_row(""));
+    }
+}
+
+// The answer of a long question follows its last row.
+TEST_F(MiscTest, YesNoAfterALongQuestion) {
+    const std::string a72(72, 'a'), a73(73, 'a'), a120(120, 'a');
+    struct Case {
+        const char* what;
+        std::string question;
+        unsigned key;
+        const char* cursor;
+        std::string row14, row15;
+    } cases[] = {
+        {"72 characters: Нет ends at the border", a72, key('y'), "cursor 14 76", a72 + "  Нет", ""},
+        {"73 characters: the answer on the row below", a73, key('y'), "cursor 15 2", a73, "Нет"},
+        {"two rows: after the second", a120, key('l'), "cursor 15 47", a120.substr(0, 77),
+         a120.substr(77) + "  Да"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        low_mem_keys({c.key});
+        yes_no(c.question.c_str());
+        EXPECT_EQ(dump_row(low_mem_waits().front(), 25), c.cursor);
+        EXPECT_EQ(low_mem_row(14), box_row(c.row14));
+        EXPECT_EQ(low_mem_row(15), box_row(c.row15));
+    }
+}
+
 TEST_F(MiscTest, MessageWithAnEmptyTextLeavesThePromptBox) {
     sd_show(14, 2, 3, "old");
     low_mem_keys({key('x')});

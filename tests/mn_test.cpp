@@ -31,11 +31,11 @@ using test::TempDir;
 
 // After К and Д.
 const char* const CLOSING_SCREEN =
-    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+    R"screen(┌───────────╜  " С Л О В О С В Е Р "  - Russian Spell checker     ╙────────────┐
 │  Файл:                                                      Строка:          │
-╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+╞══════════════════════════════════s═v═e═r═════════════════════════════════════╡
 
-                        " Z  I  D  I  R  U  V  U  V "
+                        " С  Л  О  В  О  С  В  Е  Р "
                                    ver. 1.0
 
 
@@ -61,12 +61,12 @@ const char* const CLOSING_SCREEN =
 // The stem file missing: the start-up texts and captions stay, the report
 // is on rows 13 and 14.
 const char* const CANNOT_OPEN_SCREEN =
-    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+    R"screen(┌───────────╜  " С Л О В О С В Е Р "  - Russian Spell checker     ╙────────────┐
 │  Файл: notes.txt                                            Строка:          │
-╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+╞══════════════════════════════════s═v═e═r═════════════════════════════════════╡
 
 
-                        " Z  I  D  I  R  U  V  U  V "
+                        " С  Л  О  В  О  С  В  Е  Р "
 
                                    ver. 1.0
 
@@ -81,7 +81,7 @@ const char* const CANNOT_OPEN_SCREEN =
 │                                                                              │
 │                           основа плюс окончание                              │
 │                                                                              │
-│                              (c) ZIDIRUVUV 1.0 для терминала                 │
+│                              (c) СЛОВОСВЕР 1.0 для терминала                 │
 │                                                                              │
 └──────────────────────────────────────────────────────────────────────────────┘
 
@@ -145,8 +145,8 @@ TEST_F(MnTest, TheStartUpScreenIsShownBeforeTheDictionariesLoad) {
     ASSERT_FALSE(low_mem_shows().empty());
     const std::string& loading = low_mem_shows()[0];
     EXPECT_EQ(dump_row(loading, 9), blanks(19) + "З А Г Р У Ж А Е Т С Я   С Л О В А Р Ь");
-    EXPECT_EQ(dump_row(loading, 5), blanks(24) + "\" Z  I  D  I  R  U  V  U  V \"");
-    EXPECT_NE(dump_row(loading, 20).find("ZIDIRUVUV"), std::string::npos);
+    EXPECT_EQ(dump_row(loading, 5), blanks(24) + "\" С  Л  О  В  О  С  В  Е  Р \"");
+    EXPECT_NE(dump_row(loading, 20).find("СЛОВОСВЕР"), std::string::npos);
 }
 
 TEST_F(MnTest, EscAlsoLeadsToTheEndQuestion) {
@@ -279,7 +279,8 @@ TEST_F(MnTest, Manifest) {
     manifest();
     EXPECT_EQ(low_mem_row(14), blanks(23) + "Орфографический контроль текста" + blanks(26));
     EXPECT_EQ(low_mem_row(18), blanks(28) + "основа плюс окончание" + blanks(31));
-    EXPECT_EQ(low_mem_row(20), blanks(31) + "(c) ZIDIRUVUV 1.0 для терминала" + blanks(18));
+    EXPECT_EQ(low_mem_row(20),
+              blanks(31) + "(c) СЛОВОСВЕР " SVER_VERSION " для терминала" + blanks(18));
     EXPECT_EQ(low_mem_attr_row(14).substr(22, 33), "7" + std::string(31, '2') + "7");
     EXPECT_EQ(low_mem_attr_row(18).substr(27, 23), "7" + std::string(21, '2') + "7");
     EXPECT_EQ(low_mem_attr_row(20).substr(30, 33), "7AAAAFFFFDDDDDAAAAAAAAAAAAAAAAAA7");

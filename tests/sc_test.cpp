@@ -328,9 +328,9 @@ TEST_F(ScCheckTest, FileWithoutErrorsIsLeftAsItWas) {
 
 // The error in line 2, in the context of its lines, as the error menu waits.
 const char* const ERROR_SCREEN =
-    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+    R"screen(┌───────────╜  " С Л О В О С В Е Р "  - Russian Spell checker     ╙────────────┐
 │  Файл: T.TXT                                                Строка: 2        │
-╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+╞══════════════════════════════════s═v═e═r═════════════════════════════════════╡
 
 дом кот
 мама слово домм привет

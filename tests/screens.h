@@ -12,9 +12,9 @@ namespace sver::test {
 
 // The frame and the two captions, as me_grid and me_insc leave them.
 inline const std::string FRAME_SCREEN =
-    R"screen(┌───────────╜  " Z I D I R U V U V "  - Russian Spell checker     ╙────────────┐
+    R"screen(┌───────────╜  " С Л О В О С В Е Р "  - Russian Spell checker     ╙────────────┐
 │  Файл:                                                      Строка:          │
-╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡
+╞══════════════════════════════════s═v═e═r═════════════════════════════════════╡
 
 
 

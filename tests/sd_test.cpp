@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "damage_util.h"
 #include "test_util.h"
+#include "ui/sd_internal.h"
 #include "ui_test_util.h"
 
 namespace sver {
@@ -61,6 +65,72 @@ TEST_F(SdColorsTest, ReadingRules) {
         EXPECT_EQ(colours(), c.want);
         EXPECT_EQ(sd_cfg_suggest(), c.suggest);
     }
+}
+
+// A file longer than a settings file can be: only its first SD_CFG_MAX
+// bytes are read, the line they cut is passed over, and a note on stderr
+// says so. The file of the report: "7 112" and then 2 GB of zero bytes
+// (sparse, so that it costs no disk).
+TEST_F(SdColorsTest, OnlyTheFirst64KBAreRead) {
+    const std::size_t MAX = static_cast<std::size_t>(SD_CFG_MAX);
+    const std::string setting = "suggest = wider\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::uintmax_t grow_to;  // 0: as it is
+        std::vector<int> want;
+        SdSuggest suggest;
+        bool note;
+    } cases[] = {
+        {"the setting ends at the limit",
+         std::string(MAX - setting.size(), '\n') + setting,
+         0,
+         {2, 5, 1, 1, 5, 3, 6},
+         SD_SUGGEST_WIDER,
+         false},
+        {"the setting after the limit",
+         std::string(MAX, '\n') + setting,
+         0,
+         {2, 5, 1, 1, 5, 3, 6},
+         SD_SUGGEST_UNSET,
+         true},
+        {"the setting cut by the limit",
+         std::string(MAX - 13, '\n') + "suggest=widerer\n",
+         0,
+         {2, 5, 1, 1, 5, 3, 6},
+         SD_SUGGEST_UNSET,
+         true},
+        {"colours before a long line",
+         "7 112\n" + std::string(MAX, 'x'),
+         0,
+         {7, 112, 1, 1, 5, 3, 6},
+         SD_SUGGEST_UNSET,
+         true},
+        {"colours before 2 GB of zero bytes",
+         "7 112\n",
+         2ull << 30,
+         {7, 112, 1, 1, 5, 3, 6},
+         SD_SUGGEST_UNSET,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sd_reset();
+        test::write_file(cwd.file("sver.cfg"), c.text);
+        if (c.grow_to) std::filesystem::resize_file(cwd.file("sver.cfg"), c.grow_to);
+        test::ScopedChdir in(cwd.path());
+        sd_colorsset();
+        EXPECT_EQ(colours(), c.want);
+        EXPECT_EQ(sd_cfg_suggest(), c.suggest);
+        EXPECT_EQ(sd_state().cfg_note,
+                  c.note ? "sver.cfg: longer than 64 KB; only its first 64 KB read\n" : "");
+    }
+    // Less than a whole line cut: the setting that stands on it whole is read.
+    sd_reset();
+    test::write_file(cwd.file("sver.cfg"), std::string(MAX - setting.size(), '\n') + setting + "x");
+    test::ScopedChdir in(cwd.path());
+    sd_colorsset();
+    EXPECT_EQ(sd_cfg_suggest(), SD_SUGGEST_WIDER);
 }
 
 TEST_F(SdColorsTest, CurrentDirectoryBeforeResourceDirectory) {

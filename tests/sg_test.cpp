@@ -452,10 +452,10 @@ TEST_F(SgTest, ListScrollsOneEntryAtATime) {
     EXPECT_EQ(got[30], "яот");
     const auto& waits = low_mem_waits();
     ASSERT_EQ(waits.size(), 4u);
-    // At the end of the search: the first suggestion selected, the row cut
-    // at column 78 in the middle of пот.
+    // At the end of the search: the first suggestion selected, the row
+    // ending with the last entry that fits whole (пот would pass column 78).
     EXPECT_EQ(test::dump_row(waits[0], 18),
-              "  ▒ОТКАЗ▒ хот эот аот бот вот гот дот еот жот зот иот йот кот лот мот нот оот п");
+              "  ▒ОТКАЗ▒ хот эот аот бот вот гот дот еот жот зот иот йот кот лот мот нот оот");
     // End: the window starts at кот (entry 13), so that яот ends in the row.
     EXPECT_EQ(test::dump_row(waits[1], 18),
               "  кот лот мот нот оот пот рот сот тот уот фот цот чот шот щот ыот ьот юот яот");
@@ -488,6 +488,55 @@ TEST_F(SgTest, TextStoreFullEndsTheSearch) {
     load(words, {});
     EXPECT_EQ(list("ъотабвгдеж").size(), 25u);
     EXPECT_EQ(L().SG_FINISHED, 1);
+}
+
+// The list row holds whole entries only: an entry that would pass column 78
+// is left off with everything after it. The refusal entry and a blank take
+// 8 columns, each entry of n letters n + 1.
+TEST_F(SgTest, ListRowHoldsWholeEntries) {
+    struct Case {
+        const char* what;
+        std::vector<int> lengths;  // of the suggestions, in the order added
+        int selected;
+        int shown_from, shown_to;  // the entries on the row, 0 the refusal entry
+    } cases[] = {
+        {"ten entries end exactly at column 78", {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}, 1, 0, 10},
+        {"one letter more leaves the last one off", {6, 6, 6, 6, 6, 6, 6, 6, 6, 7}, 1, 0, 9},
+        {"a short entry after one left off stays off", {6, 6, 6, 6, 6, 6, 6, 6, 6, 7, 1}, 1, 0, 9},
+        {"scrolled to the last entry, the row ends with it",
+         {6, 6, 6, 6, 6, 6, 6, 6, 6, 7},
+         10,
+         1,
+         10},
+        {"scrolled to the middle, the entries after it stop whole",
+         {20, 20, 20, 20, 20, 20},
+         4,
+         2,
+         4},
+    };
+    load({}, {});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        L().capitalizing = 1;
+        sg_list_open();
+        std::vector<std::string> entries = {"▒ОТКАЗ▒"};
+        for (std::size_t k = 0; k < c.lengths.size(); ++k) {
+            // Each suggestion of one letter of its own: а, б, в, ...
+            std::string w(static_cast<std::size_t>(c.lengths[k]),
+                          static_cast<char>(cp866_ch("а") + k));
+            ASSERT_EQ(sg_add(U(w)), 1);
+            entries.push_back(cp866_to_utf8(w));
+        }
+        L().cur_choise = c.selected;
+        sg_display();
+        std::string want = " ";
+        for (int k = c.shown_from; k <= c.shown_to; ++k)
+            want += " " + entries[static_cast<std::size_t>(k)];
+        EXPECT_EQ(test::dump_row(low_mem_dump(), 18), want);
+        EXPECT_EQ(L().cur_left, c.shown_from);
+        sg_list_close();
+    }
 }
 
 TEST_F(SgTest, EntryTooLongForTheRowIsShownCut) {

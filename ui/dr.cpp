@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -29,7 +31,8 @@ struct DrState {
 DrState S;
 
 constexpr auto DR_HELP = cp866("Выбери файл и нажми Enter (или ESC - отмена)");
-constexpr auto DR_MANY = cp866("Много файлов в директории");
+// Followed by the number of names left out.
+constexpr auto DR_MANY = cp866("Много файлов в директории - последние не показаны: ");
 constexpr auto DR_CANNOT_OPEN = cp866("Не могу открыть директорию");
 constexpr auto DR_NO_MEMORY = cp866("Недостаточно памяти для списка файлов");
 constexpr unsigned char DR_BAD_MARK = '?';
@@ -93,50 +96,79 @@ bool dr_listed(const char* name) {
     return name[0] != '.' && std::strlen(name) <= DR_NAME_MAX;
 }
 
-void dr_add(DrStore* st, const char* name, bool dir) {
-    char* to = st->slot[st->n];
+bool dr_is_dir(const char* entry) {
+    std::size_t len = std::strlen(entry);
+    return len > 0 && entry[len - 1] == '/';
+}
+
+// The entry of a name: the name, with a '/' for a directory.
+void dr_entry(char* to, const char* name, bool dir) {
     std::size_t len = std::strlen(name);
     std::memcpy(to, name, len);
     if (dir) to[len++] = '/';
     to[len] = 0;
+}
+
+void dr_add(DrStore* st, const char* name, bool dir) {
+    char* to = st->slot[st->n];
+    dr_entry(to, name, dir);
     st->list[st->n++] = to;
 }
 
-void dr_sort(char** list, int n) {
-    if (n > 1) std::qsort(list, static_cast<std::size_t>(n), sizeof *list, pntstrcmp);
+// The order of the list: files before directories, each group in the order
+// of pntstrcmp.
+int dr_list_order(const void* p1, const void* p2) {
+    bool d1 = dr_is_dir(*static_cast<char* const*>(p1));
+    bool d2 = dr_is_dir(*static_cast<char* const*>(p2));
+    if (d1 != d2) return d1 ? 1 : -1;
+    return pntstrcmp(p1, p2);
 }
 
-// Lists the current directory into st: the file pass, the directory pass,
-// the parent. False when the directory cannot be read (the list then holds
-// the parent alone); *left_out when names were left out for the limits.
-bool dr_list(DrStore* st, bool* left_out) {
+// Which names stay when there are too many: directories before files (a
+// directory left out could not be reached at all), each group in the order
+// of the list. True when a comes before b.
+bool dr_keeps_before(const char* a, const char* b) {
+    bool da = dr_is_dir(a), db = dr_is_dir(b);
+    if (da != db) return da;
+    return pntstrcmp(&a, &b) < 0;
+}
+
+// Lists the current directory into st: its names in the order of the list,
+// then the parent. False when the directory cannot be read (the list then
+// holds the parent alone); *left_out counts the names left out for the
+// limit.
+//
+// All names are read in one pass and the DR_NAME_LIMIT that come first in
+// the order of dr_keeps_before are kept, whatever order the directory gives
+// them in: while the list is full, st->list is a heap whose top is the name
+// kept last, which a name before it replaces.
+bool dr_list(DrStore* st, long* left_out) {
     st->n = 0;
-    *left_out = false;
+    *left_out = 0;
     DIR* d = opendir(".");
     if (d) {
         while (const dirent* e = readdir(d)) {
-            if (!dr_listed(e->d_name) || dr_kind(d, e->d_name) != DrKind::file) continue;
-            if (st->n >= DR_FILE_LIMIT) {
-                *left_out = true;
-                break;
+            if (!dr_listed(e->d_name)) continue;
+            DrKind kind = dr_kind(d, e->d_name);
+            if (kind == DrKind::other) continue;
+            bool dir = kind == DrKind::dir;
+            if (st->n < DR_NAME_LIMIT) {
+                dr_add(st, e->d_name, dir);
+                if (st->n == DR_NAME_LIMIT)
+                    std::make_heap(st->list, st->list + st->n, dr_keeps_before);
+                continue;
             }
-            dr_add(st, e->d_name, false);
+            ++*left_out;
+            char entry[DR_SLOT_SIZE];
+            dr_entry(entry, e->d_name, dir);
+            if (!dr_keeps_before(entry, st->list[0])) continue;
+            std::pop_heap(st->list, st->list + st->n, dr_keeps_before);
+            std::memcpy(st->list[st->n - 1], entry, std::strlen(entry) + 1);
+            std::push_heap(st->list, st->list + st->n, dr_keeps_before);
         }
-        int files = st->n;
-        dr_sort(st->list, files);
-        rewinddir(d);
-        bool full = false;
-        while (const dirent* e = readdir(d)) {
-            if (!dr_listed(e->d_name) || dr_kind(d, e->d_name) != DrKind::dir) continue;
-            if (full) {
-                *left_out = true;
-                break;
-            }
-            dr_add(st, e->d_name, true);
-            full = st->n >= DR_FILE_LIMIT;
-        }
-        dr_sort(st->list + files, st->n - files);
         closedir(d);
+        if (st->n > 1)
+            std::qsort(st->list, static_cast<std::size_t>(st->n), sizeof *st->list, dr_list_order);
     }
     if (std::strcmp(st->path, "/") != 0) dr_add(st, "..", true);
     return d != nullptr;
@@ -165,9 +197,14 @@ DrPick dir_1(char* name) {
         me_clear_rect(ME_TEXT_WINDOW);
         dr_show_path(st);
         sd_color(COLOR_DIR);
-        bool left_out;
+        long left_out;
         if (!dr_list(st, &left_out)) mess_err(DR_CANNOT_OPEN.c_str());
-        if (left_out) mess_err(DR_MANY.c_str());
+        if (left_out > 0) {
+            char text[DR_MANY.size() + 24];
+            std::memcpy(text, DR_MANY.data(), DR_MANY.size());
+            std::snprintf(text + DR_MANY.size(), sizeof text - DR_MANY.size(), "%ld", left_out);
+            mess_err(text);
+        }
         me_inq0("", "", "");
         sd_color(COLOR_DIR);
         int k = dir_choise(st->n, st->list);

@@ -14,12 +14,14 @@
 
 namespace sver {
 
-// List limits: the file pass stops at 511 entries, the directory pass as soon
-// as an addition reaches 511; with the parent the list never exceeds 513.
-inline constexpr int DR_FILE_LIMIT = 511;
-inline constexpr int DR_MAX_ENTRIES = 513;
+// List limits: at most DR_NAME_LIMIT names of the directory, and the parent
+// after them (513 entries). When the directory holds more, its
+// subdirectories are kept first and the files that come last in the order
+// of the list are left out; the message says how many.
+inline constexpr int DR_NAME_LIMIT = 512;
+inline constexpr int DR_MAX_ENTRIES = DR_NAME_LIMIT + 1;
 // Slots of the name store, one per entry and one spare.
-inline constexpr int DR_SLOTS = 514;
+inline constexpr int DR_SLOTS = DR_MAX_ENTRIES + 1;
 // The longest name a directory holds (Linux NAME_MAX), and a slot: the name,
 // the '/' of a directory and the NUL.
 inline constexpr int DR_NAME_MAX = 255;

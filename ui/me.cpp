@@ -47,11 +47,11 @@ consteval MeRow me_row(const Cp866Text<A>& left, const Cp866Text<B>& fill,
 }
 
 constexpr auto ME_ROW0 =
-    cp866("┌───────────╜  ' Z I D I R U V U V '  - Russian Spell checker     ╙────────────┐");
+    cp866("┌───────────╜  ' С Л О В О С В Е Р '  - Russian Spell checker     ╙────────────┐");
 constexpr auto ME_ROW1 =
     cp866("│  Файл:                                                      Строка:          │");
 constexpr auto ME_ROW2 =
-    cp866("╞══════════════════════════════════D═E═R═O═════════════════════════════════════╡");
+    cp866("╞══════════════════════════════════s═v═e═r═════════════════════════════════════╡");
 constexpr MeRow ME_BLANK_ROW = me_row(cp866(" "), cp866(" "), cp866(" "));
 constexpr MeRow ME_DOUBLE_ROW = me_row(cp866("╞"), cp866("═"), cp866("╡"));
 constexpr MeRow ME_BOX_ROW = me_row(cp866("│"), cp866(" "), cp866("│"));
@@ -59,9 +59,9 @@ constexpr MeRow ME_SINGLE_ROW = me_row(cp866("├"), cp866("─"), cp866("┤"))
 constexpr MeRow ME_BOTTOM_ROW = me_row(cp866("└"), cp866("─"), cp866("┘"));
 static_assert(ME_ROW0.size() == 80 && ME_ROW1.size() == 80 && ME_ROW2.size() == 80);
 static_assert(ME_ROW0[12] == 0xBD && ME_ROW0[38] == '-' && ME_ROW0[66] == 0xD3);
-static_assert(ME_ROW2[35] == 'D' && ME_ROW2[41] == 'O');
+static_assert(ME_ROW2[35] == 's' && ME_ROW2[41] == 'r');
 
-constexpr auto ME_INSC1 = cp866("  \" Z I D I R U V U V \"  - Russian Spell checker");
+constexpr auto ME_INSC1 = cp866("  \" С Л О В О С В Е Р \"  - Russian Spell checker");
 constexpr auto ME_INSC2 =
     cp866("  Файл:                                                      Строка:");
 static_assert(ME_INSC1.size() == 48 && ME_INSC1[25] == '-');

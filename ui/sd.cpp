@@ -34,6 +34,9 @@ namespace {
 
 constexpr LowCell SD_BLANK = {' ', 0x07};
 
+constexpr const char* SD_CFG_TOO_LONG = "longer than 64 KB; only its first 64 KB read";
+static_assert(SD_CFG_MAX == 64 * 1024);
+
 // The colours in the order of "sver.cfg".
 unsigned char* const SD_COLOUR_OF[SD_COLOURS] = {
     &COLOR_TEXT, &COLOR_GRID, &COLOR_STATUS, &COLOR_HEAD, &COLOR_ERR, &COLOR_DIR0, &COLOR_DIR};
@@ -49,38 +52,64 @@ std::FILE* sd_open_cfg(const std::string& name) {
     return f;
 }
 
+// The colour file as far as a settings file can reach: at most SD_CFG_MAX
+// bytes are read, so that a huge file (one grown by mistake, or a sparse one)
+// costs no more time or memory than a real one. `cut` tells that the file
+// goes on beyond them.
+struct SdCfgReader {
+    std::FILE* f;
+    long left = SD_CFG_MAX;
+    bool cut = false;
+
+    int get() {
+        if (left == 0) {
+            if (!cut && std::fgetc(f) != EOF) cut = true;
+            return EOF;
+        }
+        int c = std::fgetc(f);
+        if (c != EOF) --left;
+        return c;
+    }
+    void unget(int c) {
+        if (c == EOF) return;
+        std::ungetc(c, f);
+        ++left;
+    }
+};
+
 // Reads one "%d" number as scanf does (white space, a sign, digits), keeping
 // only its low 8 bits so that no length of number can overflow. False when
 // the file ends or the text there is not a number.
-bool sd_read_number(std::FILE* f, unsigned char& out) {
+bool sd_read_number(SdCfgReader& r, unsigned char& out) {
     int c;
-    do c = std::fgetc(f);
+    do c = r.get();
     while (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f');
     bool negative = c == '-';
-    if (c == '-' || c == '+') c = std::fgetc(f);
+    if (c == '-' || c == '+') c = r.get();
     if (c < '0' || c > '9') {
         // The text after the numbers holds the settings.
-        if (c != EOF) std::ungetc(c, f);
+        r.unget(c);
         return false;
     }
     unsigned v = 0;
-    for (; c >= '0' && c <= '9'; c = std::fgetc(f))
-        v = (v * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
-    if (c != EOF) std::ungetc(c, f);
+    for (; c >= '0' && c <= '9'; c = r.get()) v = (v * 10 + static_cast<unsigned>(c - '0')) & 0xFF;
+    r.unget(c);
     out = static_cast<unsigned char>(negative ? (0x100 - v) & 0xFF : v);
     return true;
 }
 
 // The setting lines after the colours: "name = value", blanks anywhere
-// around the parts; other lines are passed over.
-void sd_read_settings(std::FILE* f) {
+// around the parts; other lines are passed over. A line that the limit
+// cuts is not whole, and is passed over too.
+void sd_read_settings(SdCfgReader& r) {
     std::string line;
     for (int c = 0; c != EOF;) {
-        c = std::fgetc(f);
+        c = r.get();
         if (c != '\n' && c != '\r' && c != EOF) {
             if (c != ' ' && c != '\t') line += static_cast<char>(c);
             continue;
         }
+        if (c == EOF && r.cut) break;
         if (line == "suggest=wider") S.cfg_suggest = SD_SUGGEST_WIDER;
         if (line == "suggest=classic") S.cfg_suggest = SD_SUGGEST_CLASSIC;
         line.clear();
@@ -106,13 +135,19 @@ SdSuggest sd_cfg_suggest() {
 void sd_colorsset() {
     S.cfg_note.clear();
     S.cfg_suggest = SD_SUGGEST_UNSET;
-    std::FILE* f = sd_open_cfg("sver.cfg");
-    if (!f) f = sd_open_cfg(std::string(RESDIR) + "sver.cfg");
+    std::string name = "sver.cfg";
+    std::FILE* f = sd_open_cfg(name);
+    if (!f) {
+        name = std::string(RESDIR) + "sver.cfg";
+        f = sd_open_cfg(name);
+    }
     if (!f) return;
+    SdCfgReader r{f};
     for (unsigned char* c : SD_COLOUR_OF)
-        if (!sd_read_number(f, *c)) break;
-    sd_read_settings(f);
+        if (!sd_read_number(r, *c)) break;
+    sd_read_settings(r);
     std::fclose(f);
+    if (r.cut) S.cfg_note += name + ": " + SD_CFG_TOO_LONG + "\n";
 }
 
 void sd_init() {

@@ -32,7 +32,10 @@ extern bool sd_on;
 // After the numbers the file may hold settings, one a line: "suggest =
 // wider" (the wider search's words after the classic suggestion list) or
 // "suggest = classic"; sd_cfg_suggest gives the last one read.
+// Only the first SD_CFG_MAX bytes are read; of a longer file, the line
+// they cut is not used, and a note names the file on stderr (sd_begin).
 void sd_colorsset();
+inline constexpr long SD_CFG_MAX = 64 * 1024;
 enum SdSuggest {
     SD_SUGGEST_UNSET,    // no setting read
     SD_SUGGEST_CLASSIC,  // "suggest = classic"
