@@ -162,7 +162,8 @@ int sc_text_no(int itb) {
 }
 
 void sc_showerr() {
-    me_indline(S.nl_err);
+    // The line as the file counts it: a long one is held as several.
+    me_indline(fl_file_line(S.nl_err));
     int row = 0;
     S.t_errline = 0;
     for (long no = std::max(1L, S.nl_err - 3); no <= S.nl_err + 9 && row < SC_ROWS_FILLED; ++no) {

@@ -255,15 +255,15 @@ TEST_F(BatchTest, ListFilesAndTheOnesThatCannotBeRead) {
 }
 
 TEST_F(BatchTest, ListJudgesTheEncodingOnTheWholeInputAsTheCheckDoes) {
-    // UTF-8 for more than the first 64 KB, then one CP1251 line: as a whole
-    // the text is no UTF-8, and the check reads it as KOI8-R.
-    std::string text;
-    while (text.size() <= 70000) text += "Превет мир\n";
+    // UTF-8 for more than the first 64 KB, then a CP1251 line: as a whole
+    // the text is no UTF-8, and the check reads it as CP1251.
+    std::string text = "Превет мир\n";
+    while (text.size() <= 70000) text += "plain line\n";
     text += test::iconv_conv("слво ёлка\n", "UTF-8", "CP1251");
     std::string want;
     for (const std::string& w : cursor_words(text)) want += w + "\n";
-    ASSERT_EQ(fl_encoding(), ENC_KOI8R);
-    want = test::iconv_conv(want, "CP866", "KOI8-R");
+    ASSERT_EQ(fl_encoding(), ENC_CP1251);
+    want = test::iconv_conv(want, "CP866", "CP1251");
     EXPECT_EQ(list_text(text).out, want);
     EXPECT_EQ(list_file(text).out, want);
     EXPECT_EQ(list_piped(text).out, want);

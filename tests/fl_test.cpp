@@ -852,7 +852,8 @@ TEST_F(FlTest, FilesInEachEncodingComeBackAsTheyWere) {
         {"a long UTF-8 line",
          "дуб\n" + long_line + "\nель\n",
          ENC_UTF8,
-         {W("дуб"), long_image.substr(0, 253), long_image.substr(253), W("ель")}},
+         // Cut in front of the last blank within the limit.
+         {W("дуб"), long_image.substr(0, 239), long_image.substr(239), W("ель")}},
     };
     testing::internal::CaptureStderr();  // the long-line warning
     for (const auto& c : cases) {
