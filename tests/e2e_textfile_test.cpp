@@ -16,10 +16,9 @@ class E2eTextFileTest : public E2eTest {
     // As start(), but the program runs as `user` (setpriv, as root) or as
     // the caller (user empty).
     void start_as(const std::string& user, const std::string& args) {
-        const std::string run =
-            user.empty() ? "../bin/sver"
-                         : "setpriv --reuid=" + user + " --regid=" + user + " --clear-groups " +
-                               "../bin/sver";
+        const std::string run = user.empty() ? "../bin/sver"
+                                             : "setpriv --reuid=" + user + " --regid=" + user +
+                                                   " --clear-groups " + "../bin/sver";
         test::write_file(dir_.file("run.sh"), "cd '" + dir_.file("work") +
                                                   "' || exit\n"
                                                   "echo $$ > ../pid\n" +

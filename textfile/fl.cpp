@@ -4,8 +4,9 @@
 // names, the ring BUF with its positions, and one input and one output
 // buffer of fixed size, so memory is the same whatever the file's size (but
 // for a pipe read for listing, held whole); all of it in one object, F.
-// Never writes to the file under check: it is read once, front to back,
-// and is only ever replaced as a whole, by a rename.
+// Never writes to the file under check: it is read front to back (and,
+// where a change by another program is in doubt, once more before the
+// writing back), and is only ever replaced as a whole, by a rename.
 //
 // Design.
 // - The window holds lines nomin..nomax in slots rpos.. (mod FL_SLOTS); it is
@@ -18,7 +19,10 @@
 //   the line at rpos to the temporary file); fl_write (every remaining line
 //   sent, is_written = 1); fl_close (closed again).
 // - A line longer than FL_LINE_MAX enters the window as several pieces; only
-//   the last has the line end, so the file's lines come back whole.
+//   the last has the line end, so the file's lines come back whole. Each
+//   piece ends where a word ends (fl_cut gives the rest back to the input,
+//   fl_in_unread), so the scanner meets every word whole, and each slot
+//   keeps the file's number of its line (fl_lineno), which the user sees.
 // - The window holds CP866. The file may be in another encoding (enc.h):
 //   each slot keeps the line's bytes as the file had them and its line end
 //   (LF, CR LF or none); a line left as it was is written from those bytes,
@@ -34,7 +38,14 @@
 //   on the file it leads to (fl_target), the backup and the temporary file
 //   beside it. A file with several hard links is not replaced (that would
 //   split its names, the others keeping the old text): the corrected text
-//   is kept in the temporary file and the user is told its name.
+//   is kept in the temporary file and the user is told its name. So it is
+//   when another program has changed the file since it was read (its stamp,
+//   fl_stamp, taken at fl_open and summed over every byte read, no longer
+//   fits: base/fio fio_unchanged), and when the user has no right to write
+//   the file, which a rename in a writable directory would not ask for.
+// - The temporary file is recorded as pending (base/pend.h) from its
+//   creation until it is renamed, removed or kept for the user
+//   (fl_tmp_done), so that a way out of the process never leaves it.
 // - Only a regular file is checked: a directory, FIFO or device is refused
 //   at fl_open without waiting on it.
 // - Reading only (fl_open_read, fl_open_read_fd; fl_reading): the same
