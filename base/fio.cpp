@@ -1,5 +1,5 @@
-// File services: safe opening, exclusive creation, link targets, safe and
-// durable replacement.
+// File services: safe opening, exclusive creation, link targets, the stamp
+// of a file read, safe and durable replacement.
 #include "base/fio.h"
 
 #include <fcntl.h>
@@ -10,10 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace sver {
 
 namespace {
+
+// Bytes read at a time to sum a file again.
+constexpr std::size_t FIO_SUM_BLOCK = 16 * 1024;
 
 // What a file that is not regular is, for the reason text.
 const char* fio_kind(mode_t mode) {
@@ -191,6 +195,47 @@ int fio_sync_dir(const char* name) {
     int r = ::fsync(fd);
     ::close(fd);
     return r == 0 ? 0 : -1;
+}
+
+std::uint64_t fio_sum(std::uint64_t sum, const unsigned char* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) sum = (sum ^ b[i]) * 1099511628211ull;
+    return sum;
+}
+
+FioStamp fio_stamp(const struct stat& st) {
+    FioStamp s;
+    s.st = st;
+    struct timespec now {};
+    (void)::clock_gettime(CLOCK_REALTIME, &now);
+    s.recent = now.tv_sec - st.st_mtim.tv_sec < FIO_TIME_GRAIN;
+    return s;
+}
+
+bool fio_unchanged(const char* name, const FioStamp& stamp) {
+    struct stat st;
+    if (::stat(name, &st) != 0) return false;
+    const struct stat& was = stamp.st;
+    if (st.st_dev != was.st_dev || st.st_ino != was.st_ino || st.st_size != was.st_size ||
+        st.st_mtim.tv_sec != was.st_mtim.tv_sec || st.st_mtim.tv_nsec != was.st_mtim.tv_nsec)
+        return false;
+    const bool doubt = stamp.recent || st.st_ctim.tv_sec != was.st_ctim.tv_sec ||
+                       st.st_ctim.tv_nsec != was.st_ctim.tv_nsec;
+    if (!doubt) return true;
+    FioRead in = fio_open_read(name);
+    if (in.fd < 0) return false;
+    std::uint64_t sum = FIO_SUM_START;
+    off_t total = 0;
+    unsigned char buf[FIO_SUM_BLOCK];
+    for (;;) {
+        ssize_t r = ::read(in.fd, buf, sizeof buf);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            ::close(in.fd);
+            return r == 0 && total == was.st_size && sum == stamp.sum;
+        }
+        sum = fio_sum(sum, buf, static_cast<std::size_t>(r));
+        total += r;
+    }
 }
 
 int fio_create_beside(const FioBeside& names, mode_t mode, const struct stat* like,

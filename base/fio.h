@@ -2,13 +2,16 @@
 // own (the dictionaries, "pers.dic", "sver.cfg", the file under check):
 // opening for reading only what is a regular file, without ever blocking on
 // a FIFO or a device; creating new files exclusively, never through a link;
-// finding the file that a name stands for; and replacing a file safely by a
-// new one made beside it, durably. Owns no state and never shows anything.
+// finding the file that a name stands for; telling whether a file is still
+// the one that was read; and replacing a file safely by a new one made
+// beside it, durably. Owns no state and never shows anything.
 #pragma once
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -57,6 +60,37 @@ int fio_target(const char* name, std::string& target, struct stat& st);
 // Syncs the directory that holds `name`, so that a rename into it survives
 // a power cut. 0 done, -1 not.
 int fio_sync_dir(const char* name);
+
+// Whether a file is still the one that was read.
+//
+// A file may be changed by another program while it is being checked; a
+// replacement made from what was read would then lose that change. The
+// stamp is what the file was when it was opened (its device, inode, size,
+// modification and status-change times) with a sum of the bytes read from
+// it; fio_unchanged compares the file standing at the name with it.
+
+// The sum of bytes: 64-bit FNV-1a, fed piece by piece from FIO_SUM_START.
+inline constexpr std::uint64_t FIO_SUM_START = 14695981039346656037ull;
+std::uint64_t fio_sum(std::uint64_t sum, const unsigned char* b, std::size_t n);
+
+// Seconds within which a change may leave the modification time as it was:
+// file systems keep it to a clock tick, some to one or two seconds.
+inline constexpr long FIO_TIME_GRAIN = 2;
+
+struct FioStamp {
+    struct stat st {};                  // the file as it was opened
+    bool recent = false;                // modified within FIO_TIME_GRAIN of being opened
+    std::uint64_t sum = FIO_SUM_START;  // of the bytes read, fed by the reader
+};
+// The stamp of a file just opened, `st` its status (fstat of the descriptor).
+FioStamp fio_stamp(const struct stat& st);
+
+// Is the file at `name` still the one `stamp` describes? Same device and
+// inode, size and modification time; and, where that is in doubt (its status
+// changed since, as a write that put the time back does, or it was modified
+// shortly before it was read), the same bytes, read again and summed.
+// True when unchanged; false when it changed, is gone, or cannot be read.
+bool fio_unchanged(const char* name, const FioStamp& stamp);
 
 // Safe replacement.
 //

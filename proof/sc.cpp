@@ -205,7 +205,8 @@ void sc_clear_list() {
 }  // namespace
 
 void sc_showerr() {
-    me_indline(S.nl_err);
+    // The line as the file counts it: a long one is held as several.
+    me_indline(fl_file_line(S.nl_err));
     sc_cut_context();
     sc_show_context();
     sc_word_text();

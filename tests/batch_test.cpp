@@ -222,6 +222,35 @@ TEST_F(BatchTest, ListCutsLongLinesAsTheLineWindowDoes) {
     EXPECT_EQ(list_text(b, "cp866").out, W("вет") + "\n");
 }
 
+// A paragraph kept on one line: every word is judged whole, whichever
+// place the window's limit falls on, and a word hyphenated at the cut is
+// never joined to the next piece.
+TEST_F(BatchTest, ListJudgesTheWordsOfALongLineWhole) {
+    auto words = [](int n) {
+        std::string s;
+        for (int k = 0; k < n; ++k) s += "слово ";
+        return s;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* want;
+    } cases[] = {
+        {"the limit in the first word", words(42) + "превосходно замечательно\n",
+         "превосходно\nзамечательно\n"},
+        {"the limit in the middle", words(41) + "превосходно замечательно\n",
+         "превосходно\nзамечательно\n"},
+        {"the limit in the second word", words(40) + "превосходно замечательно\n",
+         "превосходно\nзамечательно\n"},
+        {"a hanging hyphen at the limit", words(41) + "при- вет\n", "вет\n"},
+        {"a word hyphenated across two lines of the file", words(41) + "слово при-\nвет\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(list_text(c.text).out, c.want);
+    }
+}
+
 TEST_F(BatchTest, ListKeepsTheInputsEncoding) {
     const std::string text = "Превет, мир!\nслво кто-\nто дом\n";
     EXPECT_EQ(list_text(text).out, "Превет\nслво\n");
@@ -255,15 +284,15 @@ TEST_F(BatchTest, ListFilesAndTheOnesThatCannotBeRead) {
 }
 
 TEST_F(BatchTest, ListJudgesTheEncodingOnTheWholeInputAsTheCheckDoes) {
-    // UTF-8 for more than the first 64 KB, then one CP1251 line: as a whole
-    // the text is no UTF-8, and the check reads it as KOI8-R.
-    std::string text;
-    while (text.size() <= 70000) text += "Превет мир\n";
+    // UTF-8 for more than the first 64 KB, then a CP1251 line: as a whole
+    // the text is no UTF-8, and the check reads it as CP1251.
+    std::string text = "Превет мир\n";
+    while (text.size() <= 70000) text += "plain line\n";
     text += test::iconv_conv("слво ёлка\n", "UTF-8", "CP1251");
     std::string want;
     for (const std::string& w : cursor_words(text)) want += w + "\n";
-    ASSERT_EQ(fl_encoding(), ENC_KOI8R);
-    want = test::iconv_conv(want, "CP866", "KOI8-R");
+    ASSERT_EQ(fl_encoding(), ENC_CP1251);
+    want = test::iconv_conv(want, "CP866", "CP1251");
     EXPECT_EQ(list_text(text).out, want);
     EXPECT_EQ(list_file(text).out, want);
     EXPECT_EQ(list_piped(text).out, want);

@@ -181,6 +181,32 @@ TEST(EncTest, DetectsLatinOnlyText) {
     }
 }
 
+// A UTF-8 text with a few stray bytes (a byte that begins no sequence, a
+// sequence broken off) is still UTF-8; text that is mostly malformed is
+// not: at most one malformed sequence for ENC_UTF8_RATIO well-formed
+// characters.
+TEST(EncTest, DetectsUtf8WithStrayBytes) {
+    const std::string sample = SAMPLE;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool utf8;
+    } cases[] = {
+        {"one 0xFF in a page", sample.substr(0, 100) + "\xFF" + sample.substr(100), true},
+        {"a character broken off", "\xD0" + sample, true},
+        {"a Latin-1 letter in Russian text", "caf\xE9 " + sample, true},
+        {"one in five damaged", "Привет\xFF", true},
+        {"one in four damaged", "Мир\xFF", false},
+        {"a CP1251 line after a UTF-8 line", "Привет\n" + in_enc("Ёлка у дороги", ENC_CP1251),
+         false},
+        {"CP866 with a stray byte", in_enc(SAMPLE, ENC_CP866) + "\xFF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(enc_detect(B(c.bytes), c.bytes.size()) == ENC_UTF8, c.utf8);
+    }
+}
+
 // The scan given the text in pieces, down to single bytes that split the
 // characters, decides as it does on the whole.
 TEST(EncTest, DetectionInPieces) {

@@ -1,5 +1,5 @@
 // File services: what opens for reading, exclusive creation, link targets,
-// the safe replacement.
+// whether a file is still the one read, the safe replacement.
 #include "base/fio.h"
 
 #include <fcntl.h>
@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -103,6 +105,67 @@ TEST(FioTest, TheTargetOfAName) {
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(fio_target(dir.file("absent").c_str(), t, st), 0);
     EXPECT_EQ(fio_target(dir.file("loop").c_str(), t, st), -1);
+}
+
+// Whether a file is still the one read: its device, inode, size and time;
+// its bytes where that is in doubt (its status changed, or it was modified
+// right before it was read).
+TEST(FioTest, AFileStillTheOneRead) {
+    TempDir dir;
+    const std::string name = dir.file("f.txt");
+    const std::string text = "the text as it was read\n";
+    auto set_mtime = [&](time_t sec) {
+        const struct timespec t[2] = {{sec, 0}, {sec, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), t, 0), 0);
+    };
+    struct Case {
+        const char* what;
+        bool recent;  // modified right before it was read
+        std::function<void()> change;
+        bool unchanged;
+    } cases[] = {
+        {"as it was", false, [] {}, true},
+        {"as it was, read right after a change", true, [] {}, true},
+        {"only its mode changed", false, [&] { ::chmod(name.c_str(), 0640); }, true},
+        {"a line appended", false, [&] { test::write_file(name, text + "more\n"); }, false},
+        {"the same size, the time put back", false,
+         [&] {
+             struct stat st;
+             ::stat(name.c_str(), &st);
+             test::write_file(name, "THE" + text.substr(3));
+             set_mtime(st.st_mtim.tv_sec);
+         },
+         false},
+        {"changed in the same tick", true,
+         [&] {
+             struct stat st;
+             ::stat(name.c_str(), &st);
+             test::write_file(name, "THE" + text.substr(3));
+             const struct timespec t[2] = {st.st_mtim, st.st_mtim};
+             ::utimensat(AT_FDCWD, name.c_str(), t, 0);
+         },
+         false},
+        {"another file put in its place", false,
+         [&] {
+             test::write_file(dir.file("new"), text);
+             ::rename(dir.file("new").c_str(), name.c_str());
+         },
+         false},
+        {"removed", false, [&] { ::unlink(name.c_str()); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::write_file(name, text);
+        if (!c.recent) set_mtime(::time(nullptr) - 3600);
+        struct stat st;
+        ASSERT_EQ(::stat(name.c_str(), &st), 0);
+        FioStamp stamp = fio_stamp(st);
+        EXPECT_EQ(stamp.recent, c.recent);
+        stamp.sum =
+            fio_sum(stamp.sum, reinterpret_cast<const unsigned char*>(text.data()), text.size());
+        c.change();
+        EXPECT_EQ(fio_unchanged(name.c_str(), stamp), c.unchanged);
+    }
 }
 
 // The names in a directory, sorted.

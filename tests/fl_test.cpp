@@ -5,17 +5,20 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/pend.h"
 #include "damage_util.h"
 #include "test_util.h"
 #include "textfile/fl_internal.h"
@@ -531,7 +534,11 @@ TEST_F(FlTest, ExistingTmpFileIsNeverOverwritten) {
 }
 
 TEST_F(FlTest, CorrectedFileKeepsThePermissions) {
-    for (unsigned mode : {0600u, 0640u, 0755u, 0444u}) {
+    // Without the right to write it, a file of mode 0444 is not written back
+    // (AFileWithoutTheRightToWriteItIsNotReplaced); root has that right.
+    std::vector<unsigned> modes = {0600u, 0640u, 0755u};
+    if (::geteuid() == 0) modes.push_back(0444u);
+    for (unsigned mode : modes) {
         SCOPED_TRACE(mode);
         write_file("S.TXT", "secret\r\n");
         ::chmod("S.TXT", mode);
@@ -852,7 +859,8 @@ TEST_F(FlTest, FilesInEachEncodingComeBackAsTheyWere) {
         {"a long UTF-8 line",
          "дуб\n" + long_line + "\nель\n",
          ENC_UTF8,
-         {W("дуб"), long_image.substr(0, 253), long_image.substr(253), W("ель")}},
+         // Cut in front of the last blank within the limit.
+         {W("дуб"), long_image.substr(0, 239), long_image.substr(239), W("ель")}},
     };
     testing::internal::CaptureStderr();  // the long-line warning
     for (const auto& c : cases) {
@@ -1099,6 +1107,273 @@ TEST_F(FlTest, ReadingOnlyNamesWhatCannotBeRead) {
     fl_inject_fault(FlFault::none, 0);
     EXPECT_EQ(read_file("R.TXT"), text);
     EXPECT_EQ(dir_names(), (std::vector<std::string>{"DIR", "FIFO", "R.TXT"}));
+}
+
+// Long lines, as modern files keep a paragraph: cut where a word ends, so
+// that every word is judged whole, and never behind a hyphen, which the
+// scanner would join to the next piece; all pieces carry the file's line
+// number, and the line is written back as it was.
+TEST_F(FlTest, LongLinesAreCutWhereAWordEnds) {
+    auto times = [](const std::string& s, int n) {
+        std::string r;
+        for (int k = 0; k < n; ++k) r += s;
+        return r;
+    };
+    const std::string words42 = times("слово ", 42);
+    struct Case {
+        const char* what;
+        std::string line;                 // UTF-8
+        std::vector<std::string> pieces;  // UTF-8
+    } cases[] = {
+        {"a word across the limit",
+         words42 + "превосходно замечательно",
+         {words42.substr(0, words42.size() - 1), " превосходно замечательно"}},
+        {"a word begun at the limit",
+         times("слово ", 41) + "превосходно замечательно",
+         {times("слово ", 40) + "слово", " превосходно замечательно"}},
+        {"a word ended at the limit",
+         times("слово ", 40) + "превосходно замечательно",
+         {times("слово ", 40) + "превосходно", " замечательно"}},
+        {"not behind a hyphen that a blank follows",
+         times("слово ", 41) + "одно- двухэтажные",
+         {times("слово ", 40) + "слово", " одно- двухэтажные"}},
+        {"no blank: in front of other punctuation",
+         times("слово,", 50),
+         {times("слово,", 41) + "слово", "," + times("слово,", 8)}},
+        {"no word ends: after 253 characters", times("ж", 300), {times("ж", 253), times("ж", 47)}},
+    };
+    testing::internal::CaptureStderr();  // the long-line warning
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = W("до\r\n" + c.line + "\r\nпосле\r\n");
+        write_file("P.TXT", bytes);
+        ASSERT_EQ(ck::fl_open("P.TXT"), 1);
+        std::vector<long> numbers;
+        std::vector<std::string> lines;
+        unsigned char* p = nullptr;
+        for (long no = 1; ck::fl_line(no, &p) == 1; ++no) {
+            lines.push_back(cp866_to_utf8(Cp866View::chars_of(p)));
+            numbers.push_back(fl_file_line(no));
+        }
+        std::vector<std::string> want = {"до"};
+        want.insert(want.end(), c.pieces.begin(), c.pieces.end());
+        want.push_back("после");
+        EXPECT_EQ(lines, want);
+        EXPECT_EQ(numbers, (std::vector<long>{1, 2, 2, 3}));
+        ck::fl_write();
+        EXPECT_EQ(ck::fl_close(), 1);
+        EXPECT_EQ(read_file("P.TXT"), bytes);
+    }
+    testing::internal::GetCapturedStderr();
+    // A line of exactly the limit is one piece, and its line end an empty
+    // line of the same number.
+    write_file("C.TXT", "a\n" + std::string(253, 'q') + "\nz\n");
+    ASSERT_EQ(ck::fl_open("C.TXT"), 1);
+    for (long no = 1; no <= 4; ++no) line_text(no);
+    EXPECT_EQ(line_text(3), "");
+    std::vector<long> numbers;
+    for (long no = 1; no <= 4; ++no) numbers.push_back(fl_file_line(no));
+    EXPECT_EQ(numbers, (std::vector<long>{1, 2, 2, 3}));
+}
+
+// A UTF-8 text with a few stray bytes is still UTF-8: they show as '■',
+// and are written back as they were, a line changed around them too.
+TEST_F(FlTest, StrayBytesInAUtf8FileStayAsTheyWere) {
+    const std::string text =
+        "Ранним утром мы вышли из дома\xFF и\n"
+        "направились к лесу. Над рекой ещё стоял туман.\n";
+    write_file("U.TXT", text);
+    ASSERT_EQ(ck::fl_open("U.TXT"), 1);
+    EXPECT_EQ(fl_encoding(), ENC_UTF8);
+    unsigned char* p = nullptr;
+    ASSERT_EQ(ck::fl_line(1, &p), 1);
+    EXPECT_EQ(std::string(Cp866View::chars_of(p)), W("Ранним утром мы вышли из дома■ и"));
+    std::strcpy(Cp866View::chars_of(p), W("Ранним утром мы ушли из дома■ и").c_str());
+    ck::fl_write();
+    EXPECT_EQ(ck::fl_close(), 1);
+    std::string want = text;
+    want.replace(want.find("вышли"), std::string("вышли").size(), "ушли");
+    EXPECT_EQ(read_file("U.TXT"), want);
+}
+
+// The temporary file is recorded as pending while the check is open, so
+// that a way out of the process removes it, and taken off when the check
+// is closed, whatever became of it.
+TEST_F(FlTest, TheTemporaryFileIsPendingWhileTheCheckIsOpen) {
+    ASSERT_EQ(pend_count(), 0);
+    write_file("T.TXT", numbered(3));
+    ASSERT_EQ(ck::fl_open("T.TXT"), 1);
+    EXPECT_EQ(pend_count(), 1);
+    pend_unlink_all();  // what a way out does: the recorded name is the temporary file
+    EXPECT_FALSE(exists("T.tmp"));
+    EXPECT_TRUE(exists("T.TXT"));
+    ck::fl_close();
+
+    struct Case {
+        const char* what;
+        bool write;
+        bool linked;  // kept for the user: several hard links
+    } cases[] = {{"closed without writing", false, false},
+                 {"written back", true, false},
+                 {"kept beside the file", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("T.TXT", numbered(3));
+        if (c.linked && ::link("T.TXT", "L.TXT") != 0) GTEST_SKIP() << "no hard links here";
+        ASSERT_EQ(ck::fl_open("T.TXT"), 1);
+        EXPECT_EQ(pend_count(), 1);
+        if (c.write) ck::fl_write();
+        testing::internal::CaptureStderr();
+        ck::fl_close();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(pend_count(), 0);
+        EXPECT_EQ(exists("T.tmp"), c.linked);
+        pend_unlink_all();
+        EXPECT_EQ(exists("T.tmp"), c.linked);  // the kept text is never removed
+        std::filesystem::remove("T.tmp");
+        std::filesystem::remove("L.TXT");
+    }
+    // Given up by opening another file.
+    ASSERT_EQ(ck::fl_open("T.TXT"), 1);
+    write_file("U.TXT", "u\n");
+    ASSERT_EQ(ck::fl_open("U.TXT"), 1);
+    EXPECT_EQ(pend_count(), 1);
+    ck::fl_close();
+    EXPECT_EQ(pend_count(), 0);
+}
+
+// Another program changes the file while it is checked: the file is not
+// replaced, so that the change is not lost; the corrected text is kept
+// beside it and the user told where. The file was last modified an hour
+// before the check, so that a change that keeps its size and puts its time
+// back is seen only by its bytes. A change of its mode alone is no change.
+TEST_F(FlTest, AFileChangedDuringTheCheckIsNotReplaced) {
+    const std::string original = numbered(300);
+    auto set_mtime = [](const char* name, const struct timespec& t) {
+        const struct timespec times[2] = {t, t};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name, times, 0), 0);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(const struct timespec&)> change;
+        bool replaced;
+    } cases[] = {
+        {"first line changed, a line appended",
+         [](const struct timespec&) {
+             std::string t = numbered(300);
+             t.replace(0, 5, "THEIR") += "appended\r\n";
+             write_file("C.TXT", t);
+         },
+         false},
+        {"replaced by a new file, as an editor saves",
+         [](const struct timespec&) {
+             write_file("C.new", numbered(300));
+             ASSERT_EQ(::rename("C.new", "C.TXT"), 0);
+         },
+         false},
+        {"same size, the time put back",
+         [&](const struct timespec& t) {
+             std::string s = numbered(300);
+             s[0] = 'L';
+             write_file("C.TXT", s);
+             set_mtime("C.TXT", t);
+         },
+         false},
+        {"removed", [](const struct timespec&) { std::filesystem::remove("C.TXT"); }, false},
+        {"only the mode changed", [](const struct timespec&) { ::chmod("C.TXT", 0640); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file("C.TXT", original);
+        struct timespec hour_ago {};
+        ::clock_gettime(CLOCK_REALTIME, &hour_ago);
+        hour_ago.tv_sec -= 3600;
+        hour_ago.tv_nsec = 0;
+        set_mtime("C.TXT", hour_ago);
+        ASSERT_EQ(ck::fl_open("C.TXT"), 1);
+        unsigned char* p = nullptr;
+        ASSERT_EQ(ck::fl_line(1, &p), 1);
+        p[0] = 'O';  // "Oine1"
+        c.change(hour_ago);
+        const std::string theirs = exists("C.TXT") ? read_file("C.TXT") : "<gone>";
+        ck::fl_write();
+        testing::internal::CaptureStderr();
+        const int closed = ck::fl_close();
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::string ours = original;
+        ours[0] = 'O';
+        if (c.replaced) {
+            EXPECT_EQ(closed, 1);
+            EXPECT_TRUE(read_file("C.TXT") == ours);
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_EQ(closed, 0);
+            EXPECT_TRUE((exists("C.TXT") ? read_file("C.TXT") : "<gone>") == theirs);
+            // The text as it was read, with the correction (a change made in
+            // place before the rest was read is in it too).
+            EXPECT_EQ(read_file("C.tmp").substr(0, 7), "Oine1\r\n");
+            EXPECT_FALSE(exists("C.bak"));
+            EXPECT_NE(err.find("Файл изменен другой программой, не заменен; исправленный текст в "
+                               "C.tmp"),
+                      std::string::npos)
+                << err;
+        }
+        EXPECT_EQ(pend_count(), 0);
+        for (const char* n : {"C.TXT", "C.tmp", "C.bak"}) std::filesystem::remove(n);
+    }
+}
+
+// A file the user has no right to write is not replaced, though its
+// directory would let it be renamed over: the user is told, and the
+// corrected text kept beside it. The check runs in a child process as a
+// user without that right: as the owner of a file of mode 0444 and as
+// another user than the owner of one of mode 0644 (as root, that user is
+// "nobody", since root may write anything; otherwise the second case needs
+// a file of another owner, which only root can make).
+TEST_F(FlTest, AFileWithoutTheRightToWriteItIsNotReplaced) {
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t NOBODY = 65534;
+    struct Case {
+        const char* what;
+        mode_t mode;
+        bool own;  // the file is the checking user's own
+    } cases[] = {{"the owner, mode 0444", 0444, true}, {"not the owner, mode 0644", 0644, false}};
+    ASSERT_EQ(::chmod(".", 0777), 0);  // the child may make the temporary file here
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.own && !root) GTEST_SKIP() << "only root can make a file of another owner";
+        write_file("R.TXT", "old text\r\n");
+        ASSERT_EQ(::chmod("R.TXT", c.mode), 0);
+        if (root && c.own) {
+            ASSERT_EQ(::chown("R.TXT", NOBODY, NOBODY), 0);
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (root && (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0)) ::_exit(10);
+            const int err = ::open("err.txt", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+            if (err < 0 || ::dup2(err, 2) < 0) ::_exit(11);
+            if (sver::fl_open("R.TXT") != 1) ::_exit(12);
+            unsigned char* p = nullptr;
+            if (sver::fl_line(1, &p) != 1) ::_exit(13);
+            p[0] = 'O';
+            sver::fl_write();
+            ::_exit(sver::fl_close() == 0 && pend_count() == 0 ? 0 : 14);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(read_file("R.TXT"), "old text\r\n");
+        EXPECT_EQ(read_file("R.tmp"), "Old text\r\n");
+        EXPECT_FALSE(exists("R.bak"));
+        EXPECT_NE(
+            read_file("err.txt").find("Нет прав на запись в файл, он не заменен; исправленный "
+                                      "текст в R.tmp"),
+            std::string::npos)
+            << read_file("err.txt");
+        for (const char* n : {"R.TXT", "R.tmp", "err.txt"}) std::filesystem::remove(n);
+    }
 }
 
 using FlDeathTest = FlTest;

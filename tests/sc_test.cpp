@@ -383,6 +383,35 @@ TEST_F(ScCheckTest, LongLineIsCutIntoRowsAroundTheWord) {
     EXPECT_EQ(low_mem_attr_row(7, true).substr(0, 2 * 10), "02020202202020202002");
 }
 
+// A line longer than the window's lines, as a paragraph kept on one line:
+// its words are judged whole, "Строка:" gives the file's line number, the
+// line editor shows the piece that holds the word, and the line is written
+// back as it was but for the correction.
+TEST_F(ScCheckTest, LongLineIsCheckedWordByWordUnderItsOwnNumber) {
+    std::string para;
+    for (int k = 0; k < 62; ++k) para += "дом ";  // 248 characters; ошибкаа crosses 253
+    // The first key answers the long-line warning.
+    check({"кот", para + "ошибкаа домм", "мама котт"},
+          {key(' '), K_EDIT, LOW_KEY_ESC, K_MARK, K_LEAVE, K_LEAVE, K_YES});
+    struct Wait {
+        std::size_t k;
+        const char* word;
+        const char* line;
+    } waits[] = {{1, "ошибкаа", "Строка: 2"},
+                 {3, "ошибкаа", "Строка: 2"},
+                 {4, "домм", "Строка: 2"},
+                 {5, "котт", "Строка: 3"}};
+    ASSERT_EQ(low_mem_waits().size(), 7u);
+    EXPECT_TRUE(has(0, 14, "слишком длинная строка"));
+    for (const Wait& w : waits) {
+        SCOPED_TRACE(w.k);
+        EXPECT_TRUE(has(w.k, 14, std::string("НЕ ОПОЗНАНО: ") + w.word)) << at(w.k, 14);
+        EXPECT_TRUE(has(w.k, 1, w.line)) << at(w.k, 1);
+    }
+    EXPECT_EQ(at(2, 14), " ошибкаа домм");  // the editor: the piece from the cut on
+    EXPECT_EQ(read_file("T.TXT"), text({"кот", para + "*ошибкаа домм", "мама котт"}));
+}
+
 TEST_F(ScCheckTest, WordAcrossColumn80IsHighlightedInTwoPieces) {
     check({std::string(77, ' ') + "ошибка дом"}, {K_LEAVE});
     ASSERT_EQ(low_mem_waits().size(), 1u);

@@ -162,21 +162,22 @@ void enc_read_byte(EncScanOne& o, const EncByte* cls, unsigned char b) {
     o.prev = b;
 }
 
-// Well-formed UTF-8, one byte at a time (the ranges of RFC 3629: no
-// overlong forms, no surrogates, nothing above U+10FFFF), and nothing in
-// the planes 4-13, which hold no character: CP866 text such as "ёлка" has
-// the form of such a sequence.
+// UTF-8, one byte at a time: the well-formed characters and the malformed
+// sequences are counted (the ranges of RFC 3629: no overlong forms, no
+// surrogates, nothing above U+10FFFF), and nothing in the planes 4-13,
+// which hold no character, is well-formed: CP866 text such as "ёлка" has
+// the form of such a sequence. A sequence that breaks off counts once, and
+// the byte that broke it is read afresh.
 void enc_utf8_byte(EncScan& s, unsigned char b) {
-    if (!s.utf8_ok) return;
     if (s.utf8_need > 0) {
-        if (b < s.utf8_lo || b > s.utf8_hi) {
-            s.utf8_ok = false;
+        if (b >= s.utf8_lo && b <= s.utf8_hi) {
+            s.utf8_lo = 0x80;
+            s.utf8_hi = 0xBF;
+            if (--s.utf8_need == 0) ++s.utf8_good;
             return;
         }
-        --s.utf8_need;
-        s.utf8_lo = 0x80;
-        s.utf8_hi = 0xBF;
-        return;
+        ++s.utf8_bad;
+        s.utf8_need = 0;
     }
     if (b < 0x80) return;
     s.utf8_lo = 0x80;
@@ -193,7 +194,7 @@ void enc_utf8_byte(EncScan& s, unsigned char b) {
         if (b == 0xF3) s.utf8_lo = 0xA0;
         if (b == 0xF4) s.utf8_hi = 0x8F;
     } else {
-        s.utf8_ok = false;
+        ++s.utf8_bad;
     }
 }
 
@@ -229,7 +230,6 @@ EncKind enc_by_name(const char* name) {
 
 void enc_scan_start(EncScan& s) {
     s = EncScan{};
-    s.utf8_ok = true;
     for (EncScanOne& o : s.one) o.prev = -1;
 }
 
@@ -251,7 +251,8 @@ void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n) {
 
 EncKind enc_scan_result(const EncScan& s) {
     if (!s.high) return ENC_CP866;
-    if (s.utf8_ok) return ENC_UTF8;  // a last character cut short included
+    // A last character cut short counts neither way.
+    if (s.utf8_bad * ENC_UTF8_RATIO <= s.utf8_good) return ENC_UTF8;
     constexpr EncKind order[3] = {ENC_CP866, ENC_CP1251, ENC_KOI8R};
     EncKind best = ENC_CP866;
     long best_score = 0;

@@ -31,9 +31,13 @@ EncKind enc_by_name(const char* name);
 
 // Detection.
 //
-// Rule: text without a byte above 7Fh is CP866. Text that is well-formed
-// UTF-8 (a last character cut short allowed; no code point of the empty
-// planes 4-13) is UTF-8; a byte order mark alone makes it so. Otherwise
+// Rule: text without a byte above 7Fh is CP866. Text that is UTF-8 but
+// for a few stray bytes is UTF-8: its well-formed characters above 7Fh are
+// at least ENC_UTF8_RATIO times its malformed sequences (a stray byte, a
+// sequence broken off, a code point of the empty planes 4-13; a last
+// character cut short is not counted); a byte order mark alone makes it so.
+// The stray bytes show as ENC_PLACEHOLDER and are written back as they
+// were. Otherwise
 // each of CP866, CP1251 and KOI8-R reads the bytes above 7Fh as characters,
 // and the reading with the highest score is taken (CP866 on a tie, then
 // CP1251). Scores, per byte above 7Fh:
@@ -52,6 +56,13 @@ EncKind enc_by_name(const char* name);
 // the wrong one of CP1251 and KOI8-R when it is short; a forced encoding
 // is the remedy.
 inline constexpr long ENC_SCORED_MAX = 1L << 16;
+// Russian text in a single-byte encoding forms well-formed sequences only
+// by chance, and only in CP866 (a letter р-я followed by two of А-п): even
+// three words of it have at most about as many of them as malformed ones,
+// a page about one for five; in CP1251 and KOI8-R none. Four to one is far
+// above that, and still takes a UTF-8 text with one character in five
+// damaged for what it is.
+inline constexpr long ENC_UTF8_RATIO = 4;
 struct EncScanOne {
     long score;
     int prev;       // the byte before, -1 at the start
@@ -63,7 +74,8 @@ struct EncScanOne {
     int run;        // the same byte so many times in a row
 };
 struct EncScan {
-    bool utf8_ok;           // well-formed so far
+    long utf8_good;         // well-formed characters above 7Fh
+    long utf8_bad;          // malformed sequences
     int utf8_need;          // continuation bytes still due
     unsigned char utf8_lo;  // range of the next continuation byte
     unsigned char utf8_hi;

@@ -4,8 +4,9 @@
 // names, the ring BUF with its positions, and one input and one output
 // buffer of fixed size, so memory is the same whatever the file's size (but
 // for a pipe read for listing, held whole); all of it in one object, F.
-// Never writes to the file under check: it is read once, front to back,
-// and is only ever replaced as a whole, by a rename.
+// Never writes to the file under check: it is read front to back (and,
+// where a change by another program is in doubt, once more before the
+// writing back), and is only ever replaced as a whole, by a rename.
 //
 // Design.
 // - The window holds lines nomin..nomax in slots rpos.. (mod FL_SLOTS); it is
@@ -18,7 +19,10 @@
 //   the line at rpos to the temporary file); fl_write (every remaining line
 //   sent, is_written = 1); fl_close (closed again).
 // - A line longer than FL_LINE_MAX enters the window as several pieces; only
-//   the last has the line end, so the file's lines come back whole.
+//   the last has the line end, so the file's lines come back whole. Each
+//   piece ends where a word ends (fl_cut gives the rest back to the input,
+//   fl_in_unread), so the scanner meets every word whole, and each slot
+//   keeps the file's number of its line (fl_lineno), which the user sees.
 // - The window holds CP866. The file may be in another encoding (enc.h):
 //   each slot keeps the line's bytes as the file had them and its line end
 //   (LF, CR LF or none); a line left as it was is written from those bytes,
@@ -34,7 +38,14 @@
 //   on the file it leads to (fl_target), the backup and the temporary file
 //   beside it. A file with several hard links is not replaced (that would
 //   split its names, the others keeping the old text): the corrected text
-//   is kept in the temporary file and the user is told its name.
+//   is kept in the temporary file and the user is told its name. So it is
+//   when another program has changed the file since it was read (its stamp,
+//   fl_stamp, taken at fl_open and summed over every byte read, no longer
+//   fits: base/fio fio_unchanged), and when the user has no right to write
+//   the file, which a rename in a writable directory would not ask for.
+// - The temporary file is recorded as pending (base/pend.h) from its
+//   creation until it is renamed, removed or kept for the user
+//   (fl_tmp_done), so that a way out of the process never leaves it.
 // - Only a regular file is checked: a directory, FIFO or device is refused
 //   at fl_open without waiting on it.
 // - Reading only (fl_open_read, fl_open_read_fd; fl_reading): the same
@@ -58,6 +69,7 @@
 #include "base/cp866.h"
 #include "base/fio.h"
 #include "base/misc.h"
+#include "base/pend.h"
 #include "textfile/fl_internal.h"
 
 namespace sver {
@@ -76,7 +88,19 @@ constexpr std::size_t FL_IO_SIZE = 64 * 1024;
 // under its second name; FL_WHY_LOST_NAME: the old one is left as bakname;
 // FL_WHY_LINKS: the file has several names, the corrected text is left in
 // tmpname.
-enum FlWhy { FL_WHY_NONE, FL_WHY_READ, FL_WHY_IO, FL_WHY_STAGED, FL_WHY_LOST_NAME, FL_WHY_LINKS };
+// FL_WHY_CHANGED: another program changed the file during the check;
+// FL_WHY_READ_ONLY: the user has no right to write it (both: the corrected
+// text is left in tmpname).
+enum FlWhy {
+    FL_WHY_NONE,
+    FL_WHY_READ,
+    FL_WHY_IO,
+    FL_WHY_STAGED,
+    FL_WHY_LOST_NAME,
+    FL_WHY_LINKS,
+    FL_WHY_CHANGED,
+    FL_WHY_READ_ONLY
+};
 
 constexpr auto FL_LONG_LINE =
     cp866("Во входном файле слишком длинная строка - буду ее разрезать на более короткие");
@@ -86,6 +110,10 @@ constexpr auto FL_NOT_REGULAR =
     cp866("Это не обычный файл (каталог, канал или устройство) - проверять его не буду");
 constexpr auto FL_HARD_LINKS =
     cp866("У файла несколько имен (жестких ссылок), он не изменен; исправленный текст в файле ");
+constexpr auto FL_CHANGED =
+    cp866("Файл изменен другой программой, не заменен; исправленный текст в ");
+constexpr auto FL_READ_ONLY =
+    cp866("Нет прав на запись в файл, он не заменен; исправленный текст в ");
 constexpr auto FL_NOT_WRITTEN = cp866("Исправленный файл не записан (");
 constexpr auto FL_UNCHANGED = cp866(") - файл оставлен без изменений");
 constexpr auto FL_KEPT_AS_BAK = cp866(") - прежний текст файла остался в файле с расширением .bak");
@@ -120,7 +148,9 @@ struct FlState : FlWindow, FlNames {
     std::size_t fl_base = 0;          // length of the base name in fl_target
     char fl_stagename[FL_NAME_SIZE];  // second name of the old file while it is replaced
 
-    unsigned char fl_inbuf[FL_IO_SIZE];
+    // Room for FL_IO_SIZE bytes read and, in front of them, the bytes of
+    // a long line's end given back (fl_in_unread).
+    unsigned char fl_inbuf[FL_IO_SIZE + FL_RAW_SIZE];
     std::size_t fl_in_pos = 0;
     std::size_t fl_in_len = 0;
     bool fl_in_end = false;  // no more input: the end of the file, or a failed read
@@ -138,6 +168,16 @@ struct FlState : FlWindow, FlNames {
     int fl_out_errno = 0;  // the first failure of the temporary file
 
     bool fl_warned = false;  // the long-line warning has been shown for this file
+
+    // The file's own line number of each held line (a long line is held as
+    // several), and of the next line read.
+    long fl_lineno[FL_SLOTS];
+    long fl_next_lineno = 1;
+
+    // The file under check as it was read, to tell at the writing back
+    // whether another program has changed it meanwhile; fl_in_fill sums
+    // every byte read from it.
+    FioStamp fl_stamp;
 
     // The encoding of the file, and each held line as the file has it.
     // buf_read_line leaves a line's bytes and end in fl_rd_*, and buf_store
@@ -255,7 +295,11 @@ int fl_sys_rename(const char* from, const char* to) {
 
 // Up to n bytes of input into b: from fin, or from fl_mem for a pipe.
 ssize_t fl_in_fill(unsigned char* b, std::size_t n) {
-    if (!F.fl_from_mem) return fl_sys_read(F.fin, b, n);
+    if (!F.fl_from_mem) {
+        ssize_t r = fl_sys_read(F.fin, b, n);
+        if (r > 0) F.fl_stamp.sum = fio_sum(F.fl_stamp.sum, b, static_cast<std::size_t>(r));
+        return r;
+    }
     std::size_t k = F.fl_mem.size() - F.fl_mem_pos < n ? F.fl_mem.size() - F.fl_mem_pos : n;
     if (k > 0) std::memcpy(b, F.fl_mem.data() + F.fl_mem_pos, k);
     F.fl_mem_pos += k;
@@ -282,6 +326,18 @@ std::size_t fl_in_ahead() {
         }
     }
     return F.fl_in_len;
+}
+
+// Gives the n bytes at b back to the input, in front of what is still to
+// be read (n at most FL_RAW_SIZE: the end of the line just read).
+void fl_in_unread(const unsigned char* b, std::size_t n) {
+    if (F.fl_in_pos < n) {
+        std::memmove(F.fl_inbuf + n, F.fl_inbuf + F.fl_in_pos, F.fl_in_len - F.fl_in_pos);
+        F.fl_in_len = n + F.fl_in_len - F.fl_in_pos;
+        F.fl_in_pos = n;
+    }
+    F.fl_in_pos -= n;
+    std::memcpy(F.fl_inbuf + F.fl_in_pos, b, n);
 }
 
 // Output: the temporary file through fl_outbuf. After the first failure
@@ -327,6 +383,58 @@ void fl_out_line_end(FlEnd end) {
     static constexpr unsigned char crlf[2] = {'\r', '\n'};
     if (end == FL_END_CRLF) fl_out_put(crlf, 2);
     if (end == FL_END_LF) fl_out_put(crlf + 1, 1);
+}
+
+// Cutting a long line. The line scanner takes a word for a run of Russian
+// letters and hyphens ('-' and the box line '─'), and joins a word that a
+// hyphen ends at a line's end with the first word of the next line, blanks
+// and table frames around the break passed over. A piece must therefore
+// end where a word ends, and must not end in a hyphen either: it is cut in
+// front of a character that is no part of a word, behind one that is no
+// hyphen, blank or frame; in front of a blank where there is one, so that
+// the pieces break as a text breaks into lines.
+constexpr bool fl_in_word(unsigned char c) {
+    return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1) || c == '-' || c == 0xC4;
+}
+constexpr bool fl_blank(unsigned char c) {
+    return c == ' ' || c == '\t';
+}
+constexpr bool fl_word_ends_before(unsigned char c) {
+    return !fl_in_word(c);
+}
+constexpr bool fl_may_end_piece(unsigned char c) {
+    // Not a hyphen, a blank, '|', '│' or '║'.
+    return c != '-' && c != 0xC4 && !fl_blank(c) && c != '|' && c != 0xB3 && c != 0xBA;
+}
+static_assert(fl_in_word(0x80) && fl_in_word(0xF1) && !fl_in_word(0xB0) && !fl_in_word('a'));
+
+// The length of the piece to keep of the FL_LINE_MAX characters just read
+// into p (their places among the line's bytes in at), more of the line
+// following (`have` bytes of it at hand, 0 at the end of the file); the
+// rest goes back to the input, to begin the next piece. A line that ends
+// right here, or that has nowhere to be cut, is cut here. Example (with a
+// limit of 10): "один два три" gives 8, "один два", and " три" follows.
+int fl_cut(const unsigned char* p, const std::size_t* at, std::size_t have) {
+    std::size_t k = 0;
+    if (have == 0 || fl_in_line_end(F.fl_inbuf + F.fl_in_pos, have, &k) != FL_END_NONE)
+        return FL_LINE_MAX;
+    unsigned char next = 0;  // the first character not taken
+    (void)enc_decode(F.fl_enc, F.fl_inbuf + F.fl_in_pos, have, &next);
+    auto cut_at = [&](bool (*ok)(unsigned char)) {
+        for (int c = FL_LINE_MAX; c > 0; --c) {
+            const unsigned char behind = c == FL_LINE_MAX ? next : p[c];
+            if (ok(behind) && fl_may_end_piece(p[c - 1])) return c;
+        }
+        return 0;
+    };
+    int c = cut_at(fl_blank);
+    if (c == 0) c = cut_at(fl_word_ends_before);
+    if (c == 0) return FL_LINE_MAX;
+    if (c < FL_LINE_MAX) {
+        fl_in_unread(F.fl_rd_raw + at[c], F.fl_rd_len - at[c]);
+        F.fl_rd_len = at[c];
+    }
+    return c;
 }
 
 // Takes the encoding of the file just opened (unless one is forced) from the
@@ -419,7 +527,16 @@ int fl_create_tmp(std::size_t base_len, const struct stat& st) {
     std::string name;
     int fd = fio_create_beside(fl_beside(base_len), st.st_mode & 0700, &st, name, FL_OPS);
     std::snprintf(F.tmpname, FL_NAME_SIZE, "%s", name.c_str());
+    // Removed on any way out of the process until it is renamed or removed.
+    if (fd >= 0) (void)pend_add(F.tmpname);
     return fd;
+}
+
+// The temporary file is no longer ours to remove on a way out: renamed into
+// place, removed (when `remove`), or kept for the user under its name.
+void fl_tmp_done(bool remove) {
+    if (remove) ::unlink(F.tmpname);
+    pend_drop(F.tmpname);
 }
 
 // Putting the corrected file in place: the new file takes the file's name,
@@ -455,7 +572,7 @@ void fl_abandon() {
     if (F.fin >= 0 && F.fl_fin_own) ::close(F.fin);
     if (F.fout >= 0) {
         ::close(F.fout);
-        ::unlink(F.tmpname);
+        fl_tmp_done(true);
     }
     F.fin = F.fout = -1;
     F.fl_out_len = 0;
@@ -485,11 +602,14 @@ FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
 
 void fl_tell_failure(FlWhy why, int err) {
     char text[FL_NAME_SIZE + 256];
-    if (why == FL_WHY_STAGED || why == FL_WHY_LINKS) {
+    if (why == FL_WHY_STAGED || why == FL_WHY_LINKS || why == FL_WHY_CHANGED ||
+        why == FL_WHY_READ_ONLY) {
         std::string where = cp866_from_utf8(why == FL_WHY_STAGED ? F.fl_stagename : F.tmpname);
-        std::snprintf(text, sizeof text, "%s%s",
-                      why == FL_WHY_STAGED ? FL_OLD_ELSEWHERE.c_str() : FL_HARD_LINKS.c_str(),
-                      where.c_str());
+        const char* said = why == FL_WHY_STAGED    ? FL_OLD_ELSEWHERE.c_str()
+                           : why == FL_WHY_LINKS   ? FL_HARD_LINKS.c_str()
+                           : why == FL_WHY_CHANGED ? FL_CHANGED.c_str()
+                                                   : FL_READ_ONLY.c_str();
+        std::snprintf(text, sizeof text, "%s%s", said, where.c_str());
         mess_err(text);
         return;
     }
@@ -558,6 +678,7 @@ int fl_open(const char* name) {
     }
 
     F.fin = fd;
+    F.fl_stamp = fio_stamp(st);
     F.fl_in_pos = F.fl_in_len = 0;
     F.fl_in_end = F.fl_in_failed = false;
     F.fl_out_len = 0;
@@ -573,6 +694,7 @@ void buf_open() {
     F.nomax = 0;
     F.nomin = 1;
     F.is_written = 0;
+    F.fl_next_lineno = 1;
 }
 
 FlRead buf_read_line(unsigned char* p) {
@@ -580,6 +702,8 @@ FlRead buf_read_line(unsigned char* p) {
     F.fl_rd_end = FL_END_NONE;
     std::size_t have = fl_in_ahead();
     if (have == 0) return FL_RD_END;
+    // Where each character read begins among the line's bytes.
+    std::size_t at[FL_LINE_MAX];
     int n = 0;
     for (;;) {
         const unsigned char* s = F.fl_inbuf + F.fl_in_pos;
@@ -590,11 +714,14 @@ FlRead buf_read_line(unsigned char* p) {
             p[n] = 0;
             return FL_RD_WHOLE;
         }
+        at[n] = F.fl_rd_len;
         k = enc_decode(F.fl_enc, s, have, &p[n++]);
         for (std::size_t i = 0; i < k; ++i) F.fl_rd_raw[F.fl_rd_len++] = s[i];
         F.fl_in_pos += k;
         have -= k;
+        if (have < ENC_CHAR_MAX) have = fl_in_ahead();
         if (n == FL_LINE_MAX) {
+            n = fl_cut(p, at, have);
             p[n] = 0;
             if (!F.fl_warned && !F.fl_reading) {
                 F.fl_warned = true;
@@ -603,7 +730,6 @@ FlRead buf_read_line(unsigned char* p) {
             }
             return FL_RD_PIECE;
         }
-        if (have < ENC_CHAR_MAX) have = fl_in_ahead();
         if (have == 0) {
             p[n] = 0;
             return FL_RD_WHOLE;
@@ -618,6 +744,8 @@ FlRead buf_store() {
         std::memcpy(F.fl_raw[F.spos], F.fl_rd_raw, F.fl_rd_len);
         F.fl_raw_len[F.spos] = F.fl_rd_len;
         F.fl_end[F.spos] = F.fl_rd_end;
+        F.fl_lineno[F.spos] = F.fl_next_lineno;
+        if (r == FL_RD_WHOLE) ++F.fl_next_lineno;
         F.spos = (F.spos + 1) % FL_SLOTS;
         ++F.nomax;
     }
@@ -669,6 +797,11 @@ FlLineResult fl_line(long no, unsigned char** p) {
     return FL_LINE_HELD;
 }
 
+long fl_file_line(long no) {
+    const int s = buf_no(no);
+    return s < 0 ? 0 : F.fl_lineno[s];
+}
+
 void fl_write() {
     while (buf_store() != FL_RD_END) {
     }
@@ -691,15 +824,20 @@ int fl_close() {
         if (err == 0 && fl_sys_fsync(F.fout) != 0) err = errno;
         if (fl_sys_close(F.fout) != 0 && err == 0) err = errno;
         FlWhy why = F.fl_in_failed ? FL_WHY_READ : err ? FL_WHY_IO : FL_WHY_NONE;
+        // The file is replaced only when it is still the one read, and the
+        // user may write it (a file may be renamed over without that right).
+        if (why == FL_WHY_NONE && !fio_unchanged(F.fl_target, F.fl_stamp)) why = FL_WHY_CHANGED;
+        if (why == FL_WHY_NONE && ::faccessat(AT_FDCWD, F.fl_target, W_OK, AT_EACCESS) != 0)
+            why = FL_WHY_READ_ONLY;
         // fl_replace syncs the directory when it changed anything.
         if (why == FL_WHY_NONE) why = fl_replace(err);
-        if (why == FL_WHY_READ || why == FL_WHY_IO) ::unlink(F.tmpname);
+        fl_tmp_done(why == FL_WHY_READ || why == FL_WHY_IO);
         if (why != FL_WHY_NONE) fl_tell_failure(why, err);
         if (why != FL_WHY_NONE && why != FL_WHY_STAGED) result = 0;
     } else if (F.fout >= 0) {
         F.fl_out_len = 0;
         ::close(F.fout);
-        ::unlink(F.tmpname);
+        fl_tmp_done(true);
     }
     F.fout = -1;
     F.is_written = 0;

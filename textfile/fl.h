@@ -14,7 +14,9 @@ namespace sver {
 inline constexpr int FL_SLOTS = 14;
 // Bytes of a slot: up to 254 characters and the NUL.
 inline constexpr int FL_SLOT_SIZE = 255;
-// Characters of a line as read: a longer input line is cut into pieces.
+// Characters of a line as read: a longer input line is cut into pieces,
+// each ending where a word ends (buf_read_line), so that every word of it
+// is judged whole; the pieces keep the file's line number (fl_file_line).
 inline constexpr int FL_LINE_MAX = 253;
 // Bytes of a file name and its companions: file-system names (UTF-8) of
 // any length Linux allows, with room for the companions' endings.
@@ -76,6 +78,12 @@ bool fl_read_failed();
 enum FlLineResult { FL_LINE_LEFT = -1, FL_LINE_NONE = 0, FL_LINE_HELD = 1 };
 FlLineResult fl_line(long no, unsigned char** p);
 
+// The number in the file of line `no` of the window, as the user counts
+// lines: the pieces of a long line all have its number. 0 when line `no`
+// is not held. Example: a file "a", a line of 300 characters, "b" gives the
+// window lines 1, 2, 3, 4 the numbers 1, 2, 2, 3.
+long fl_file_line(long no);
+
 // Copies every remaining line to the temporary file and marks it written.
 void fl_write();
 
@@ -83,9 +91,15 @@ void fl_write();
 // and the old one becomes bakname, but only when the temporary file was
 // written, flushed and synced completely and the file read without error;
 // otherwise, and when nothing was written, the temporary file is removed and
-// the file stays exactly as it was. A file with several hard links is left
-// as it is too, the corrected text kept in tmpname. 1: done as asked; 0:
-// the corrected file could not be put in place (the user has been told why).
+// the file stays exactly as it was. A file with several hard links, one
+// that another program has changed since it was read (fio_unchanged), and
+// one the user has no right to write (though the directory would let it be
+// renamed over) are left as they are too, the corrected text kept in
+// tmpname, whose name the user is told. 1: done as asked; 0: the corrected
+// file could not be put in place (the user has been told why). While a file
+// is open its temporary file is recorded as pending (base/pend.h), so that
+// a way out of the process removes it; it is taken off when it is renamed,
+// removed or kept.
 int fl_close();
 
 // WasModifyed: a line has been replaced during this check (set by the
@@ -107,9 +121,16 @@ enum FlRead { FL_RD_END = -1, FL_RD_PIECE = 0, FL_RD_WHOLE = 1 };
 FlRead buf_store();
 // Reads one line into slot p, converted to CP866 (buf_store keeps its
 // bytes as the file has them, and its line end, with the slot): a whole
-// line; or the first 253 characters of a line of 253 or more, a piece (the
-// rest follows as the next line; for exactly 253 that is an empty line, its
-// line end); or nothing at the end.
+// line; or, of a line of 253 characters or more, a piece (the rest follows
+// as the next line); or nothing at the end. A piece is cut in front of the
+// last blank (else the last other character that is no part of a word)
+// within the first 254 characters, where the character before it is no
+// hyphen, blank or frame, so that neither piece ends in the middle of a
+// word or in a hyphen the line scanner would join to the next piece; a line
+// with no such place is cut after 253. A line of exactly 253 characters is
+// one piece, and its line end an empty line of its own. Example: 300
+// characters "слово слово ..." give a piece of 251 ("слово" 42 times with
+// the blanks between) and one of 49 that begins with the blank.
 FlRead buf_read_line(unsigned char* p);
 // Writes the oldest line to the temporary file. 1 done, 0 the window is empty.
 int buf_retrieve();
