@@ -391,6 +391,10 @@ CenOpen cen_init() {
         cen_refused(dicname.c_str(), r);
         return CEN_NOT_OPENED;
     }
+    // Clusters are read whole, one positioned read each: a stream buffer
+    // would only add a copy, and would answer a later read from what the
+    // check at start-up left in it rather than from the file.
+    std::setvbuf(C.fdcen, nullptr, _IONBF, 0);
     C.Flength = 0;
     if (std::fseek(C.fdcen, 0, SEEK_END) == 0) C.Flength = std::ftell(C.fdcen);
     std::string tblname = std::string(RESDIR) + "main3.tbl";
