@@ -314,20 +314,26 @@ bool cen_check(const char* name) {
         if (s != CEN_STEP_END) return fault(k, cen_step_why(s));
         const CenWalk& w = *C.cw;
         if (!w.ascending) return fault(k, "words out of order");
+        // The walk has found every entry's 0 and 255 inside the cluster: its
+        // own letters (after the count byte) and its class list are read
+        // here once each, in file order, the faults gathered without
+        // branching on every byte.
+        const unsigned char* const b = C.b;
+        const unsigned char* p = b;
+        bool letters = true, ascending = true;
         for (int e = 0; e < w.decoded; ++e) {
             const CenEntry& entry = w.entry[static_cast<std::size_t>(e)];
-            const unsigned char* word = w.words.data() + entry.word;
             if (entry.len == 0) return fault(k, "an empty word");
-            for (int i = 0; i < entry.len; ++i)
-                if (!sch_is_normal_byte(cen_from_stored(word[i])))
-                    return fault(k, "a byte that is not a letter in a word");
-            // The walk has found every class list's 255 inside the cluster.
-            const unsigned char* c = C.b + entry.classes;
-            int n = 0;
-            for (; c[n] != SCH_CLASS_END; ++n)
-                if (n > 0 && c[n] <= c[n - 1]) return fault(k, "a class list not ascending");
-            if (n >= CEN_CLASS_BUF) return fault(k, "a class list over 59 codes");
+            if (e > 0) ++p;
+            const unsigned char* const classes = b + entry.classes;
+            for (; p < classes - 1; ++p) letters &= sch_is_normal_byte(cen_from_stored(*p));
+            const unsigned char* c = classes;
+            for (; *c != SCH_CLASS_END; ++c) ascending &= c == classes || *c > c[-1];
+            if (c - classes >= CEN_CLASS_BUF) return fault(k, "a class list over 59 codes");
+            p = c + 1;
         }
+        if (!letters) return fault(k, "a byte that is not a letter in a word");
+        if (!ascending) return fault(k, "a class list not ascending");
         if (cen_cmp(C.ClustKey[k], cen_word_of(0)) > 0)
             return fault(k, "its first word sorts before its key in the key table");
         if (k + 1 < C.Nclust && cen_cmp(cen_word_of(w.decoded - 1), C.ClustKey[k + 1]) >= 0)
