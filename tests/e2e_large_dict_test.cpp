@@ -42,8 +42,8 @@ TEST_F(E2eLargeDictTest, ADamagedLargeDictionaryIsPassedOverAndTheWiderSearchRun
     ASSERT_NO_FATAL_FAILURE(end_work());
     EXPECT_EQ(status(), "0");
     // Under the closing screen, the file and its fault (over two rows).
-    EXPECT_EQ(row(7) + row(8), dir_.file("bin/main3.dic") +
-                                   ": cluster 17: a count byte beyond the previous word")
+    EXPECT_EQ(row(7) + row(8),
+              dir_.file("bin/main3.dic") + ": cluster 17: a count byte beyond the previous word")
         << row(7);
     expect_modes_restored();
 }
