@@ -550,7 +550,7 @@ TEST(BatchProgramTest, ADamagedLargeDictionaryIsPassedOver) {
          }},
         {"a count byte above 30",
          [](std::string& d, std::string&) { d[batch_second_count(d, 40)] = 31; }},
-        {"a letter changed: a word out of order",
+        {"the first letter of a cluster changed",
          [](std::string& d, std::string&) { d[30 * 2048] = static_cast<char>(0xCF); }},
         {"a cluster's last entry running past it",
          [](std::string& d, std::string&) {
