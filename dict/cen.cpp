@@ -3,18 +3,24 @@
 // State (all of it in C) and its transitions:
 //   closed        fdcen null, no key table, b not reserved, oldclust -1.
 //   cen_init      opens "main3.dic" (fdcen, Flength), reads the key table
-//                 (cen_TblBinIn) and reserves b: open, cache empty.
+//                 (cen_TblBinIn), reserves b and walks every cluster once
+//                 (cen_check): open, cache empty; or refused, as if missing.
 //   get_cluster   cache empty or holding cluster j -> holding cluster k; the
 //                 file is read only when k differs from oldclust.
 //   cen_close     closes fdcen; the key table and b stay (nothing is given
 //                 back during a run).
 // Invariants once open: 0 <= Nclust <= 188; every ClustKey[k] points into
-// ckstore at a key whose NUL lies inside the Nckstore bytes read; b holds
-// CEN_BUF_SIZE bytes, the cluster oldclust in its first 2048.
+// ckstore at a key whose NUL lies inside the Nckstore bytes read; the keys
+// ascend; Flength is Nclust clusters; b holds CEN_BUF_SIZE bytes, the
+// cluster oldclust in its first 2048.
 //
-// The file bytes are never trusted: a cluster walk stops at the cluster's
-// end, and every count byte, rebuilt word and class list is checked against
-// its buffer before it is written; a damaged file ends in the fatal report.
+// The file bytes are never trusted. A damaged key table is the fatal report
+// at start-up; a damaged "main3.dic", or one the key table does not agree
+// with, is refused at start-up, so that the program goes on without it
+// rather than end in the middle of a check. The lookups keep their own
+// checks for a file changed under the running program: a cluster walk stops
+// at the cluster's end, every count byte, rebuilt word and class list is
+// checked against its buffer before it is written, and a fault is fatal.
 #include "dict/cen.h"
 
 #include <cstdint>
@@ -69,10 +75,6 @@ struct CenState {
     int Nclust = 0;
     std::array<unsigned char, CEN_KEY_STORE> ckstore{};
     int Nckstore = 0;
-    // Keys in strictly ascending order (as the writer makes them) let the
-    // cluster be found by bisection; a table out of order is scanned from
-    // the first key, which is what the bisection's answer stands for.
-    bool keys_ascending = false;
     // The cluster buffer (CEN_BUF_SIZE bytes, reserved by cen_init), the
     // number of the cluster in it (-1 while none) and the file offset last
     // read.
@@ -89,15 +91,21 @@ struct CenState {
 CenState C;
 
 constexpr auto CEN_TAG_NO_MEMORY = cp866("Нет памяти");
-constexpr auto CEN_TAG_OFFSET_MISSING = cp866("смщ");
-constexpr auto CEN_TAG_OFFSET_ORDER = cp866("увц");
 constexpr auto CEN_TAG_REPEATS = cp866("cen: много повторов");
+constexpr auto CEN_TAG_CANNOT_OPEN = cp866("НЕ МОГУ ОТКРЫТЬ СЛОВАРИ");
 
-// The key table file is closed before the report, so that nothing stays
-// open whoever handles the report.
-[[noreturn]] void cen_tbl_damaged(std::FILE* f, const char* tag) {
+// A damaged key table is the fatal report that a damaged stem file gets:
+// the line naming the file and the fault (with the number it concerns, if
+// any) goes to stderr, which shows below the screen once the terminal is
+// restored. The file is closed first, so that nothing stays open whoever
+// handles the report.
+[[noreturn]] void cen_tbl_damaged(std::FILE* f, const char* name, const char* why, const int* n) {
     std::fclose(f);
-    post_mortem(tag);
+    if (n)
+        std::fprintf(stderr, "%s: %s (%d)\n", name, why, *n);
+    else
+        std::fprintf(stderr, "%s: %s\n", name, why);
+    post_mortem(CEN_TAG_CANNOT_OPEN.c_str());
 }
 
 // A file that exists but cannot be used (not a regular file, unreadable)
@@ -155,9 +163,40 @@ const unsigned char* cen_word_of(int k) {
     return C.cw->words.data() + C.cw->entry[static_cast<std::size_t>(k)].word;
 }
 
-// Decodes the entry after the last decoded one; false at the end of the
-// cluster. The checks are those of a walk from the start, in its order.
-bool cen_decode_next() {
+// What one step of a walk met: an entry, the cluster's end, or a fault.
+enum CenStep : int {
+    CEN_STEP_ENTRY,
+    CEN_STEP_END,
+    CEN_STEP_REPEATS,  // a count byte above 30 other than 246
+    CEN_STEP_PAST,     // an entry running past the cluster
+    CEN_STEP_SHARED,   // a count byte beyond the previous word
+    CEN_STEP_LONG,     // a rebuilt word over 99 characters
+};
+
+// A fault as a lookup reports it (the fatal tag) and as the check at
+// start-up names it.
+const char* cen_step_tag(CenStep s) {
+    switch (s) {
+        case CEN_STEP_REPEATS: return CEN_TAG_REPEATS.c_str();
+        case CEN_STEP_PAST: return "cen:gc4";
+        case CEN_STEP_SHARED:
+        case CEN_STEP_LONG: return "cen:gc5";
+        default: return "";
+    }
+}
+const char* cen_step_why(CenStep s) {
+    switch (s) {
+        case CEN_STEP_REPEATS: return "a count byte above 30";
+        case CEN_STEP_PAST: return "an entry runs past the cluster";
+        case CEN_STEP_SHARED: return "a count byte beyond the previous word";
+        case CEN_STEP_LONG: return "a word longer than 99 characters";
+        default: return "";
+    }
+}
+
+// Decodes the entry after the last decoded one. The checks are those of a
+// walk from the start, in its order; a fault leaves the walk as it was.
+CenStep cen_decode_step() {
     const unsigned char* const end = C.b + CEN_CLUSTER_SIZE;
     const unsigned char* p = C.b;
     int have = 0;
@@ -168,28 +207,28 @@ bool cen_decode_next() {
         p = C.b + last.classes;
         p = static_cast<const unsigned char*>(
             std::memchr(p, SCH_CLASS_END, static_cast<std::size_t>(end - p)));
-        if (!p || ++p >= end) post_mortem("cen:gc4");
+        if (!p || ++p >= end) return CEN_STEP_PAST;
         unsigned char c = *p++;
         if (c > CEN_MAX_SHARED) {
             if (c == CEN_END_OF_CLUSTER) {
                 C.cw->at_end = true;
-                return false;
+                return CEN_STEP_END;
             }
-            post_mortem(CEN_TAG_REPEATS.c_str());
+            return CEN_STEP_REPEATS;
         }
-        if (c > last.len) post_mortem("cen:gc5");
+        if (c > last.len) return CEN_STEP_SHARED;
         have = c;
     }
-    if (C.cw->decoded == CEN_MAX_ENTRIES) post_mortem("cen:gc4");
+    if (C.cw->decoded == CEN_MAX_ENTRIES) return CEN_STEP_PAST;
     unsigned char* w = C.cw->words.data() + C.cw->words_used;
-    if (have) std::memcpy(w, prev, static_cast<std::size_t>(have));
     const int shared = have;
     const unsigned char* nul =
         static_cast<const unsigned char*>(std::memchr(p, 0, static_cast<std::size_t>(end - p)));
     const long chars = (nul ? nul : end) - p;
     // A walk would stop at the 100th character, or at the cluster's end.
-    if (have + chars > CEN_MAX_WORD) post_mortem("cen:gc5");
-    if (!nul) post_mortem("cen:gc4");
+    if (have + chars > CEN_MAX_WORD) return CEN_STEP_LONG;
+    if (!nul) return CEN_STEP_PAST;
+    if (have) std::memcpy(w, prev, static_cast<std::size_t>(have));
     std::memcpy(w + have, p, static_cast<std::size_t>(chars));
     have += static_cast<int>(chars);
     p = nul + 1;
@@ -200,7 +239,15 @@ bool cen_decode_next() {
                                                             static_cast<int>(p - C.b)};
     C.cw->words_used += have + 1;
     ++C.cw->decoded;
-    return true;
+    return CEN_STEP_ENTRY;
+}
+
+// The same for lookups, where a fault is fatal; false at the end of the
+// cluster.
+bool cen_decode_next() {
+    CenStep s = cen_decode_step();
+    if (s != CEN_STEP_ENTRY && s != CEN_STEP_END) post_mortem(cen_step_tag(s));
+    return s == CEN_STEP_ENTRY;
 }
 
 // The first decoded entry that the word does not sort after, or -1.
@@ -242,6 +289,59 @@ void cen_read_cluster(int k) {
     cen_take_walk(k);
 }
 
+// The whole of "main3.dic" at start-up, so that no lookup can meet a
+// fault later: every cluster is read in file order and walked to its 246 by
+// the lookups' own decoder; its words must be in normal form, non-empty and
+// ascending, their class lists ascending and within CEN_CLASS_BUF, and the
+// key table must agree: key k at or before the first word of cluster k,
+// the last word of cluster k before key k + 1 (so the keys ascend too). The
+// first fault found gets a line on stderr and false. The cache is left
+// empty; these reads are not counted as the cache's.
+bool cen_check(const char* name) {
+    auto fault = [&](int k, const char* why) {
+        std::fprintf(stderr, "%s: cluster %d: %s\n", name, k, why);
+        return false;
+    };
+    cen_forget_walk();
+    if (std::fseek(C.fdcen, 0, SEEK_SET) != 0) return fault(0, "cannot be read");
+    for (int k = 0; k < C.Nclust; ++k) {
+        if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) !=
+            static_cast<std::size_t>(CEN_CLUSTER_SIZE))
+            return fault(k, "cannot be read");
+        cen_take_walk(k);
+        CenStep s;
+        while ((s = cen_decode_step()) == CEN_STEP_ENTRY) continue;
+        if (s != CEN_STEP_END) return fault(k, cen_step_why(s));
+        const CenWalk& w = *C.cw;
+        if (!w.ascending) return fault(k, "words out of order");
+        // The walk has found every entry's 0 and 255 inside the cluster: its
+        // own letters (after the count byte) and its class list are read
+        // here once each, in file order, the faults gathered without
+        // branching on every byte.
+        const unsigned char* const b = C.b;
+        const unsigned char* p = b;
+        bool letters = true, ascending = true;
+        for (int e = 0; e < w.decoded; ++e) {
+            const CenEntry& entry = w.entry[static_cast<std::size_t>(e)];
+            if (entry.len == 0) return fault(k, "an empty word");
+            if (e > 0) ++p;
+            const unsigned char* const classes = b + entry.classes;
+            for (; p < classes - 1; ++p) letters &= sch_is_normal_byte(cen_from_stored(*p));
+            const unsigned char* c = classes;
+            for (; *c != SCH_CLASS_END; ++c) ascending &= c == classes || *c > c[-1];
+            if (c - classes >= CEN_CLASS_BUF) return fault(k, "a class list over 59 codes");
+            p = c + 1;
+        }
+        if (!letters) return fault(k, "a byte that is not a letter in a word");
+        if (!ascending) return fault(k, "a class list not ascending");
+        if (cen_cmp(C.ClustKey[k], cen_word_of(0)) > 0)
+            return fault(k, "its first word sorts before its key in the key table");
+        if (k + 1 < C.Nclust && cen_cmp(cen_word_of(w.decoded - 1), C.ClustKey[k + 1]) >= 0)
+            return fault(k, "its last word does not sort before the next key in the key table");
+    }
+    return true;
+}
+
 }  // namespace
 
 CenOpen cen_TblBinIn(const char* tblname) {
@@ -251,38 +351,40 @@ CenOpen cen_TblBinIn(const char* tblname) {
         cen_refused(tblname, r);
         return CEN_NOT_OPENED;
     }
+    auto damaged = [&](const char* why, const int* n = nullptr) {
+        cen_tbl_damaged(f, tblname, why, n);
+    };
     unsigned char header[CEN_TBL_HEADER];
-    if (std::fread(header, 1, sizeof header, f) != sizeof header) cen_tbl_damaged(f, "H1");
+    if (std::fread(header, 1, sizeof header, f) != sizeof header)
+        damaged("shorter than its header");
     int k_count = 0;
-    if (!cen_read16(f, k_count)) cen_tbl_damaged(f, "Nclust");
+    if (!cen_read16(f, k_count)) damaged("no cluster count");
     // No keys is an empty dictionary: no word has a cluster.
-    if (k_count < 0 || k_count > CEN_MAX_CLUSTERS) cen_tbl_damaged(f, "cen:tbl1");
+    if (k_count < 0 || k_count > CEN_MAX_CLUSTERS)
+        damaged("cluster count outside 0..188", &k_count);
     // Key k lies at the offset of key 0 plus its own; with the first offset
     // 0, as written, that is its offset in the block.
     int offs[CEN_MAX_CLUSTERS];
     for (int k = 0; k < k_count; ++k) {
-        if (!cen_read16(f, offs[k])) cen_tbl_damaged(f, CEN_TAG_OFFSET_MISSING.c_str());
+        if (!cen_read16(f, offs[k])) damaged("key offsets cut short");
         if (offs[k] <= (k == 0 ? -1 : offs[k - 1]))
-            cen_tbl_damaged(f, CEN_TAG_OFFSET_ORDER.c_str());
+            damaged("key offset not above the one before", &k);
     }
     int size = 0;
-    if (!cen_read16(f, size)) cen_tbl_damaged(f, "Ns");
-    if (size < 0 || size > CEN_KEY_STORE) cen_tbl_damaged(f, "cen:tbl2");
+    if (!cen_read16(f, size)) damaged("no key block size");
+    if (size < 0 || size > CEN_KEY_STORE) damaged("key block size outside 0..1600", &size);
     if (std::fread(C.ckstore.data(), 1, static_cast<std::size_t>(size), f) !=
         static_cast<std::size_t>(size))
-        cen_tbl_damaged(f, "Ns");
+        damaged("key block cut short");
     for (int k = 0; k < k_count; ++k) {
         int at = (k == 0 ? 0 : offs[0]) + offs[k];
         if (at >= size ||
             !std::memchr(C.ckstore.data() + at, 0, static_cast<std::size_t>(size - at)))
-            cen_tbl_damaged(f, "cen:tbl3");
+            damaged("key not ended inside the key block", &k);
         C.ClustKey[k] = C.ckstore.data() + at;
     }
     C.Nclust = k_count;
     C.Nckstore = size;
-    C.keys_ascending = true;
-    for (int k = 1; k < k_count; ++k)
-        if (MYSTRCMP(C.ClustKey[k - 1], C.ClustKey[k]) >= 0) C.keys_ascending = false;
     std::fclose(f);
     return CEN_OPENED;
 }
@@ -295,45 +397,48 @@ CenOpen cen_init() {
         cen_refused(dicname.c_str(), r);
         return CEN_NOT_OPENED;
     }
+    // Clusters are read whole, one positioned read each: a stream buffer
+    // would only add a copy, and would answer a later read from what the
+    // check at start-up left in it rather than from the file.
+    std::setvbuf(C.fdcen, nullptr, _IONBF, 0);
     C.Flength = 0;
     if (std::fseek(C.fdcen, 0, SEEK_END) == 0) C.Flength = std::ftell(C.fdcen);
     std::string tblname = std::string(RESDIR) + "main3.tbl";
     if (cen_TblBinIn(tblname.c_str()) == CEN_NOT_OPENED) return CEN_NOT_OPENED;
-    // A file cut short would pass until the first lookup past its end, in
-    // the middle of a check: it is refused now, as if it were missing.
-    if (C.Flength < static_cast<long>(C.Nclust) * CEN_CLUSTER_SIZE) {
-        std::fprintf(stderr, "%s: shorter than its key table says (%ld of %ld bytes)\n",
-                     dicname.c_str(), C.Flength, static_cast<long>(C.Nclust) * CEN_CLUSTER_SIZE);
+    // A file of another length than the key table says would pass until
+    // the first lookup past its end, in the middle of a check: it is
+    // refused now, as if it were missing.
+    const long want = static_cast<long>(C.Nclust) * CEN_CLUSTER_SIZE;
+    if (C.Flength != want) {
+        std::fprintf(stderr, "%s: %s than its key table says (%ld of %ld bytes)\n", dicname.c_str(),
+                     C.Flength < want ? "shorter" : "longer", C.Flength, want);
         return CEN_NOT_OPENED;
     }
-    C.oldclust = -1;
-    cen_forget_walk();
     if (!C.b) C.b = static_cast<unsigned char*>(misc_alloc(CEN_BUF_SIZE));
     if (!C.b) post_mortem(CEN_TAG_NO_MEMORY.c_str());
-    return CEN_OPENED;
+    const bool sound = cen_check(dicname.c_str());
+    C.oldclust = -1;
+    cen_forget_walk();
+    return sound ? CEN_OPENED : CEN_NOT_OPENED;
 }
 
 // The cluster of a word is the last whose key sorts at or before it: a word
 // equal to a key belongs to that key's cluster, a word between two keys to
 // the earlier one.
 int get_cluster(const unsigned char* coword) {
-    int k = 0;
-    if (C.keys_ascending) {
-        // Most lookups stay in the cluster in b: its two keys settle that.
-        if (C.oldclust >= 0 && C.oldclust < C.Nclust &&
-            cen_cmp(C.ClustKey[C.oldclust], coword) <= 0 &&
-            (C.oldclust + 1 == C.Nclust || cen_cmp(C.ClustKey[C.oldclust + 1], coword) > 0))
-            return C.oldclust;
-        int hi = C.Nclust;  // the first key not before the word lies in [k, hi]
-        while (k < hi) {
-            int mid = (k + hi) / 2;
-            if (cen_cmp(C.ClustKey[mid], coword) < 0)
-                k = mid + 1;
-            else
-                hi = mid;
-        }
-    } else {
-        while (k < C.Nclust && MYSTRCMP(C.ClustKey[k], coword) < 0) ++k;
+    // Most lookups stay in the cluster in b: its two keys settle that.
+    if (C.oldclust >= 0 && C.oldclust < C.Nclust && cen_cmp(C.ClustKey[C.oldclust], coword) <= 0 &&
+        (C.oldclust + 1 == C.Nclust || cen_cmp(C.ClustKey[C.oldclust + 1], coword) > 0))
+        return C.oldclust;
+    // The keys ascend (cen_init makes sure): the first not before the word
+    // lies in [k, hi].
+    int k = 0, hi = C.Nclust;
+    while (k < hi) {
+        int mid = (k + hi) / 2;
+        if (cen_cmp(C.ClustKey[mid], coword) < 0)
+            k = mid + 1;
+        else
+            hi = mid;
     }
     if (k == C.Nclust || MYSTRCMP(C.ClustKey[k], coword) != 0) --k;
     if (k < 0) return -1;

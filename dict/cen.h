@@ -49,16 +49,19 @@ enum CenOpen : int { CEN_NOT_OPENED = 0, CEN_OPENED = 1 };
 
 // Opens the large dictionary: 1 on success, 0 when "main3.dic" or
 // "main3.tbl" cannot be opened or is not a regular file, or when
-// "main3.dic" is shorter than the clusters its key table counts (a file
-// that exists but is refused gets a line on stderr). A damaged key table
-// is fatal.
+// "main3.dic" is damaged: of another length than the clusters its key table
+// counts, a cluster that does not decode to its 246, words out of order or
+// not in normal form, a class list out of order or over 59 codes, or keys
+// that do not agree with the clusters. A file that exists but is refused
+// gets a line on stderr naming it and why. A damaged key table is fatal.
 CenOpen cen_init();
 // Reads the key table `tblname`: 1 on success, 0 when it cannot be opened
-// or is not a regular file.
-// Fatal tags: "H1" short header, "Nclust" no count, "смщ" a key offset
-// missing, "увц" a key offset not above the one before, "Ns" no block size
-// or a short block; "cen:tbl1" a count outside 0..188, "cen:tbl2" a block
-// size outside 0..1600, "cen:tbl3" a key not ended inside the block.
+// or is not a regular file. A damaged one is fatal ("НЕ МОГУ ОТКРЫТЬ
+// СЛОВАРИ", as for the stem file), after a line on stderr naming the file
+// and the fault: shorter than its header, no cluster count, a count outside
+// 0..188, key offsets cut short, an offset not above the one before, no key
+// block size, a size outside 0..1600, the block cut short, a key not ended
+// inside the block.
 CenOpen cen_TblBinIn(const char* tblname);
 // Makes the cluster that may hold `coword` (stored form) the one in b and
 // returns its number; -1 when the word sorts before the first key (nothing
@@ -70,13 +73,16 @@ int get_cluster(const unsigned char* coword);
 // bytes); 0 when it is not. Fatal tags: "cen: много повторов" a count byte
 // above 30 other than 246; "cen:gc4" an entry running past the cluster;
 // "cen:gc5" a rebuilt word over 99 characters or a count byte beyond the
-// previous word; "cen:gc6" a class list over 59 codes.
+// previous word; "cen:gc6" a class list over 59 codes (a dictionary opened
+// by cen_init meets them only when the file changes under the program).
 int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm);
 // Calls visit(word, len, classes, ctx) for every stem of the dictionary,
 // cluster by cluster in file order: the word in normal form, NUL-terminated,
 // and its class list ended by 255. Returns the number of stems, 0 when the
 // dictionary is not open. Entries are checked as lookups check them, with
-// the same fatal tags; the cluster cache holds the last cluster afterwards.
+// the same fatal tags (which a dictionary opened by cen_init meets only when
+// the file changes under the program); the cluster cache holds the last
+// cluster afterwards.
 long cen_each_stem(void (*visit)(const unsigned char* word, int len, const unsigned char* classes,
                                  void* ctx),
                    void* ctx);

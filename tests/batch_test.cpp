@@ -10,10 +10,13 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "base/cp866.h"
+#include "base/le.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
 #include "proof/sc_internal.h"
@@ -488,13 +491,14 @@ struct BatchProcess {
     std::string out, err;
 };
 
-// Runs the built program with `args` (shell words) and stdin from
-// `stdin_from`, in `dir`.
+// Runs the built program (or `program`) with `args` (shell words) and stdin
+// from `stdin_from`, in `dir`.
 BatchProcess batch_exec(const std::string& args, const std::string& stdin_from,
-                        const std::string& dir) {
+                        const std::string& dir,
+                        const std::string& program = SVER_BINARY_DIR "/sver") {
     TempDir tmp;
-    const std::string cmd = "cd '" + dir + "' && '" SVER_BINARY_DIR "/sver' " + args + " <" +
-                            stdin_from + " >'" + tmp.file("out") + "' 2>'" + tmp.file("err") + "'";
+    const std::string cmd = "cd '" + dir + "' && '" + program + "' " + args + " <" + stdin_from +
+                            " >'" + tmp.file("out") + "' 2>'" + tmp.file("err") + "'";
     int st = std::system(cmd.c_str());
     return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, read_file(tmp.file("out")),
             read_file(tmp.file("err"))};
@@ -565,6 +569,98 @@ TEST(BatchProgramTest, ModesOnTheShippedDictionaries) {
     EXPECT_EQ(p.out.rfind("hello: не проверяется\nПревет: не опознано; подсказки: Привет", 0), 0u)
         << p.out;
     EXPECT_EQ(p.status, 3);
+}
+
+// The offset of the count byte of the second entry of cluster k: after the
+// first word's 0 and its class list's 255.
+std::size_t batch_second_count(const std::string& dic, std::size_t k) {
+    std::size_t nul = dic.find('\0', k * 2048);
+    return dic.find('\xFF', nul) + 1;
+}
+
+// The shipped large dictionary damaged in one place: each mode, the wider
+// search of -a included, runs to the end as it does without the dictionary,
+// after one line naming the file and the fault. A damaged key table is the
+// fatal report, naming the file and the fault.
+TEST(BatchProgramTest, ADamagedLargeDictionaryIsPassedOver) {
+    TempDir dir;
+    const std::string bin = dir.file("bin"), work = dir.file("work");
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_directory(work);
+    for (const char* f : {"sver", "sver5.dic", "sver5.eee", "sver5.frq", "pers.dic"})
+        std::filesystem::copy_file(std::string(SVER_BINARY_DIR "/") + f, bin + "/" + f);
+    write_file(work + "/t.txt", "Привет, мир! Превет. Сабака лает на кошку.\n");
+    write_file(work + "/in.txt", "сабака\nмир\n");
+    const std::string good_dic = read_file(SVER_BINARY_DIR "/main3.dic");
+    const std::string good_tbl = read_file(SVER_BINARY_DIR "/main3.tbl");
+    write_file(bin + "/main3.tbl", good_tbl);
+    auto modes = [&] {
+        std::vector<BatchProcess> r;
+        for (const char* args : {"-a", "-l t.txt", "-w сабака мир"})
+            r.push_back(batch_exec(args, work + "/in.txt", work, bin + "/sver"));
+        return r;
+    };
+    // -w ends with 3: сабака is not a word.
+    const std::vector<BatchProcess> without = modes();
+    for (std::size_t m = 0; m < without.size(); ++m) {
+        ASSERT_EQ(without[m].status, m == 2 ? 3 : 0) << without[m].err;
+        ASSERT_EQ(without[m].err, "'Большой' словарь не найден\n");
+    }
+
+    const int nclust = static_cast<int>(good_dic.size() / 2048);
+    auto key_at = [&](int k) { return 84 + 2 * nclust + le_i16(good_tbl, 82 + 2 * k); };
+    struct Case {
+        const char* what;
+        std::function<void(std::string& dic, std::string& tbl)> damage;
+    } cases[] = {
+        {"a count byte one less (0x03 to 0x02 at 36552)",
+         [](std::string& d, std::string&) {
+             ASSERT_EQ(d[36552], 3);
+             d[36552] = 2;
+         }},
+        {"a count byte above 30",
+         [](std::string& d, std::string&) { d[batch_second_count(d, 40)] = 31; }},
+        {"the first letter of a cluster changed",
+         [](std::string& d, std::string&) { d[30 * 2048] = static_cast<char>(0xCF); }},
+        {"a cluster's last entry running past it",
+         [](std::string& d, std::string&) {
+             std::size_t end = d.rfind('\xF6', 61 * 2048 - 1);
+             d[end] = 1;
+         }},
+        {"a key out of order",
+         [&](std::string&, std::string& t) { t[key_at(50)] = static_cast<char>(0x80); }},
+        {"the last cluster cut short",
+         [](std::string& d, std::string&) { d.resize(d.size() - 100); }},
+        {"a cluster missing at the end",
+         [](std::string& d, std::string&) { d.resize(d.size() - 2048); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string d = good_dic, t = good_tbl;
+        c.damage(d, t);
+        write_file(bin + "/main3.dic", d);
+        write_file(bin + "/main3.tbl", t);
+        const std::vector<BatchProcess> got = modes();
+        for (std::size_t m = 0; m < got.size(); ++m) {
+            EXPECT_EQ(got[m].status, without[m].status) << got[m].err;
+            EXPECT_EQ(got[m].out, without[m].out);
+            const std::string& e = got[m].err;
+            EXPECT_EQ(e.rfind(bin + "/main3.dic: ", 0), 0u) << e;
+            EXPECT_EQ(e.find('\n'), e.size() - without[m].err.size() - 1) << e;
+            EXPECT_EQ(e.substr(e.find('\n') + 1), without[m].err) << e;
+        }
+    }
+    // Two equal key offsets.
+    std::string t = good_tbl;
+    t.replace(82 + 2 * 5, 2, good_tbl.substr(82 + 2 * 4, 2));
+    write_file(bin + "/main3.dic", good_dic);
+    write_file(bin + "/main3.tbl", t);
+    BatchProcess p = batch_exec("-l t.txt", "/dev/null", work, bin + "/sver");
+    EXPECT_EQ(p.status, 1);
+    EXPECT_EQ(p.out, "");
+    EXPECT_EQ(p.err, bin +
+                         "/main3.tbl: key offset not above the one before (5)\n"
+                         "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ\nНЕ МОГУ ОТКРЫТЬ СЛОВАРИ\n");
 }
 
 }  // namespace

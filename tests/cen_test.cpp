@@ -282,7 +282,9 @@ void expect_large_damage(const std::string& dir, test::Damage d) {
         const bool table = file[6] == 't';
         if (table && (d == Damage::empty || d == Damage::truncated)) {
             EXPECT_EXIT(INIT_SCH(), testing::ExitedWithCode(1),
-                        d == Damage::empty ? "\nH1\n" : "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ");
+                        path +
+                            ": shorter than its header\nВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ\nНЕ МОГУ "
+                            "ОТКРЫТЬ СЛОВАРИ\n");
         } else {
             testing::internal::CaptureStderr();
             EXPECT_EQ(INIT_SCH(), SCH_INIT_OK);
@@ -310,7 +312,9 @@ TEST_F(CenStartTest, UnreadableFilesAreReported) {
     expect_large_damage(dir_.path(), test::Damage::unreadable);
 }
 
-// Damaged files end in the fatal report with their tag.
+// A damaged key table ends in the fatal report naming it; a damaged
+// dictionary is refused at start-up, and what changes under the running
+// program ends its lookups in the fatal report with their tag.
 class CenDeathTest : public CenTest {
   protected:
     void SetUp() override {
@@ -341,37 +345,45 @@ TEST_F(CenDeathTest, DamagedKeyTable) {
     struct Case {
         const char* what;
         std::string bytes;
-        const char* tag;
+        const char* why;
     } cases[] = {
-        {"offsets 0, 5, 5", table({0, 5, 5}, 8, keys), "увц"},
-        {"offsets 0, 2, 1", table({0, 2, 1}, 8, keys), "увц"},
-        {"first offset -1", table({-1, 2, 5}, 8, keys), "увц"},
-        {"short header", head.substr(0, 79), "H1"},
-        {"no count", head + "\x03", "Nclust"},
-        {"offsets cut", (head + le16(3) + le16(0) + le16(2)), "смщ"},
-        {"no block size", table({0, 2, 5}, 8, keys).substr(0, 89), "Ns"},
-        {"short block", table({0, 2, 5}, 8, keys.substr(0, 7)), "Ns"},
-        {"189 keys", head + le16(189), "cen:tbl1"},
-        {"negative count", head + le16(-3), "cen:tbl1"},
-        {"block over 1600", table({0, 2, 5}, 1601, keys), "cen:tbl2"},
-        {"negative block", table({0, 2, 5}, -8, keys), "cen:tbl2"},
-        {"offset past the block", table({0, 2, 8}, 8, keys), "cen:tbl3"},
-        {"key not ended", table({0, 2, 5}, 7, keys.substr(0, 7)), "cen:tbl3"},
-        {"first offset shifts the rest", table({3, 4, 5}, 8, keys), "cen:tbl3"},
+        {"offsets 0, 5, 5", table({0, 5, 5}, 8, keys), "key offset not above the one before .2."},
+        {"offsets 0, 2, 1", table({0, 2, 1}, 8, keys), "key offset not above the one before .2."},
+        {"first offset -1", table({-1, 2, 5}, 8, keys), "key offset not above the one before .0."},
+        {"short header", head.substr(0, 79), "shorter than its header"},
+        {"no count", head + "\x03", "no cluster count"},
+        {"offsets cut", (head + le16(3) + le16(0) + le16(2)), "key offsets cut short"},
+        {"no block size", table({0, 2, 5}, 8, keys).substr(0, 89), "no key block size"},
+        {"short block", table({0, 2, 5}, 8, keys.substr(0, 7)), "key block cut short"},
+        {"189 keys", head + le16(189), "cluster count outside 0..188 .189."},
+        {"negative count", head + le16(-3), "cluster count outside 0..188 .-3."},
+        {"block over 1600", table({0, 2, 5}, 1601, keys), "key block size outside 0..1600 .1601."},
+        {"negative block", table({0, 2, 5}, -8, keys), "key block size outside 0..1600 .-8."},
+        {"offset past the block", table({0, 2, 8}, 8, keys),
+         "key not ended inside the key block .2."},
+        {"key not ended", table({0, 2, 5}, 7, keys.substr(0, 7)),
+         "key not ended inside the key block .2."},
+        {"first offset shifts the rest", table({3, 4, 5}, 8, keys),
+         "key not ended inside the key block .2."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::write_file(tbl(), c.bytes);
-        EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1), c.tag);
+        // The file and the fault, then the report a damaged stem file gets.
+        EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1),
+                    "^" + tbl() + ": " + c.why +
+                        "\nВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ\nНЕ МОГУ ОТКРЫТЬ СЛОВАРИ\n$");
     }
-    test::write_file(tbl(), table({}, 0, ""));  // no keys: nothing has a cluster
+    // No keys and no clusters: nothing has a cluster.
+    test::write_file(tbl(), table({}, 0, ""));
+    test::write_file(dic(), "");
     ASSERT_EQ(cen_init(), CEN_OPENED);
     long reads = cen_cluster_reads();
     unsigned char ustm[CEN_CLASS_BUF];
     EXPECT_EQ(CEN_GIVE_WORD(U(fx_.stems[0].text), ustm), 0);
     EXPECT_EQ(cen_cluster_reads(), reads);
     test::write_file(tbl(), table({0, 2, 5}, 8, keys));  // sound
-    EXPECT_EQ(cen_init(), CEN_OPENED);
+    EXPECT_EQ(cen_TblBinIn(tbl().c_str()), CEN_OPENED);
     EXPECT_EQ(cen_nclust(), 3);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cen_clust_key(2))), stored(W("кв")));
 }
@@ -414,6 +426,7 @@ TEST_F(CenDeathTest, DamagedClusters) {
         std::function<std::string()> dic;
         std::string word;  // looked up (normal form)
         const char* tag;
+        const char* why;  // at start-up, in cluster 0
     } cases[] = {
         {"count byte 31",
          [&] {
@@ -421,55 +434,65 @@ TEST_F(CenDeathTest, DamagedClusters) {
              d[count1] = 31;
              return d;
          },
-         fx_.stems[5].text, "cen: много повторов"},
+         fx_.stems[5].text, "cen: много повторов", "a count byte above 30"},
         {"count byte 255",
          [&] {
              auto d = good_dic_;
              d[count1] = '\xFF';
              return d;
          },
-         fx_.stems[5].text, "cen: много повторов"},
+         fx_.stems[5].text, "cen: много повторов", "a count byte above 30"},
         {"count past the word",
          [&] {
              auto d = good_dic_;
              d[count1] = 30;
              return d;
          },
-         fx_.stems[5].text, "cen:gc5"},
-        {"no 246", [&] { return no_end + good_dic_.substr(2048); }, fx_.stems[5].text, "cen:gc4"},
+         fx_.stems[5].text, "cen:gc5", "a count byte beyond the previous word"},
+        {"no 246", [&] { return no_end + good_dic_.substr(2048); }, fx_.stems[5].text, "cen:gc4",
+         "an entry runs past the cluster"},
         {"a word of 2048 letters", [&] { return std::string(2048, a) + good_dic_.substr(2048); },
-         fx_.stems[5].text, "cen:gc5"},
+         fx_.stems[5].text, "cen:gc5", "a word longer than 99 characters"},
         {"class list over 59 codes",
          [&] {
              return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') +
                     good_dic_.substr(2048);
          },
-         fx_.stems[0].text, "cen:gc6"},
+         fx_.stems[0].text, "cen:gc6", "an entry runs past the cluster"},
         {"class list runs out",
          [&] {
              return word0 + '\0' + std::string(2048 - word0.size() - 1, '\x01') +
                     good_dic_.substr(2048);
          },
-         fx_.stems[1].text, "cen:gc4"},
+         fx_.stems[1].text, "cen:gc4", "an entry runs past the cluster"},
         {"100 letters",
          [&] {
              auto d = long_word;
              d.resize(2048, '\0');
              return d + good_dic_.substr(2048);
          },
-         fx_.stems[5].text, "cen:gc5"},
+         fx_.stems[5].text, "cen:gc5", "a word longer than 99 characters"},
         {"60 classes",
          [&] {
              auto d = many_classes;
              d.resize(2048, '\0');
              return d + good_dic_.substr(2048);
          },
-         fx_.stems[0].text, "cen:gc6"},
+         fx_.stems[0].text, "cen:gc6", "a class list over 59 codes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // At start-up the dictionary is refused, with the fault named...
         test::write_file(dic(), c.dic());
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(cen_init(), CEN_NOT_OPENED);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), dic() + ": cluster 0: " + c.why + "\n");
+        cen_release();
+        // ...and when it changes under the running program, the lookup that
+        // meets the fault ends in the report.
+        test::write_file(dic(), good_dic_);
         ASSERT_EQ(cen_init(), CEN_OPENED);
+        test::write_file(dic(), c.dic());
         EXPECT_EXIT(give(c.word), testing::ExitedWithCode(1), c.tag);
         cen_release();
     }
@@ -498,6 +521,82 @@ TEST_F(CenDeathTest, DamagedClusters) {
     EXPECT_EQ(give(fx_.stems[0].text, &got), 1);
     EXPECT_EQ(got.size(), 59u);
     EXPECT_EQ(give(fx_.stems[1].text), 0);  // the 246 after the only entry
+}
+
+// The key table of `keys` (normal form) under the header of `good`, laid out
+// as the writer lays it out.
+std::string key_table(const std::string& good, const std::vector<std::string>& keys) {
+    std::string offsets, block;
+    for (const auto& k : keys) {
+        le_append16(offsets, static_cast<int>(block.size()));
+        block += stored(k) + '\0';
+    }
+    return good.substr(0, 80) + le16(static_cast<int>(keys.size())) + offsets +
+           le16(static_cast<int>(block.size())) + block;
+}
+
+// Damage that no lookup would end on, or not at once: the dictionary is
+// refused at start-up all the same, with one line naming it and the fault.
+TEST_F(CenDeathTest, DamageThatLookupsPassOverIsRefusedAtStartUp) {
+    ASSERT_EQ(key_table(good_tbl_, fx_.keys), good_tbl_);
+    // Cluster 1 begins with a word of five letters and its classes 3, 50;
+    // the second entry follows with its count byte 4 at byte 9 and its one
+    // letter of its own.
+    const std::size_t c1 = 2048;
+    const std::string size = std::to_string(good_dic_.size());
+    struct Case {
+        const char* what;
+        std::function<void(std::string& dic, std::vector<std::string>& keys)> damage;
+        std::string why;
+    } cases[] = {
+        {"a letter changed: words out of order",
+         [&](std::string& d, auto&) { d[c1 + 4] = static_cast<char>(cen_to_stored(0xEF)); },
+         "cluster 1: words out of order"},
+        {"a letter changed: a word repeated",
+         [&](std::string& d, auto&) { d[c1 + 10] = d[c1 + 4]; }, "cluster 1: words out of order"},
+        {"a byte that is not a letter",
+         [&](std::string& d, auto&) { d[c1 + 1] = static_cast<char>(cen_to_stored('z')); },
+         "cluster 1: a byte that is not a letter in a word"},
+        {"a class list out of order",
+         [&](std::string& d, auto&) {
+             d[c1 + 6] = 50;
+             d[c1 + 7] = 3;
+         },
+         "cluster 1: a class list not ascending"},
+        {"a key after the first word of its cluster",
+         [&](auto&, std::vector<std::string>& k) { k[1] = fx_.stems[fx_.firsts[1]].text + "\xA0"; },
+         "cluster 1: its first word sorts before its key in the key table"},
+        {"a key not after the words of the cluster before",
+         [&](auto&, std::vector<std::string>& k) { k[2] = fx_.stems[fx_.firsts[2] - 1].text; },
+         "cluster 1: its last word does not sort before the next key in the key table"},
+        {"keys out of order", [&](auto&, std::vector<std::string>& k) { std::swap(k[1], k[2]); },
+         "cluster 1: its first word sorts before its key in the key table"},
+        {"a key past the last cluster",
+         [&](auto&, std::vector<std::string>& k) { k.push_back(W("кя")); },
+         "shorter than its key table says (" + size + " of " +
+             std::to_string(good_dic_.size() + 2048) + " bytes)"},
+        {"the last cluster cut short", [&](std::string& d, auto&) { d.pop_back(); },
+         "shorter than its key table says (" + std::to_string(good_dic_.size() - 1) + " of " +
+             size + " bytes)"},
+        {"a byte after the last cluster", [&](std::string& d, auto&) { d.push_back('\0'); },
+         "longer than its key table says (" + std::to_string(good_dic_.size() + 1) + " of " + size +
+             " bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string d = good_dic_;
+        std::vector<std::string> keys = fx_.keys;
+        c.damage(d, keys);
+        test::write_file(dic(), d);
+        test::write_file(tbl(), key_table(good_tbl_, keys));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(cen_init(), CEN_NOT_OPENED);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), dic() + ": " + c.why + "\n");
+        cen_release();
+    }
+    test::write_file(dic(), good_dic_);
+    test::write_file(tbl(), good_tbl_);
+    EXPECT_EQ(cen_init(), CEN_OPENED);
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 //   T bytes    "main3.tbl"
 //   N bytes    words, separated by '\n'
 //   the rest   "main3.dic"
-// A damaged pair may end in a fatal report (which returns here); it must
-// never touch memory outside the reader's buffers. A pair that the checker
-// calls sound must open without a report and give back every stem it holds.
+// A damaged key table may end in a fatal report (which returns here); a
+// pair that opens never does, whatever is looked up or walked, and nothing
+// may touch memory outside the reader's buffers. A pair that the checker
+// calls sound must open and give back every stem it holds.
 // The target works in a temporary directory of its own (so that the names of
 // the files stay short and allocate nothing): give libFuzzer absolute paths.
 #include <unistd.h>
@@ -47,6 +48,10 @@ int16_t fz_links[] = {SCH_NO_LINK, 0, 0, 2, 0};
 
 // What the inputs came to, printed at the end of a run.
 long fz_inputs = 0, fz_opened = 0, fz_sound = 0;
+// The input in hand has opened: no fatal report may follow.
+bool fz_open = false;
+
+void fz_visit(const unsigned char*, int, const unsigned char*, void*) {}
 
 void fz_setup() {
     static bool done = false;
@@ -112,11 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     ++fz_inputs;
     fz_sound += sound;
     const long reports = fuzz_fatal_reports;
+    fz_open = false;
     if (setjmp(fuzz_jump) == 0) {
         if (!cen_init()) {
+            if (sound) __builtin_trap();
             cen_release();
             return 0;
         }
+        fz_open = true;
         ++fz_opened;
         unsigned char w[CEN_WORD_BUF + 1];
         for (std::size_t i = 0; i < n;) {
@@ -143,8 +151,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 ustm[s.classes.size()] != 255)
                 __builtin_trap();
         }
+        cen_each_stem(fz_visit, nullptr);
     }
-    if (sound && fuzz_fatal_reports != reports) __builtin_trap();
+    if ((sound || fz_open) && fuzz_fatal_reports != reports) __builtin_trap();
     cen_release();
     return 0;
 }
