@@ -449,37 +449,11 @@ void fl_enc_open(const EncScan& scan) {
 
 // Opening.
 
-// 1 when the whole file (from offset `start`) was read and holds no NUL
-// byte; 0 when it holds one; -1 when it cannot be read (fl_in_errno says
-// why). The same pass over the file feeds the detection of its encoding.
-// Leaves the file at `start`.
-int fl_text_check(int fd, EncScan& scan, off_t start = 0) {
-    int result = 1;
-    enc_scan_start(scan);
-    for (;;) {
-        ssize_t r = fl_sys_read(fd, F.fl_inbuf, FL_IO_SIZE);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) {
-            F.fl_in_errno = errno;
-            return -1;
-        }
-        if (r == 0) break;
-        if (std::memchr(F.fl_inbuf, 0, static_cast<std::size_t>(r))) {
-            result = 0;
-            break;
-        }
-        enc_scan_feed(scan, F.fl_inbuf, static_cast<std::size_t>(r));
-    }
-    if (::lseek(fd, start, SEEK_SET) != start) {
-        F.fl_in_errno = errno;
-        return -1;
-    }
-    return result;
-}
-
-// Reads all of a pipe into fl_mem, as fl_text_check reads a file: 1 all
-// read, no NUL byte; 0 a NUL byte (reading stops there); -1 a failed read.
-int fl_mem_slurp(int fd, EncScan& scan) {
+// Reads fd to its end through fl_inbuf, feeding the detection of its
+// encoding and, when `keep` is given, keeping the bytes there: 1 all read,
+// no NUL byte; 0 a NUL byte (reading stops there); -1 a failed read
+// (fl_in_errno says why).
+int fl_read_all(int fd, EncScan& scan, std::vector<unsigned char>* keep) {
     enc_scan_start(scan);
     for (;;) {
         ssize_t r = fl_sys_read(fd, F.fl_inbuf, FL_IO_SIZE);
@@ -492,8 +466,27 @@ int fl_mem_slurp(int fd, EncScan& scan) {
         const std::size_t n = static_cast<std::size_t>(r);
         if (std::memchr(F.fl_inbuf, 0, n)) return 0;
         enc_scan_feed(scan, F.fl_inbuf, n);
-        F.fl_mem.insert(F.fl_mem.end(), F.fl_inbuf, F.fl_inbuf + n);
+        if (keep) keep->insert(keep->end(), F.fl_inbuf, F.fl_inbuf + n);
     }
+}
+
+// 1 when the whole file (from offset `start`) was read and holds no NUL
+// byte; 0 when it holds one; -1 when it cannot be read (fl_in_errno says
+// why). The same pass over the file feeds the detection of its encoding.
+// Leaves the file at `start`.
+int fl_text_check(int fd, EncScan& scan, off_t start = 0) {
+    const int result = fl_read_all(fd, scan, nullptr);
+    if (result < 0) return -1;
+    if (::lseek(fd, start, SEEK_SET) != start) {
+        F.fl_in_errno = errno;
+        return -1;
+    }
+    return result;
+}
+
+// Reads all of a pipe into fl_mem, as fl_text_check reads a file.
+int fl_mem_slurp(int fd, EncScan& scan) {
+    return fl_read_all(fd, scan, &F.fl_mem);
 }
 
 // out = the first base_len bytes of fl_target + ext, and k unless it is 0.
