@@ -12,8 +12,8 @@
 // read, and a refused one is recorded, with why, for the fatal report.
 //
 // State: the module's own (the reservations, the pool and its first free
-// byte, the stem links, Lword, the personal dictionary's name, the last
-// failure) lies in S; the tables other modules read are those of
+// byte, the stem links, Lword, the personal dictionary's names and where
+// to look for it, the last failure) lies in S; the tables other modules read are those of
 // dict/sch_data.h, filled here.
 #include "dict/sch_w.h"
 
@@ -65,8 +65,12 @@ struct SchState {
     int16_t* prestm = nullptr;
     // Length of the word under test, set by WORD_SCH on entry.
     int Lword = 0;
-    // The personal dictionary file that INIT_SCH found.
+    // The personal dictionary file that INIT_SCH read, and the one saves go to.
     std::string prs_in_name;
+    std::string pers_save;
+    // Where to look for it (sch_w_choose_pers).
+    std::string pers_named;
+    bool pers_here_first = true;
     // The last start-up failure, "NAME: reason", or "".
     std::string failure;
 };
@@ -321,15 +325,18 @@ SchInit INIT_SCH() {
     if (!sch_usable(stmname)) return SCH_INIT_NO_STEMS;
     if (!sch_usable(endname)) return SCH_INIT_NO_ENDS;
 
-    // A "pers.dic" here that cannot be read is never passed over for the
-    // one beside the program: the save at the end would replace it.
-    S.prs_in_name = "pers.dic";
-    if (fio_exists(S.prs_in_name.c_str())) {
-        if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
+    // A chosen file that stands there but cannot be read is never passed
+    // over for the one beside the program: a save would replace it.
+    const std::string own = S.pers_named.empty() ? sch_s_user_dic() : S.pers_named;
+    if (S.pers_named.empty() && S.pers_here_first && fio_exists("pers.dic")) {
+        S.prs_in_name = S.pers_save = "pers.dic";
+    } else if (!own.empty() && fio_exists(own.c_str())) {
+        S.prs_in_name = S.pers_save = own;
     } else {
         S.prs_in_name = std::string(RESDIR) + "pers.dic";
-        if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
+        S.pers_save = own;
     }
+    if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
 
     constexpr const char* damaged = "damaged or cut short";
     if (BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), S.prestm, SCH_MAX_STEMS) ==
@@ -410,6 +417,15 @@ const unsigned char* sch_w_pfree() {
 
 const int16_t* sch_w_prestm() {
     return S.prestm;
+}
+
+void sch_w_choose_pers(const std::string& named, bool here_first) {
+    S.pers_named = named;
+    S.pers_here_first = here_first;
+}
+
+const std::string& sch_w_pers_save_name() {
+    return S.pers_save;
 }
 
 const std::string& sch_w_prs_in_name() {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 
 #include "base/misc.h"
 #include "damage_util.h"
@@ -19,6 +20,22 @@
 
 namespace sver {
 namespace {
+
+// Every test of the suite (and every program it starts) has a user data
+// directory of its own, made empty for it and removed after it, so that no
+// test reads or writes the user's own personal dictionary in the real home.
+class UserDataDir : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        dir_ = std::make_unique<test::TempDir>();
+        ::setenv("XDG_DATA_HOME", dir_->file("data").c_str(), 1);
+    }
+    void OnTestEnd(const testing::TestInfo&) override { dir_.reset(); }
+    std::unique_ptr<test::TempDir> dir_;
+};
+const bool USER_DATA_DIR = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new UserDataDir);
+    return true;
+}();
 
 using test::E;
 using test::TempDir;
@@ -426,7 +443,8 @@ TEST_F(PersonTest, AFileThatCannotBeReadIsNeverPassedOverNorWritten) {
 
 // What a Linux editor writes: UTF-8. It is read as such and saved as CP866
 // with CR LF; a word with a letter that CP866 lacks is left out and told,
-// and then the file is never saved over.
+// and then the file is never saved over: the word added goes to the user's
+// own dictionary.
 TEST_F(PersonTest, AUtf8FileIsReadAndSavedAsCp866) {
     struct Case {
         const char* what;
@@ -454,8 +472,9 @@ TEST_F(PersonTest, AUtf8FileIsReadAndSavedAsCp866) {
         << stderr_;
     EXPECT_NE(stderr_.find("есть слова с буквами не из CP866"), std::string::npos) << stderr_;
     ADD_SCH('a', U(W("дом")));
-    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_EQ(save("pers.dic"), 1);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), ukr);
+    EXPECT_EQ(test::read_file(sch_s_user_dic()), W("дом\r\n"));
     // A CP866 file is not UTF-8, and one without Cyrillic is the same either way.
     load(W("дом\r\n") + "abc\r\n");
     EXPECT_EQ(words(), std::vector<std::string>({"abc", W("дом")}));
