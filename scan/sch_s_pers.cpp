@@ -721,21 +721,19 @@ int PERSON_OUT(const char* name, const unsigned char* const* pnt, const unsigned
 
 std::string sch_s_user_dic() {
     auto absolute = [](const char* s) { return s && s[0] == '/'; };
-    std::string dir;
+    auto bare = [](std::string dir) {
+        while (!dir.empty() && dir.back() == '/') dir.pop_back();
+        return dir;
+    };
     const char* data = std::getenv("XDG_DATA_HOME");
-    if (absolute(data)) {
-        dir = data;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!absolute(home)) {
-            const struct passwd* pw = ::getpwuid(::getuid());
-            home = pw ? pw->pw_dir : nullptr;
-        }
-        if (!absolute(home)) return "";
-        dir = std::string(home) + "/.local/share";
+    if (absolute(data)) return bare(data) + "/sver/pers.dic";
+    const char* home = std::getenv("HOME");
+    if (!absolute(home)) {
+        const struct passwd* pw = ::getpwuid(::getuid());
+        home = pw ? pw->pw_dir : nullptr;
     }
-    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-    return dir + "/sver/pers.dic";
+    if (!absolute(home)) return "";
+    return bare(home) + "/.local/share/sver/pers.dic";
 }
 
 void sch_s_release() {
