@@ -87,7 +87,8 @@ static_assert(SCH_S_BUSY.size() <= 77);
 constexpr auto SCH_S_FOREIGN = cp866("В файле словаря не только слова - он не записан");
 static_assert(SCH_S_FOREIGN.size() <= 77);
 constexpr auto SCH_S_WENT_TO =
-    cp866("Файл словаря оставлен без изменений; новые слова записаны в ");
+    cp866("Файл словаря оставлен как был; новые слова записаны в ваш личный словарь");
+static_assert(SCH_S_WENT_TO.size() <= 77);
 // Further names tried beside "NAME.new" when a file of that name exists.
 constexpr int SCH_S_NEW_TRIES = 99;
 // A save waits for the lock in steps of this many milliseconds.
@@ -447,8 +448,10 @@ int sch_s_save_elsewhere(const char* name, bool partial) {
         return 0;
     }
     if (sch_s_save(own.c_str()) != 1) return 0;
-    std::string text = SCH_S_WENT_TO.c_str() + cp866_from_utf8(own);
-    mess_err(text.c_str());
+    // The names do not fit the prompt box; stderr, held while the screen is
+    // up, shows them once it is down.
+    std::fprintf(stderr, "%s: left as it is; the new words are saved in %s\n", name, own.c_str());
+    mess_err(SCH_S_WENT_TO.c_str());
     return 1;
 }
 

@@ -569,8 +569,11 @@ TEST_F(PersonTest, AFileThatIsNotADictionaryIsNeverSavedOver) {
             EXPECT_EQ(test::read_file(victim), c.bytes);
             EXPECT_EQ(std::filesystem::is_symlink(dir_.file("pers.dic")), link);
             EXPECT_EQ(test::read_file(sch_s_user_dic()), W("кросавчег\r\n"));
-            EXPECT_NE(stderr_.find("новые слова записаны в " + sch_s_user_dic()), std::string::npos)
+            EXPECT_NE(stderr_.find("pers.dic: left as it is; the new words are saved in " +
+                                   sch_s_user_dic()),
+                      std::string::npos)
                 << stderr_;
+            EXPECT_NE(stderr_.find("новые слова записаны в ваш личный словарь"), std::string::npos);
             EXPECT_EQ(leftovers(dir_.path()), std::vector<std::string>{});
             sch_s_release();
             std::filesystem::remove(dir_.file("pers.dic"));
