@@ -17,6 +17,8 @@
 // dict/sch_data.h, filled here.
 #include "dict/sch_w.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -117,6 +119,16 @@ bool sch_usable(const std::string& name) {
     }
     std::fclose(f);
     return true;
+}
+
+// `name` as a full path: the file chooser changes the current directory,
+// and the dictionary read must be the one saved. Unchanged when the current
+// directory cannot be told.
+std::string sch_w_absolute(const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    char here[4096];
+    if (!::getcwd(here, sizeof here)) return name;
+    return std::string(here) + (here[1] ? "/" : "") + name;
 }
 
 // True when the candidate's text is the first `len` characters of the word.
@@ -329,12 +341,14 @@ SchInit INIT_SCH() {
     // over for the one beside the program: a save would replace it.
     const std::string own = S.pers_named.empty() ? sch_s_user_dic() : S.pers_named;
     if (S.pers_named.empty() && S.pers_here_first && fio_exists("pers.dic")) {
-        S.prs_in_name = S.pers_save = "pers.dic";
+        S.prs_in_name = "pers.dic";
+        S.pers_save = sch_w_absolute(S.prs_in_name);
     } else if (!own.empty() && fio_exists(own.c_str())) {
-        S.prs_in_name = S.pers_save = own;
+        S.prs_in_name = own;
+        S.pers_save = sch_w_absolute(own);
     } else {
         S.prs_in_name = std::string(RESDIR) + "pers.dic";
-        S.pers_save = own;
+        S.pers_save = sch_w_absolute(own);
     }
     if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
 

@@ -42,9 +42,10 @@ SchInit INIT_SCH();
 // current directory come first (the interactive check, the default), false
 // keeps to the user's own (the modes an editor runs in any directory).
 void sch_w_choose_pers(const std::string& named, bool here_first);
-// The file the personal dictionary is saved to, as INIT_SCH chose it: the
-// name to give SCH_PWRITE ("" when there is no home directory to hold the
-// user's own).
+// The file the personal dictionary is saved to, as INIT_SCH chose it, as a
+// full path (so that a change of the current directory does not move it):
+// the name to give SCH_PWRITE ("" when there is no home directory to hold
+// the user's own).
 const std::string& sch_w_pers_save_name();
 
 // Results of BININ.

@@ -220,6 +220,7 @@ TEST_F(InitSchTest, PersonalDictionaryInTheCurrentDirectoryComesFirst) {
 // which is read but never saved to.
 TEST_F(InitSchTest, ThePersonalDictionaryIsChosenByModeAndName) {
     const std::string own = sch_s_user_dic(), shipped = dir_.file("pers.dic");
+    const std::string here = cwd_.file("pers.dic"), mine = cwd_.file("mine.dic");
     struct Case {
         const char* what;
         bool here_first;
@@ -227,15 +228,15 @@ TEST_F(InitSchTest, ThePersonalDictionaryIsChosenByModeAndName) {
         bool here, mine, named_there;  // which files stand
         std::string read, saved;
     } cases[] = {
-        {"interactive, one here", true, "", true, true, false, "pers.dic", "pers.dic"},
+        {"interactive, one here", true, "", true, true, false, "pers.dic", here},
         {"interactive, none here", true, "", false, true, false, own, own},
         {"interactive, none yet", true, "", false, false, false, shipped, own},
         {"script, one here is passed over", false, "", true, true, false, own, own},
         {"script, none yet", false, "", true, false, false, shipped, own},
-        {"script, named", false, "mine.dic", true, true, true, "mine.dic", "mine.dic"},
-        {"script, named, not yet made", false, "mine.dic", true, true, false, shipped, "mine.dic"},
-        {"script, pers.dic by name", false, "pers.dic", true, true, true, "pers.dic", "pers.dic"},
-        {"interactive, named", true, "mine.dic", true, true, true, "mine.dic", "mine.dic"},
+        {"script, named", false, "mine.dic", true, true, true, "mine.dic", mine},
+        {"script, named, not yet made", false, "mine.dic", true, true, false, shipped, mine},
+        {"script, pers.dic by name", false, "pers.dic", true, true, true, "pers.dic", here},
+        {"interactive, named", true, "mine.dic", true, true, true, "mine.dic", mine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
