@@ -83,7 +83,12 @@ TEST_F(E2ePersTest, APlantedLinkIsLeftAsItIs) {
     EXPECT_TRUE(fs::is_symlink(dir_.file("work/pers.dic")));
     EXPECT_EQ(test::read_file(sch_s_user_dic()), test::W("котт\r\n"));
     // Where the word went, below the closing screen.
-    EXPECT_NE(row_starting("pers.dic: left as it is; the new words are saved in"), -1);
+    EXPECT_TRUE(wait_for([&] {
+        std::string all;
+        for (const auto& r : screen()) all += r;
+        return all.find("work/pers.dic: left as it is; the new words are saved in") !=
+               std::string::npos;
+    }));
 }
 
 // -p FILE: the words of that file (UTF-8 here) are known, and the word
