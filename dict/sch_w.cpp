@@ -12,10 +12,12 @@
 // read, and a refused one is recorded, with why, for the fatal report.
 //
 // State: the module's own (the reservations, the pool and its first free
-// byte, the stem links, Lword, the personal dictionary's name, the last
-// failure) lies in S; the tables other modules read are those of
+// byte, the stem links, Lword, the personal dictionary's names and where
+// to look for it, the last failure) lies in S; the tables other modules read are those of
 // dict/sch_data.h, filled here.
 #include "dict/sch_w.h"
+
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
@@ -65,8 +67,12 @@ struct SchState {
     int16_t* prestm = nullptr;
     // Length of the word under test, set by WORD_SCH on entry.
     int Lword = 0;
-    // The personal dictionary file that INIT_SCH found.
+    // The personal dictionary file that INIT_SCH read, and the one saves go to.
     std::string prs_in_name;
+    std::string pers_save;
+    // Where to look for it (sch_w_choose_pers).
+    std::string pers_named;
+    bool pers_here_first = true;
     // The last start-up failure, "NAME: reason", or "".
     std::string failure;
 };
@@ -113,6 +119,16 @@ bool sch_usable(const std::string& name) {
     }
     std::fclose(f);
     return true;
+}
+
+// `name` as a full path: the file chooser changes the current directory,
+// and the dictionary read must be the one saved. Unchanged when the current
+// directory cannot be told.
+std::string sch_w_absolute(const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    char here[4096];
+    if (!::getcwd(here, sizeof here)) return name;
+    return std::string(here) + (here[1] ? "/" : "") + name;
 }
 
 // True when the candidate's text is the first `len` characters of the word.
@@ -321,15 +337,20 @@ SchInit INIT_SCH() {
     if (!sch_usable(stmname)) return SCH_INIT_NO_STEMS;
     if (!sch_usable(endname)) return SCH_INIT_NO_ENDS;
 
-    // A "pers.dic" here that cannot be read is never passed over for the
-    // one beside the program: the save at the end would replace it.
-    S.prs_in_name = "pers.dic";
-    if (fio_exists(S.prs_in_name.c_str())) {
-        if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
+    // A chosen file that stands there but cannot be read is never passed
+    // over for the one beside the program: a save would replace it.
+    const std::string own = S.pers_named.empty() ? sch_s_user_dic() : S.pers_named;
+    if (S.pers_named.empty() && S.pers_here_first && fio_exists("pers.dic")) {
+        S.prs_in_name = "pers.dic";
+        S.pers_save = sch_w_absolute(S.prs_in_name);
+    } else if (!own.empty() && fio_exists(own.c_str())) {
+        S.prs_in_name = own;
+        S.pers_save = sch_w_absolute(own);
     } else {
         S.prs_in_name = std::string(RESDIR) + "pers.dic";
-        if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
+        S.pers_save = sch_w_absolute(own);
     }
+    if (!sch_usable(S.prs_in_name)) return SCH_INIT_NO_PERS;
 
     constexpr const char* damaged = "damaged or cut short";
     if (BININ(stmname.c_str(), pstm, Nstm, Lstm.data(), S.prestm, SCH_MAX_STEMS) ==
@@ -410,6 +431,15 @@ const unsigned char* sch_w_pfree() {
 
 const int16_t* sch_w_prestm() {
     return S.prestm;
+}
+
+void sch_w_choose_pers(const std::string& named, bool here_first) {
+    S.pers_named = named;
+    S.pers_here_first = here_first;
+}
+
+const std::string& sch_w_pers_save_name() {
+    return S.pers_save;
 }
 
 const std::string& sch_w_prs_in_name() {

@@ -1,8 +1,8 @@
 // Loading of the stem and ending dictionaries, and the recognition of a word
 // form as stem + ending (with the rule for the prefix не). Owns the memory
-// of the tables (the string pool, the stem links), Lword, the name of the
-// personal dictionary found at start-up and the last start-up failure; the
-// tables themselves are declared in dict/sch_data.h.
+// of the tables (the string pool, the stem links), Lword, the choice of the
+// personal dictionary's file (read and saved) and the last start-up
+// failure; the tables themselves are declared in dict/sch_data.h.
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,29 @@ enum SchInit : int {
 
 // Loads every dictionary. Results: 0 success; 2 the stem file cannot be
 // opened or is refused; 3 the same for the ending file; 4 no personal
-// dictionary, or a "pers.dic" in the current directory that cannot be read
-// (it is never passed over for the one beside the program); 10 memory
-// cannot be reserved. On 2 to 4 sch_w_failure names the file and why.
+// dictionary, or a chosen one that stands there but cannot be read (it is
+// never passed over for the one beside the program); 10 memory cannot be
+// reserved. On 2 to 4 sch_w_failure names the file and why.
+//
+// The personal dictionary (sch_w_choose_pers says where to look): the file
+// named on the command line; else, in the interactive check, "pers.dic" of
+// the current directory when one stands there; else the user's own
+// (sch_s_user_dic). The first of these that exists is read and saved to.
+// When none exists, the shipped "pers.dic" beside the program is read, but
+// saves go to the named file or the user's own: the shipped one is never
+// written.
 SchInit INIT_SCH();
+
+// Where INIT_SCH looks for the personal dictionary: `named` a file the user
+// named (-p FILE; "" for none); `here_first` true lets a "pers.dic" of the
+// current directory come first (the interactive check, the default), false
+// keeps to the user's own (the modes an editor runs in any directory).
+void sch_w_choose_pers(const std::string& named, bool here_first);
+// The file the personal dictionary is saved to, as INIT_SCH chose it, as a
+// full path (so that a change of the current directory does not move it):
+// the name to give SCH_PWRITE ("" when there is no home directory to hold
+// the user's own).
+const std::string& sch_w_pers_save_name();
 
 // Results of BININ.
 enum SchBinin : int { SCH_BININ_REFUSED = 0, SCH_BININ_LOADED = 1 };

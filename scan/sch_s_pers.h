@@ -1,8 +1,9 @@
 // Personal dictionary of the module SCH_S: the user's own word list
 // ("pers.dic"), a sorted table of pointers into a pool of 1000-byte text
-// blocks, read once at start-up, grown by ADD_SCH during the run, written
-// back on request. Below the dictionaries, which consult it; knows nothing
-// of the line scanner.
+// blocks, read once at start-up, grown by ADD_SCH during the run, merged
+// into its file on request (under a lock, so that programs sharing it lose
+// no word). Below the dictionaries, which consult it; knows nothing of the
+// line scanner, nor of which file start-up chooses (dict/sch_w does).
 #pragma once
 
 #include <array>
@@ -28,8 +29,9 @@ inline constexpr int SCH_S_PERS_LINE = 198;
 inline constexpr int SCH_S_BLOCK = 1000;
 inline constexpr int SCH_S_MAX_TEXT = 997;
 inline constexpr long SCH_S_RESERVE = 50000;
-// new_person_name holds 79 characters and a NUL.
-inline constexpr int SCH_S_NAME_SIZE = 80;
+// new_person_name holds a path of up to 4095 bytes and a NUL: the user's
+// own dictionary and a file named on the command line are full paths.
+inline constexpr int SCH_S_NAME_SIZE = 4096;
 
 // The table. Written here (PERSON_IN's caller stores its result in Nprs:
 // dict/sch_w at start-up) and by ADD_SCH; read by the dictionaries
@@ -44,12 +46,15 @@ extern std::array<unsigned char, SCH_S_PERS_CAP> prsadd;
 
 // Reads the personal dictionary file `name` (else sch_pdic_fixed, but only
 // when nothing stands at `name`) into the tables `pnt` and `prsadd_par` of
-// SCH_S_PERS_CAP entries. Only a regular file is read. Each line is one
+// SCH_S_PERS_CAP entries; the table then stands for that file (SCH_PWRITE).
+// Only a regular file is read. Each line is one
 // word (ended by LF, CR LF, a lone CR or a NUL; blanks around it ignored,
 // blank lines skipped), folded to the normal form; the words are sorted and
 // duplicates dropped. A file that is valid UTF-8 with Cyrillic in it is
 // converted to CP866; a word with a letter CP866 lacks is left out and
-// told. At most 5000 words are taken. Returns the number of entries
+// told. At most 5000 words are taken. A line that is not a word as this
+// program writes one (small letters and hyphens, once folded) is taken too,
+// but the file is then never saved over. Returns the number of entries
 // (sentinels included), 0 when the memory reserve is broken at once, -1
 // when no file can be read (sch_w_failure then says which and why).
 int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd_par);
@@ -64,15 +69,25 @@ enum SchAddResult { SCH_ADD_NO_MEMORY = -2, SCH_ADD_FULL = 0, SCH_ADD_OK = 1 };
 SchAddResult ADD_SCH(int mode, const unsigned char* nword);
 // 1 when a permanent addition was asked for during this run, else 0.
 int sch_pdic_isnew();
-// Writes the table to `pname` (or, when it is "", to the name of the last
-// save). 1 written, 0 not: the file cannot be written (the user is told, and
-// the old file is untouched), the name does not fit, or the file was loaded
-// only in part (then a message says so and the file is left as it is, so
-// that no word of it is lost).
+// Saves the dictionary to `pname` (or, when it is "", to the name of the
+// last save), merging: under the lock "NAME.lock" (flock, waited for at
+// most a few seconds), the words on disk now, the words added for good
+// since the load or the last save and, when the table stands for another
+// file (the shipped one beside the program), that file's words, are
+// written sorted and without repeats by PERSON_OUT's way. A file at `pname`
+// that was loaded in part, or holds a line that is not a word, is left as
+// it is; the words added then go to the user's own dictionary
+// (sch_s_user_dic, made with its directories on the first save), and a
+// message says where. Returns 1 when the words were saved (there or in the
+// user's own), 0 when not: no name, a name that does not fit, a lock held
+// by another program all the while, a file that cannot be written or is
+// not a regular file that can be read (the user is told each, and the old
+// file is untouched).
 int SCH_PWRITE(const char* pname);
 // Writes the entries 1..N-2 whose flag is not 0, one per line with CR LF,
 // to `name`: into a new file beside it (created exclusively: "NAME.new", or
-// "NAME.new1" ... when taken) that replaces it only when complete, with its
+// "NAME.new1" ... when taken; recorded as pending while it exists,
+// base/pend.h) that replaces it only when complete, with its
 // owner, group and permissions. Through a symbolic link the file it leads
 // to is replaced and the link stays. 1 written; -1 not, and the old file is
 // untouched: it cannot be written, or what stands at `name` is not a
@@ -97,6 +112,12 @@ SchWalloc sch_walloc(const unsigned char* text, const unsigned char** pnt);
 // Gives the pool back and empties the table (the two sentinels), so that a
 // process can load again.
 void sch_s_release();
+
+// The user's own personal dictionary: "$XDG_DATA_HOME/sver/pers.dic", or,
+// when XDG_DATA_HOME is unset or not an absolute path,
+// "$HOME/.local/share/sver/pers.dic" (the home directory from the password
+// database when HOME is not absolute either); "" when there is no home.
+std::string sch_s_user_dic();
 
 // Why the last PERSON_IN found nothing to read, as "NAME: reason"; empty
 // when it read a file.

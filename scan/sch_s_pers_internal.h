@@ -23,10 +23,12 @@ struct SchSPersSeen {
     // place) unless a test sets it. The installed "pers.dic" is found beside
     // the program, through RESDIR, before PERSON_IN is called.
     std::string sch_pdic_fixed;
+    // How long a save waits for another program's lock before it gives up.
+    int lock_wait_ms = 5000;
 };
 SchSPersSeen& sch_s_pers_seen();
 
-// sch_s_release, and no fixed place.
+// sch_s_release, no fixed place, and the lock waited for as long as in use.
 void sch_s_pers_reset();
 
 }  // namespace sver

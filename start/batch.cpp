@@ -306,8 +306,9 @@ struct BatchPipe {
             case '*': add(l.substr(1), 'a'); return;
             case '@': add(l.substr(1), 'i'); return;
             case '#':
-                // Saved where the interactive check saves it at the end.
-                if (sch_pdic_isnew()) SCH_PWRITE("pers.dic");
+                // Saved to the file start-up chose: the one named with -p,
+                // else the user's own (never one of the current directory).
+                if (sch_pdic_isnew()) SCH_PWRITE(sch_w_pers_save_name().c_str());
                 return;
             case '!': terse = true; return;
             case '%': terse = false; return;
@@ -426,6 +427,9 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         default: break;
     }
     mn_set_resdir(argv0);
+    // An editor runs these modes in the directory of whatever it edits: a
+    // "pers.dic" there is read only when named with -p.
+    sch_w_choose_pers(o.pers, false);
     if (INIT_SCH() != 0) {
         sch_w_tell_failure();
         std::fprintf(stderr, "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
@@ -458,6 +462,8 @@ void batch_help(std::FILE* out) {
         "  --classic                 только классический список подсказок (-a, -w и диалог)\n"
         "  --wider                   в диалоге: после классического списка - слова\n"
         "                            широкого поиска (-a и -w дают их по умолчанию)\n"
+        "  -p ФАЙЛ                   персональный словарь (по умолчанию свой у каждого\n"
+        "                            пользователя: ~/.local/share/sver/pers.dic)\n"
         "  --                        дальше только имена файлов и слова\n"
         "Код завершения: 0 - готово, 1 - не открываются словари или сбой,\n"
         "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога,\n"
@@ -477,6 +483,8 @@ void batch_help(std::FILE* out) {
         "  --classic                 the classic suggestion list only (-a, -w, interactive)\n"
         "  --wider                   interactive: the wider search's words after the classic\n"
         "                            list (-a and -w give them by default)\n"
+        "  -p FILE                   the personal dictionary (by default each user's own:\n"
+        "                            ~/.local/share/sver/pers.dic)\n"
         "  --                        only file names and words follow\n"
         "Exit status: 0 done, 1 the dictionaries cannot be opened or a fatal error,\n"
         "2 a wrong command line, a file that cannot be read, no terminal for the check,\n"

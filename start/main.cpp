@@ -4,6 +4,7 @@
 // knows the work was ended as intended.
 #include <string>
 
+#include "dict/sch_w.h"
 #include "start/batch.h"
 #include "start/mn.h"
 #include "start/opt.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         sver::low_exit(sver::batch_main(argc > 0 ? argv[0] : nullptr, o));
     if (!sver::batch_has_terminal()) sver::low_exit(sver::batch_no_terminal(stderr));
     if (!o.encoding.empty()) sver::fl_set_enc_forced(sver::enc_by_name(o.encoding.c_str()));
+    sver::sch_w_choose_pers(o.pers, true);
     // The interactive check gets its file as argv[1], as without options.
     char* args[] = {argc > 0 ? argv[0] : nullptr,
                     o.operands.empty() ? nullptr : o.operands[0].data(), nullptr};

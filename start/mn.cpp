@@ -150,9 +150,10 @@ int mn_run(int argc, char** argv, opt_suggest suggest) {
     }
     mn_menu_loop();
 
-    // Words added for good during the run are saved only when the user asks;
-    // the file goes to the current directory.
-    if (sch_pdic_isnew() && yes_no(MN_SAVE_QUESTION.c_str())) SCH_PWRITE("pers.dic");
+    // Words added for good during the run are saved only when the user asks,
+    // to the file start-up chose (the one read, never the shipped one).
+    if (sch_pdic_isnew() && yes_no(MN_SAVE_QUESTION.c_str()))
+        SCH_PWRITE(sch_w_pers_save_name().c_str());
 
     CLOSE_SCH();
     sd_hidecur();

@@ -30,6 +30,37 @@ bool opt_ispell_flag(const std::string& a) {
     return a == "-B" || a == "-C" || a == "-m" || a == "-S" || a == "-t" || a == "-n" || a == "-H";
 }
 
+// The letters of a UTF-8 text in lower case: ASCII and Cyrillic А-Я, Ё.
+std::string opt_lower(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const auto d = i + 1 < s.size() ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if (c == 0xD0 && d >= 0x90 && d <= 0x9F) {  // А-П
+            out += '\xD0';
+            out += static_cast<char>(d + 0x20);
+            ++i;
+        } else if (c == 0xD0 && d >= 0xA0 && d <= 0xAF) {  // Р-Я
+            out += '\xD1';
+            out += static_cast<char>(d - 0x20);
+            ++i;
+        } else if (c == 0xD0 && d == 0x81) {  // Ё
+            out += "\xD1\x91";
+            ++i;
+        } else {
+            out += static_cast<char>(std::tolower(c));
+        }
+    }
+    return out;
+}
+
+bool opt_all_letters(const std::string& s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!std::isalpha(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
 const char* opt_mode_name(opt_mode m) {
     switch (m) {
         case OPT_LIST: return "-l";
@@ -40,6 +71,23 @@ const char* opt_mode_name(opt_mode m) {
 }
 
 }  // namespace
+
+bool opt_russian_dict(const std::string& given) {
+    std::string s = opt_lower(given);
+    // The modifier and the encoding, whatever they are, say nothing of the language.
+    s = s.substr(0, s.find('@'));
+    const std::size_t dot = s.find('.');
+    if (dot != std::string::npos) {
+        if (dot + 1 == s.size()) return false;
+        s.resize(dot);
+    }
+    const std::size_t sep = s.find_first_of("_-");
+    const std::string lang = s.substr(0, sep);
+    if (lang != "ru" && lang != "rus" && lang != "russian" && lang != "russianw" &&
+        lang != "русский")
+        return false;
+    return sep == std::string::npos || opt_all_letters(s.substr(sep + 1));
+}
 
 opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error) {
     o = opt_options{};
@@ -96,8 +144,19 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
                 error = "option -d needs a dictionary name";
                 return OPT_BAD;
             }
-            ++i;
+            const std::string name = argv[++i];
+            if (!opt_russian_dict(name)) {
+                error = "unknown dictionary \"" + name +
+                        "\": only Russian is checked (-d russian, ru or ru_RU)";
+                return OPT_BAD;
+            }
             ispell_options = true;
+        } else if (a == "-p") {
+            if (i + 1 >= argc || argv[i + 1][0] == 0) {
+                error = "option -p needs the file of the personal dictionary";
+                return OPT_BAD;
+            }
+            o.pers = argv[++i];
         } else if (opt_ispell_flag(a)) {
             ispell_options = true;
         } else {

@@ -8,8 +8,11 @@
 // "--encoding=NAME" names the text's encoding for every mode; "--classic"
 // and "--wider" choose the suggestions (opt_suggest). Options
 // begin with '-' and may stand anywhere before "--", which ends them; a
-// lone "-" is an operand. For editors that start "ispell -a" with ispell's
-// own options, pipe mode accepts and ignores "-d NAME", "-B", "-C", "-m",
+// lone "-" is an operand. "-p FILE" names the personal dictionary, in
+// every mode (ispell's option, which editors pass). For editors that start
+// "ispell -a" with ispell's own options, pipe mode accepts "-d NAME" when
+// NAME is one an editor gives for Russian ("russian", "ru", "ru_RU",
+// "ru-RU.UTF-8", "русский", ...), and accepts and ignores "-B", "-C", "-m",
 // "-S", "-t", "-n" and "-H".
 #pragma once
 
@@ -45,6 +48,8 @@ struct opt_options {
     // "utf-8", "cp866", "cp1251" or "koi8-r" (enc_by_name knows them), or ""
     // when not given.
     std::string encoding;
+    // The personal dictionary named with -p, or "" when not given.
+    std::string pers;
     // Operands in order: the file of the interactive check (at most one),
     // the files of -l, the words of -w.
     std::vector<std::string> operands;
@@ -59,11 +64,20 @@ enum opt_result {
 // Reads argv[1..argc-1] into `o`. OPT_BAD comes with one English line in
 // `error` saying why: an unknown option, a missing or unknown encoding, two
 // modes, operands in a mode that takes none, -w without a word, a second
-// file to check at once, --classic with --wider. Encoding names are taken
+// file to check at once, --classic with --wider, -p without a file, -d
+// without a name or with a dictionary that is not Russian. Encoding names are taken
 // in any letter case and stored in lower case; "utf8" and "koi8r" are taken
 // too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
 // OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,
 // OPT_CHECK, {"-l"}; {"sver", "-x"} gives OPT_BAD, "unknown option -x".
 opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::string& error);
+
+// True when `name` (as given to -d) names the Russian dictionary: a
+// language of "ru", "rus", "russian", "russianw" (Emacs's
+// name for it in CP1251) or "русский" in any letter case, then
+// optionally a region or variant ("_RU", "-RU", "-yo"), an encoding
+// (".UTF-8") and a modifier ("@..."). Example: "ru_RU.UTF-8" and "Russian"
+// are, "en_US" and "ru_" are not.
+bool opt_russian_dict(const std::string& name);
 
 }  // namespace sver

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "proof/sc.h"
 #include "proof/sc_internal.h"
 #include "scan/sch_s.h"
+#include "scan/sch_s_pers.h"
 #include "start/batch_internal.h"
 #include "test_util.h"
 #include "textfile/fl.h"
@@ -661,6 +663,79 @@ TEST(BatchProgramTest, ADamagedLargeDictionaryIsPassedOver) {
     EXPECT_EQ(p.err, bin +
                          "/main3.tbl: key offset not above the one before (5)\n"
                          "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ\nНЕ МОГУ ОТКРЫТЬ СЛОВАРИ\n");
+}
+
+// The personal dictionary in pipe mode, as an editor runs it in the
+// directory of the file it edits: a "pers.dic" there is neither read nor
+// written (not even one planted as a link to another file of the user's)
+// unless named with -p; "*word" and "#" save to the user's own dictionary,
+// made on the first save, or to the file -p names.
+TEST(BatchProgramTest, PipeModeKeepsToTheUsersOwnDictionary) {
+    TempDir dir;
+    const std::string own = sch_s_user_dic();
+    const std::string shipped = read_file(SVER_BINARY_DIR "/pers.dic");
+    write_file(dir.file("victim"), "my notes\n");
+    std::filesystem::create_symlink(dir.file("victim"), dir.file("pers.dic"));
+    write_file(dir.file("in"), "*кросавчег\n#\nкросавчег\n");
+    BatchProcess p = batch_exec("-a", "in", dir.path());
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(p.err, "");
+    EXPECT_EQ(p.out, std::string(BATCH_BANNER) + "\n*\n\n");
+    EXPECT_EQ(read_file(dir.file("victim")), "my notes\n");
+    EXPECT_EQ(read_file(own), W("кросавчег\r\n"));
+    EXPECT_EQ(read_file(SVER_BINARY_DIR "/pers.dic"), shipped);
+
+    // Asked for by name, the planted file is read, but it holds no words:
+    // it stays as it is, and the word goes to the user's own with a message.
+    write_file(dir.file("in"), "*шыдевр\n#\n");
+    p = batch_exec("-a -p pers.dic", "in", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_NE(p.err.find("new words are saved in " + own), std::string::npos) << p.err;
+    EXPECT_EQ(read_file(dir.file("victim")), "my notes\n");
+    EXPECT_EQ(read_file(own), W("кросавчег\r\nшыдевр\r\n"));
+
+    // A dictionary of one's own, in UTF-8 as an editor writes it.
+    write_file(dir.file("my.dic"), "превед\n");
+    write_file(dir.file("in"), "превед медвед\n*медвед\n#\nмедвед\n");
+    p = batch_exec("-a -d ru_RU -p my.dic", "in", dir.path());
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_EQ(batch_lines(p.out)[1], "*") << p.out;
+    EXPECT_EQ(read_file(dir.file("my.dic")), W("медвед\r\nпревед\r\n"));
+    p = batch_exec("-w -p my.dic медвед", "/dev/null", dir.path());
+    EXPECT_EQ(p.out, "медвед: верно\n");
+
+    p = batch_exec("-a -d en_US", "in", dir.path());
+    EXPECT_EQ(p.status, 2);
+    EXPECT_NE(p.err.find("unknown dictionary \"en_US\""), std::string::npos) << p.err;
+    EXPECT_EQ(p.out, "");
+}
+
+// Two editors' "sver -a" adding a word each and saving at the same moment,
+// round after round: every word is kept.
+TEST(BatchProgramTest, ConcurrentPipeModeSavesLoseNoWord) {
+    TempDir dir;
+    constexpr int ROUNDS = 40;
+    std::string script;
+    std::vector<std::string> want;
+    for (int i = 0; i < ROUNDS; ++i) {
+        std::string a = "слово", b = "дело";
+        for (int k = 0; k <= i; ++k) a += "а", b += "о";
+        want.push_back(W(a));
+        want.push_back(W(b));
+        script += "printf '*" + a + "\\n#\\n' | '" SVER_BINARY_DIR "/sver' -a >/dev/null & " +
+                  "printf '*" + b + "\\n#\\n' | '" SVER_BINARY_DIR "/sver' -a >/dev/null & wait\n";
+    }
+    write_file(dir.file("rounds.sh"), script);
+    ASSERT_EQ(std::system(("sh '" + dir.file("rounds.sh") + "'").c_str()), 0);
+    std::vector<std::string> got;
+    const std::string file = read_file(sch_s_user_dic());
+    for (std::size_t at = 0; at < file.size();) {
+        const std::size_t end = file.find("\r\n", at);
+        got.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
 }
 
 }  // namespace

@@ -214,7 +214,11 @@ TEST_F(MnTest, WordAddedDuringACheckIsSavedOnRequest) {
     EXPECT_EQ(low_mem_keys_left(), 0);
     ASSERT_EQ(low_mem_waits().size(), 4u);
     EXPECT_NE(dump_row(low_mem_waits()[3], 14).find("персональный словарь?"), std::string::npos);
-    EXPECT_EQ(test::read_file(cwd_.file("pers.dic")), cp866_from_utf8("котт\r\n"));
+    // No "pers.dic" here: the word goes to the user's own dictionary, and
+    // the shipped one beside the program stays as it was.
+    EXPECT_EQ(test::read_file(sch_s_user_dic()), cp866_from_utf8("котт\r\n"));
+    EXPECT_FALSE(std::filesystem::exists(cwd_.file("pers.dic")));
+    EXPECT_EQ(test::read_file(res_.file("pers.dic")), "");
     EXPECT_EQ(test::read_file(cwd_.file("notes.txt")), cp866_from_utf8("дом котт\r\n"));
 }
 

@@ -145,6 +145,82 @@ TEST(OptTest, SuggestionChoice) {
     EXPECT_EQ(error, "options --classic and --wider cannot be given together");
 }
 
+// ispell's -p FILE, which editors pass for the personal dictionary: taken
+// in every mode.
+TEST(OptTest, ThePersonalDictionaryFile) {
+    struct Case {
+        std::vector<const char*> args;
+        opt_mode mode;
+        std::string pers;
+        std::vector<std::string> operands;
+    } cases[] = {
+        {{"-a"}, OPT_PIPE, "", {}},
+        {{"-a", "-p", "/home/u/.dict"}, OPT_PIPE, "/home/u/.dict", {}},
+        {{"-p", "my.dic", "-a", "-d", "russian"}, OPT_PIPE, "my.dic", {}},
+        {{"-p", "a.dic", "-p", "b.dic", "-a"}, OPT_PIPE, "b.dic", {}},
+        {{"-l", "-p", "my.dic", "t.txt"}, OPT_LIST, "my.dic", {"t.txt"}},
+        {{"-w", "-p", "my.dic", "слово"}, OPT_WORDS, "my.dic", {"слово"}},
+        {{"-p", "my.dic", "t.txt"}, OPT_CHECK, "my.dic", {"t.txt"}},
+        {{"-p", "-l"}, OPT_CHECK, "-l", {}},
+        {{"-l", "--", "-p", "x"}, OPT_LIST, "", {"-p", "x"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"sver"};
+        std::string line = "sver";
+        for (const char* a : c.args) {
+            argv.push_back(a);
+            line += std::string(" ") + a;
+        }
+        SCOPED_TRACE(line);
+        opt_options o;
+        std::string error;
+        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_GOOD)
+            << error;
+        EXPECT_EQ(o.mode, c.mode);
+        EXPECT_EQ(o.pers, c.pers);
+        EXPECT_EQ(o.operands, c.operands);
+    }
+    for (std::vector<const char*> args : {std::vector<const char*>{"sver", "-a", "-p"},
+                                          std::vector<const char*>{"sver", "-p", "", "-a"}}) {
+        opt_options o;
+        std::string error;
+        EXPECT_EQ(opt_parse(static_cast<int>(args.size()), args.data(), o, error), OPT_BAD);
+        EXPECT_EQ(error, "option -p needs the file of the personal dictionary");
+    }
+}
+
+// -d NAME: the names an editor sends for Russian are taken, in any letter
+// case; any other dictionary is refused, since only Russian is checked.
+TEST(OptTest, TheDictionaryName) {
+    const char* russian[] = {"russian",     "Russian",    "RUSSIAN",      "russianw",   "ru",
+                             "RU",          "rus",        "ru_RU",        "ru-RU",      "ru_ru",
+                             "ru_RU.UTF-8", "ru_RU.utf8", "ru_RU.KOI8-R", "ru_RU@yo",   "ru.UTF-8",
+                             "ru_UA",       "ru-yo",      "ru-yeyo",      "russian-yo", "русский",
+                             "Русский",     "РУССКИЙ"};
+    for (const char* name : russian) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(opt_russian_dict(name));
+        const char* argv[] = {"sver", "-a", "-d", name};
+        opt_options o;
+        std::string error;
+        EXPECT_EQ(opt_parse(4, argv, o, error), OPT_GOOD) << error;
+        EXPECT_EQ(o.mode, OPT_PIPE);
+    }
+    const char* other[] = {"english", "en_US",   "de_DE.UTF-8", "default", "",
+                           "r",       "russ",    "ru_",         "ru.",     "ru_RU_x",
+                           "ru 1",    "Ru-RU-1", "украинский"};
+    for (const char* name : other) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(opt_russian_dict(name));
+        const char* argv[] = {"sver", "-a", "-d", name};
+        opt_options o;
+        std::string error;
+        EXPECT_EQ(opt_parse(4, argv, o, error), OPT_BAD);
+        EXPECT_EQ(error, "unknown dictionary \"" + std::string(name) +
+                             "\": only Russian is checked (-d russian, ru or ru_RU)");
+    }
+}
+
 TEST(OptTest, NoArgumentsAtAll) {
     opt_options o;
     std::string error;

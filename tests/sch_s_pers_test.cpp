@@ -1,15 +1,20 @@
 // The personal dictionary: reading "pers.dic", lookup, additions, saving,
 // and its place in start-up and word recognition.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <memory>
 
 #include "base/misc.h"
+#include "base/pend.h"
 #include "damage_util.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w_internal.h"
@@ -19,6 +24,22 @@
 
 namespace sver {
 namespace {
+
+// Every test of the suite (and every program it starts) has a user data
+// directory of its own, made empty for it and removed after it, so that no
+// test reads or writes the user's own personal dictionary in the real home.
+class UserDataDir : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override {
+        dir_ = std::make_unique<test::TempDir>();
+        ::setenv("XDG_DATA_HOME", dir_->file("data").c_str(), 1);
+    }
+    void OnTestEnd(const testing::TestInfo&) override { dir_.reset(); }
+    std::unique_ptr<test::TempDir> dir_;
+};
+const bool USER_DATA_DIR = [] {
+    testing::UnitTest::GetInstance()->listeners().Append(new UserDataDir);
+    return true;
+}();
 
 using test::E;
 using test::TempDir;
@@ -426,7 +447,8 @@ TEST_F(PersonTest, AFileThatCannotBeReadIsNeverPassedOverNorWritten) {
 
 // What a Linux editor writes: UTF-8. It is read as such and saved as CP866
 // with CR LF; a word with a letter that CP866 lacks is left out and told,
-// and then the file is never saved over.
+// and then the file is never saved over: the word added goes to the user's
+// own dictionary.
 TEST_F(PersonTest, AUtf8FileIsReadAndSavedAsCp866) {
     struct Case {
         const char* what;
@@ -454,8 +476,9 @@ TEST_F(PersonTest, AUtf8FileIsReadAndSavedAsCp866) {
         << stderr_;
     EXPECT_NE(stderr_.find("есть слова с буквами не из CP866"), std::string::npos) << stderr_;
     ADD_SCH('a', U(W("дом")));
-    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_EQ(save("pers.dic"), 1);
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), ukr);
+    EXPECT_EQ(test::read_file(sch_s_user_dic()), W("дом\r\n"));
     // A CP866 file is not UTF-8, and one without Cyrillic is the same either way.
     load(W("дом\r\n") + "abc\r\n");
     EXPECT_EQ(words(), std::vector<std::string>({"abc", W("дом")}));
@@ -500,6 +523,252 @@ TEST_F(PersonTest, LinksOfTheDictionaryStay) {
     EXPECT_EQ(test::read_file(real), W("дом\r\nкот\r\n"));
     EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
     EXPECT_EQ(test::read_file(dir_.file("pers.dic.new")), W("дом\r\nкот\r\nлес\r\n"));
+}
+
+// The names of the files beside `name` that a save leaves: the lock and
+// the temporaries "NAME.new", "NAME.new1" ...
+std::vector<std::string> leftovers(const std::string& dir) {
+    std::vector<std::string> v;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string n = e.path().filename().string();
+        if (n.find(".new") != std::string::npos) v.push_back(n);
+    }
+    std::sort(v.begin(), v.end());
+    return v;
+}
+
+// A file planted under the dictionary's name (a link to any file of the
+// user's, as in a repository someone else made) is saved over only when
+// every line of it is a word; else it stays as it was, and the word added
+// goes to the user's own dictionary, which is made with its directories.
+TEST_F(PersonTest, AFileThatIsNotADictionaryIsNeverSavedOver) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"a shell script", "export PATH=$HOME/bin:$PATH\nalias ll='ls -l'\n"},
+        {"words and one line of Latin", W("дом\r\nкот\r\n") + "secret\r\n"},
+        {"two words on a line", W("дом кот\r\n")},
+        {"digits", W("дом\r\n") + "12345\r\n"},
+        {"punctuation", W("дом.\r\n")},
+        {"a UTF-8 letter", "дом\nпароль: qwerty\n"},
+        {"a line over 198 characters", std::string(250, '\xA0') + "\r\n"},
+        {"bytes outside the sentinels", W("дом\r\n") + "\x01\x02\r\n"},
+    };
+    for (bool link : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (link ? ", through a link" : ""));
+            const std::string victim = dir_.file(link ? "victim" : "pers.dic");
+            test::write_file(victim, c.bytes);
+            if (link) std::filesystem::create_symlink(victim, dir_.file("pers.dic"));
+            testing::internal::CaptureStderr();
+            Nprs = PERSON_IN("pers.dic", pptr.data(), prsadd.data());
+            testing::internal::GetCapturedStderr();
+            ADD_SCH('a', U(W("кросавчег")));
+            EXPECT_EQ(save("pers.dic"), 1);
+            EXPECT_EQ(test::read_file(victim), c.bytes);
+            EXPECT_EQ(std::filesystem::is_symlink(dir_.file("pers.dic")), link);
+            EXPECT_EQ(test::read_file(sch_s_user_dic()), W("кросавчег\r\n"));
+            EXPECT_NE(stderr_.find("pers.dic: left as it is; the new words are saved in " +
+                                   sch_s_user_dic()),
+                      std::string::npos)
+                << stderr_;
+            EXPECT_NE(stderr_.find("новые слова записаны в ваш личный словарь"), std::string::npos);
+            EXPECT_EQ(leftovers(dir_.path()), std::vector<std::string>{});
+            sch_s_release();
+            std::filesystem::remove(dir_.file("pers.dic"));
+            std::filesystem::remove(sch_s_user_dic());
+        }
+    }
+    // A dictionary when read, something else when saved: left as it is
+    // then, and the words read from it go along with the new one.
+    load(W("дом\r\n"));
+    test::write_file(dir_.file("pers.dic"), "#!/bin/sh\n");
+    ADD_SCH('a', U(W("кот")));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), "#!/bin/sh\n");
+    EXPECT_EQ(test::read_file(sch_s_user_dic()), W("дом\r\nкот\r\n"));
+    // The user's own file is no dictionary: nowhere to go, nothing written.
+    const std::string own = sch_s_user_dic();
+    test::write_file(own, "not words\n");
+    Nprs = PERSON_IN(own.c_str(), pptr.data(), prsadd.data());
+    ADD_SCH('a', U(W("лес")));
+    EXPECT_EQ(save(own.c_str()), 0);
+    EXPECT_NE(stderr_.find("не только слова"), std::string::npos) << stderr_;
+    EXPECT_EQ(test::read_file(own), "not words\n");
+}
+
+// Where the user's own dictionary lies, as the XDG rules say: an unset,
+// empty or relative XDG_DATA_HOME is passed over for the home directory.
+TEST(PersonUserDicTest, ThePlaceFollowsTheEnvironment) {
+    struct Case {
+        const char* xdg;   // nullptr: unset
+        const char* home;  // nullptr: unset
+        std::string want;  // "" for the password database's home
+    } cases[] = {
+        {"/data", "/home/u", "/data/sver/pers.dic"},
+        {"/data/", "/home/u", "/data/sver/pers.dic"},
+        {nullptr, "/home/u", "/home/u/.local/share/sver/pers.dic"},
+        {"", "/home/u", "/home/u/.local/share/sver/pers.dic"},
+        {"data", "/home/u", "/home/u/.local/share/sver/pers.dic"},
+        {nullptr, "/home/u/", "/home/u/.local/share/sver/pers.dic"},
+        {nullptr, nullptr, ""},
+        {nullptr, "home/u", ""},
+    };
+    const std::string xdg_was = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    const char* home = std::getenv("HOME");
+    const std::string home_was = home ? home : "";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        c.xdg ? ::setenv("XDG_DATA_HOME", c.xdg, 1) : ::unsetenv("XDG_DATA_HOME");
+        c.home ? ::setenv("HOME", c.home, 1) : ::unsetenv("HOME");
+        const std::string got = sch_s_user_dic();
+        if (c.want.empty()) {
+            EXPECT_EQ(got.rfind('/', 0), 0u) << got;
+            EXPECT_NE(got.find("/.local/share/sver/pers.dic"), std::string::npos) << got;
+        } else {
+            EXPECT_EQ(got, c.want);
+        }
+    }
+    ::setenv("XDG_DATA_HOME", xdg_was.c_str(), 1);
+    home ? ::setenv("HOME", home_was.c_str(), 1) : ::unsetenv("HOME");
+}
+
+// A save merges with the file as it is on disk now: what another program
+// saved meanwhile stays, a word the user took out by hand stays out, and
+// the words of the shipped dictionary come along when the table was read
+// from it (which is never written).
+TEST_F(PersonTest, ASaveMergesWithWhatIsOnDisk) {
+    load(W("дом\r\nкот\r\n"));
+    test::write_file(dir_.file("pers.dic"), W("дом\r\nлес\r\n"));  // кот out, лес in
+    ADD_SCH('a', U(W("мир")));
+    ADD_SCH('i', U(W("сейчас")));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nлес\r\nмир\r\n"));
+    // Saved again: nothing new since, the file as it is.
+    test::write_file(dir_.file("pers.dic"), W("дом\r\n"));
+    EXPECT_EQ(save(""), 1);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\n"));
+
+    test::write_file(dir_.file("shipped.dic"), W("ресурс\r\n"));
+    sch_s_pers_seen().sch_pdic_fixed = dir_.file("shipped.dic");
+    std::filesystem::remove(dir_.file("pers.dic"));
+    Nprs = PERSON_IN(dir_.file("pers.dic").c_str(), pptr.data(), prsadd.data());
+    ADD_SCH('a', U(W("свое")));
+    EXPECT_EQ(save(sch_s_user_dic().c_str()), 1);
+    EXPECT_EQ(test::read_file(sch_s_user_dic()), W("ресурс\r\nсвое\r\n"));
+    EXPECT_EQ(test::read_file(dir_.file("shipped.dic")), W("ресурс\r\n"));
+}
+
+// Two programs that add words and save, over and over, at the same time:
+// not one word is lost.
+TEST_F(PersonTest, ConcurrentSavesLoseNoWord) {
+    constexpr int ROUNDS = 60;
+    test::write_file(dir_.file("pers.dic"), "");
+    const std::vector<std::string> all = many_words(2 * ROUNDS);
+    pid_t kids[2];
+    for (int k = 0; k < 2; ++k) {
+        kids[k] = ::fork();
+        ASSERT_GE(kids[k], 0);
+        if (kids[k] == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            Nprs = PERSON_IN("pers.dic", pptr.data(), prsadd.data());
+            int saved = 0;
+            for (int i = 0; i < ROUNDS; ++i) {
+                ADD_SCH('a', U(all[static_cast<std::size_t>(2 * i + k)]));
+                saved += SCH_PWRITE("pers.dic");
+            }
+            ::_exit(saved == ROUNDS ? 0 : 1);
+        }
+    }
+    for (pid_t kid : kids) {
+        int st = 0;
+        ASSERT_EQ(::waitpid(kid, &st, 0), kid);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << st;
+    }
+    load(test::read_file(dir_.file("pers.dic")));
+    std::vector<std::string> want = all;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(words(), want);
+    EXPECT_EQ(leftovers(dir_.path()), std::vector<std::string>{});
+}
+
+// A save waits for one that holds the lock, and gives up after a while
+// with a message, leaving the file as it was; a link planted under the
+// lock's name is never followed.
+TEST_F(PersonTest, AWaitingSaveGivesUpWithAMessage) {
+    load(W("дом\r\n"));
+    ADD_SCH('a', U(W("кот")));
+    sch_s_pers_seen().lock_wait_ms = 200;
+    int held = ::open(dir_.file("pers.dic.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_NE(stderr_.find("занят другой программой"), std::string::npos) << stderr_;
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\n"));
+    ::close(held);
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+
+    std::filesystem::remove(dir_.file("pers.dic.lock"));
+    test::write_file(dir_.file("victim"), "precious");
+    std::filesystem::create_symlink(dir_.file("victim"), dir_.file("pers.dic.lock"));
+    ADD_SCH('a', U(W("лес")));
+    EXPECT_EQ(save("pers.dic"), 0);
+    EXPECT_NE(stderr_.find("Персональный словарь не записан"), std::string::npos) << stderr_;
+    EXPECT_EQ(test::read_file(dir_.file("victim")), "precious");
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+}
+
+// What a killed save left beside the dictionary is taken for stale under
+// the lock and replaced; what is no file of ours (a directory) stays.
+TEST_F(PersonTest, StaleTemporariesAreReplaced) {
+    struct Case {
+        const char* what;
+        int files;  // "pers.dic.new", then ".new1" ...
+    } cases[] = {{"one", 1}, {"every name", 100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(W("дом\r\n"));
+        for (int k = 0; k < c.files; ++k)
+            test::write_file(dir_.file("pers.dic.new" + (k ? std::to_string(k) : "")), W("об"));
+        ADD_SCH('a', U(W("кот")));
+        EXPECT_EQ(save("pers.dic"), 1);
+        EXPECT_EQ(test::read_file(dir_.file("pers.dic")), W("дом\r\nкот\r\n"));
+        EXPECT_EQ(leftovers(dir_.path()), std::vector<std::string>{});
+    }
+    std::filesystem::create_directory(dir_.file("pers.dic.new"));
+    ADD_SCH('a', U(W("лес")));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_.file("pers.dic.new")));
+    EXPECT_EQ(leftovers(dir_.path()), std::vector<std::string>{"pers.dic.new"});
+}
+
+// Saves with room on disk for `bytes` bytes per file; a file that would
+// grow beyond ends the process as a signal handler that removes the
+// recorded files does (exit status 3).
+void save_with_room_for(rlim_t bytes) {
+    std::signal(SIGXFSZ, [](int) {
+        pend_unlink_all();
+        ::_exit(3);
+    });
+    struct rlimit tiny = {bytes, bytes};
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    SCH_PWRITE("pers.dic");
+}
+
+// The new file is recorded while it exists, so that a way out of the
+// process in the middle of a save (here a signal whose handler removes the
+// recorded files, as the program's do) leaves nothing behind; and it is
+// taken off the record once renamed.
+TEST_F(PersonTest, ASaveCutShortLeavesNoTemporary) {
+    load(lines(many_words(300)));
+    ADD_SCH('a', U(W("кот")));
+    EXPECT_EXIT(save_with_room_for(64), testing::ExitedWithCode(3), "");
+    EXPECT_EQ(leftovers(dir_.path()), std::vector<std::string>{});
+    EXPECT_EQ(test::read_file(dir_.file("pers.dic")), lines(many_words(300)));
+    EXPECT_EQ(save("pers.dic"), 1);
+    EXPECT_EQ(pend_count(), 0);
 }
 
 // Start-up with the personal dictionary, and recognition through it.

@@ -12,6 +12,7 @@
 #include "damage_util.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w_internal.h"
+#include "scan/sch_s_pers.h"
 #include "test_util.h"
 
 namespace sver {
@@ -189,6 +190,7 @@ class InitSchTest : public ::testing::Test {
     void TearDown() override {
         misc_fail_alloc_after(0);
         sch_w_release();
+        sch_w_choose_pers("", true);
     }
     TempDir dir_;
     TempDir cwd_;
@@ -210,6 +212,57 @@ TEST_F(InitSchTest, PersonalDictionaryInTheCurrentDirectoryComesFirst) {
     test::write_file(cwd_.file("pers.dic"), "");
     ASSERT_EQ(INIT_SCH(), SCH_INIT_OK);
     EXPECT_EQ(sch_w_prs_in_name(), "pers.dic");
+}
+
+// Which personal dictionary is read and which one saved to: the file named
+// on the command line; else, in the interactive check only, "pers.dic"
+// here; else the user's own; the shipped one when none of them exists yet,
+// which is read but never saved to.
+TEST_F(InitSchTest, ThePersonalDictionaryIsChosenByModeAndName) {
+    const std::string own = sch_s_user_dic(), shipped = dir_.file("pers.dic");
+    const std::string here = cwd_.file("pers.dic"), mine = cwd_.file("mine.dic");
+    struct Case {
+        const char* what;
+        bool here_first;
+        const char* named;
+        bool here, mine, named_there;  // which files stand
+        std::string read, saved;
+    } cases[] = {
+        {"interactive, one here", true, "", true, true, false, "pers.dic", here},
+        {"interactive, none here", true, "", false, true, false, own, own},
+        {"interactive, none yet", true, "", false, false, false, shipped, own},
+        {"script, one here is passed over", false, "", true, true, false, own, own},
+        {"script, none yet", false, "", true, false, false, shipped, own},
+        {"script, named", false, "mine.dic", true, true, true, "mine.dic", mine},
+        {"script, named, not yet made", false, "mine.dic", true, true, false, shipped, mine},
+        {"script, pers.dic by name", false, "pers.dic", true, true, true, "pers.dic", here},
+        {"interactive, named", true, "mine.dic", true, true, true, "mine.dic", mine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.here) test::write_file(cwd_.file("pers.dic"), "");
+        if (c.mine) {
+            std::filesystem::create_directories(std::filesystem::path(own).parent_path());
+            test::write_file(own, "");
+        }
+        if (c.named_there) test::write_file(cwd_.file(c.named), "");
+        sch_w_choose_pers(c.named, c.here_first);
+        EXPECT_EQ(INIT_SCH(), SCH_INIT_OK);
+        EXPECT_EQ(sch_w_prs_in_name(), c.read);
+        EXPECT_EQ(sch_w_pers_save_name(), c.saved);
+        sch_w_release();
+        for (const std::string& f : {cwd_.file("pers.dic"), own, cwd_.file("mine.dic")})
+            std::filesystem::remove(f);
+    }
+    // A chosen file that stands there but cannot be read stops the start:
+    // it is never passed over for the shipped one.
+    std::filesystem::create_directories(own);
+    for (bool here_first : {true, false}) {
+        sch_w_choose_pers("", here_first);
+        EXPECT_EQ(INIT_SCH(), SCH_INIT_NO_PERS);
+        EXPECT_EQ(sch_w_failure(), own + ": a directory, not a regular file");
+        sch_w_release();
+    }
 }
 
 TEST_F(InitSchTest, MissingFilesGiveTheirResults) {
