@@ -16,6 +16,19 @@ using test::E2eTest;
 using test::MENU_HELP;
 namespace fs = std::filesystem;
 
+// A sanitizer's build reports a crash itself, with its own exit status.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
 const char* const NOT_KNOWN = "НЕ ОПОЗНАНО: Домаа";
 const char* const STOP_QUESTION = "Прекратить проверку файла ?";
 const char* const ERROR_MENU = "│ МЕНЮ ═══►   Метка Исправить";
@@ -36,6 +49,11 @@ class E2eConsoleTest : public E2eTest {
         ASSERT_TRUE(wait_for([&] { return !server_listening(); }, 5));
         fs::remove(dir_.file("status"));
         fs::remove(dir_.file("pid"));
+    }
+    // The modes as before the program, once it has ended of `sig`.
+    void expect_modes_restored_after(int sig) {
+        EXPECT_FALSE(status().empty()) << "signal " << sig;
+        expect_modes_restored();
     }
     bool server_listening() const {
         const std::string path = dir_.file("tmux.sock");
@@ -68,8 +86,10 @@ TEST_F(E2eConsoleTest, EverySignalThatEndsTheProgramRestoresTheTerminal) {
         pid_t pid = program_pid();
         ASSERT_GT(pid, 0);
         ASSERT_EQ(kill(pid, sig), 0);
+        expect_modes_restored_after(sig);
+        if (SANITIZED && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL))
+            continue;  // the sanitizer reports the crash below the screen, and exits
         EXPECT_EQ(status(), std::to_string(128 + sig));
-        expect_modes_restored();
         std::vector<std::string> s = screen();  // the last screen stays, the shell below it
         EXPECT_NE(std::find_if(s.begin(), s.end(),
                                [](const std::string& r) { return r.rfind("│ МЕНЮ ═══►", 0) == 0; }),

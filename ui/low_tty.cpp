@@ -10,7 +10,8 @@
 //   restore: atexit, and a handler for every signal whose default action
 //   ends the process (a request such as SIGTERM or SIGUSR1, a broken pipe,
 //   a timer, a crash such as SIGSEGV), which gives the terminal back,
-//   removes the pending files (base/pend.h) and dies of the signal.
+//   removes the pending files (base/pend.h) and dies of the signal (a
+//   crash: hands it to the handler a sanitizer had put in place, if any).
 // - low_tty_sync sends the changed cells before every key wait, key test,
 //   tone and pause and at low_show; after SIGWINCH or a resume it redraws
 //   everything, or, while the terminal is smaller than 80x25, shows a
@@ -36,6 +37,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 #include "base/pend.h"
 #include "ui/low.h"
@@ -64,6 +66,12 @@ constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?1035h\x1b[?2004
 constexpr char LOW_BELOW[] = "\x1b[25;1H\r\n";
 static_assert(LOW_ROWS == 25);
 
+// The faults of a crash, always caught (low_catch_fatal_signals).
+constexpr int LOW_FAULTS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// The stack the signal handler runs on, so that a stack overflow still
+// gives the terminal back.
+constexpr std::size_t LOW_SIGNAL_STACK_SIZE = 64 * 1024;
+
 // The backend's state, one object. The volatile fields are also written by
 // the signal handlers.
 struct LowTty {
@@ -89,6 +97,9 @@ struct LowTty {
     int stderr_tty = -1;  // the terminal's stderr while fd 2 is held
 
     long long kbhit_last = 0;  // when low_kbhit last looked at the terminal, in ns
+
+    struct sigaction fault_prev[std::size(LOW_FAULTS)]{};  // what each fault had before
+    alignas(16) unsigned char signal_stack[LOW_SIGNAL_STACK_SIZE]{};
 };
 
 LowTty T;
@@ -175,28 +186,17 @@ void low_take_terminal() {
     low_wake();
 }
 
-// On a signal that ends the process: give the terminal back, leave the
-// cursor below the screen, remove the pending files, and die of the signal
-// as if it had not been caught. The signal is blocked while this runs, so
-// the one raised here arrives when the handler returns, with the default
-// action; a fault (SIGSEGV, SIGBUS, SIGFPE, SIGILL) would also come again
-// from the instruction that raised it.
-void low_on_signal(int sig) {
-    if (T.opened && !T.suspended) low_leave(true);
-    low_release_stderr();
-    pend_unlink_all();
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 // The signals whose default action ends the process and that a handler can
-// catch. The first five are taken whatever the program inherits; the others
-// only while they have their default action, so that one the parent has the
-// program ignore (a SIGPIPE, a SIGHUP under nohup) stays ignored.
+// catch. The first five are taken whatever the program inherits, and so are
+// the faults of a crash; a handler already in place for a fault (a
+// sanitizer's report) is kept and handed the signal once the terminal is
+// given back. The others are taken only while they have their default
+// action, so that one the parent has the program ignore (a SIGPIPE, a
+// SIGHUP under nohup) stays ignored.
 constexpr int LOW_ALWAYS_CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
 constexpr int LOW_FATAL_SIGNALS[] = {
-    SIGILL,    SIGTRAP, SIGBUS,  SIGFPE,    SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,
-    SIGALRM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+    SIGTRAP,   SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
+    SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
 #ifdef SIGSTKFLT
     SIGSTKFLT,
 #endif
@@ -205,16 +205,36 @@ constexpr int LOW_FATAL_SIGNALS[] = {
 #endif
 };
 
-// The stack the handler runs on, so that a stack overflow (SIGSEGV) still
-// gives the terminal back.
-constexpr std::size_t LOW_SIGNAL_STACK_SIZE = 64 * 1024;
-alignas(16) unsigned char low_signal_stack[LOW_SIGNAL_STACK_SIZE];
+// On a signal that ends the process: give the terminal back, leave the
+// cursor below the screen, remove the pending files, and die of the signal
+// as if it had not been caught (or as the fault's earlier handler has it).
+// The signal is blocked while this runs, so the one raised here arrives
+// when the handler returns; a fault would also come again from the
+// instruction that raised it.
+void low_on_signal(int sig) {
+    if (T.opened && !T.suspended) low_leave(true);
+    low_release_stderr();
+    pend_unlink_all();
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    sigemptyset(&dfl.sa_mask);
+    dfl.sa_handler = SIG_DFL;
+    const struct sigaction* next = &dfl;
+    for (std::size_t k = 0; k < std::size(LOW_FAULTS); ++k) {
+        const struct sigaction& prev = T.fault_prev[k];
+        if (LOW_FAULTS[k] == sig && ((prev.sa_flags & SA_SIGINFO) ||
+                                     (prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN)))
+            next = &prev;
+    }
+    sigaction(sig, next, nullptr);
+    raise(sig);
+}
 
 void low_catch_fatal_signals() {
     stack_t ss;
     std::memset(&ss, 0, sizeof ss);
-    ss.ss_sp = low_signal_stack;
-    ss.ss_size = sizeof low_signal_stack;
+    ss.ss_sp = T.signal_stack;
+    ss.ss_size = sizeof T.signal_stack;
     bool alt = sigaltstack(&ss, nullptr) == 0;
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
@@ -222,6 +242,8 @@ void low_catch_fatal_signals() {
     sa.sa_flags = alt ? SA_ONSTACK : 0;
     sa.sa_handler = low_on_signal;
     for (int sig : LOW_ALWAYS_CAUGHT) sigaction(sig, &sa, nullptr);
+    for (std::size_t k = 0; k < std::size(LOW_FAULTS); ++k)
+        sigaction(LOW_FAULTS[k], &sa, &T.fault_prev[k]);
     auto catch_if_default = [&sa](int sig) {
         struct sigaction old;
         if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL &&
