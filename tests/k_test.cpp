@@ -1,6 +1,7 @@
 // Keyboard layer: the two tables, the key events of k_get in both layouts,
-// the agreement of the terminal's Cyrillic keys with the Russian layout, and
-// pasted text, dropped by menus and questions and given to prompts.
+// the agreement of the terminal's Cyrillic keys with the Russian layout,
+// letters as the system typed them, Alt combinations, and pasted text,
+// dropped by menus and questions and given to prompts.
 #include "ui/k.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,17 @@ namespace {
 using test::key;
 using test::key_utf8;
 using KTest = test::ScreenTest;
+
+// Scripts the keys a terminal's bytes give, decoded as the terminal backend
+// decodes what one read brings.
+void type_bytes(const std::string& bytes) {
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size();) {
+        LowDecoded d = low_decode(s + at, bytes.size() - at, false);
+        at += static_cast<std::size_t>(d.used);
+        if (d.key) low_mem_keys({d.key});
+    }
+}
 
 TEST(KTablesTest, Comtab) {
     // clang-format off
@@ -149,7 +161,8 @@ TEST_F(KTest, RussianSystemLayoutAgreesWithTheRussianLayout) {
         cp866_put_utf8(letters[k], utf8);
         SCOPED_TRACE(utf8);
         unsigned pair = key_utf8(utf8);
-        EXPECT_EQ(pair, key(keys[k]));
+        EXPECT_EQ(pair & 0xFFFF, key(keys[k]));
+        EXPECT_EQ(low_typed(pair), cp866_from_unicode(letters[k]));
         low_mem_reset();
         low_mem_keys({pair, pair});
         k_state().lat = 0;
@@ -160,6 +173,65 @@ TEST_F(KTest, RussianSystemLayoutAgreesWithTheRussianLayout) {
         k_get(&e);
         EXPECT_EQ(e, keys[k]);
     }
+}
+
+// For a name the Latin layout keeps the letter the system's layout typed;
+// everywhere else, and in the Russian layout always, the key decides.
+TEST_F(KTest, LettersAsTheSystemTypedThem) {
+    struct Case {
+        const char* typed;  // UTF-8, as the terminal sends it
+        int lat;
+        bool as_typed;
+        int want;
+    } cases[] = {
+        {"ё", 1, false, '/'},      {"ё", 1, true, 0xF1},  {"Л", 1, true, 0x8B},
+        {"ё", 0, true, 0xF1},      {"л", 0, false, 0xAB}, {"q", 0, true, 0xA9},
+        {"q", 1, true, 'q'},       {"D", 1, false, 'D'},  {"D", 1, true, 'D'},
+        {"\x1bOA", 1, true, K_UP}, {"№", 1, true, 0xFC},  {"№", 0, true, K_NONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.lat ? " latin" : " russian") +
+                     (c.as_typed ? " as typed" : ""));
+        restart();
+        k_state().lat = c.lat;
+        k_typed(c.as_typed);
+        type_bytes(c.typed);
+        int e = -1;
+        k_get(&e);
+        EXPECT_EQ(e, c.want);
+    }
+    k_typed(false);
+    EXPECT_FALSE(k_state().typed);
+}
+
+// An Alt combination is one key without a meaning: it neither ends a menu
+// nor answers a question. Esc alone still answers at once.
+TEST_F(KTest, AltWithALetterIsOneKeyAndDoesNothing) {
+    struct Case {
+        const char* bytes;
+        unsigned char want;
+    } cases[] = {
+        {"\x1bx\r", cp866_ch("О")},
+        {"\x1bv\r", cp866_ch("О")},
+        {"\x1bX\x1bч\r", cp866_ch("О")},
+        {"\x1b"
+         "1\x1b \r",
+         cp866_ch("О")},
+        {"\x1b", cp866_ch("К")},
+        {"\x1bx\x1b", cp866_ch("К")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        restart();
+        type_bytes(c.bytes);
+        EXPECT_EQ(me_me1(), c.want);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+    }
+    restart();
+    type_bytes("\x1bv\x1bxн");
+    EXPECT_EQ(yes_no(cp866("Прекратить проверку файла ?").c_str()), 0);
+    EXPECT_EQ(low_mem_keys_left(), 0);
+    EXPECT_EQ(low_mem_waits().size(), 3u);
 }
 
 TEST_F(KTest, InitSelectsLatinAndDiscardsTypeAhead) {
@@ -189,6 +261,31 @@ TEST_F(KTest, APasteNeitherWorksTheMenuNorAnswersAQuestion) {
     EXPECT_EQ(yes_no(cp866("Закончить работу с программой ?").c_str()), 0);
     EXPECT_EQ(low_mem_waits().size(), 2u);
     EXPECT_EQ(test::dump_row(low_mem_dump(), 14), "  Закончить работу с программой ?  Нет");
+}
+
+// A paste that holds the closing mark itself: what follows the mark is still
+// pasted text, so it neither works the menu nor answers the question, and a
+// prompt takes it as text.
+TEST_F(KTest, AClosingMarkInsideAPasteDoesNotLeaveThePaste) {
+    for (const char* text : {"harmless\x1b[201~КД", "\x1b[201~К", "x\x1b[201~\x1b[201~\rКонец"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        restart();
+        low_mem_paste(text);
+        low_mem_keys({LOW_KEY_ENTER});
+        EXPECT_EQ(me_me0(), cp866_ch("Ф"));
+        EXPECT_EQ(low_mem_keys_left(), 0);
+
+        low_mem_paste(text);
+        low_mem_keys({key_utf8("н")});
+        EXPECT_EQ(yes_no(cp866("Закончить работу с программой ?").c_str()), 0);
+    }
+    restart();
+    k_paste(true);
+    low_mem_paste("a\x1b[201~КД");
+    low_mem_keys({LOW_KEY_ENTER});
+    std::string got;
+    for (int e = 0; k_get(&e), e != K_ENTER;) got += static_cast<char>(e);
+    EXPECT_EQ(got, cp866("aКД").c_str());
 }
 
 // Accepted, a paste gives its characters whatever the layout, a blank for

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <stdexcept>
 #include <string>
 
+#include "base/pend.h"
+#include "test_util.h"
 #include "ui/low_internal.h"
 #include "ui/low_mem.h"
 #include "ui/low_term.h"
@@ -77,9 +80,19 @@ TEST(LowDecodeTest, SequencesGiveBiosPairs) {
         {"\x1b[200", true, 0, 0}, {"\x1b[200;2~", true, 8, 0},
         // Esc alone, and what may still come
         {"\x1b", true, 0, 0}, {"\x1b", false, 1, 0x011B}, {"\x1b\x1b", true, 1, 0x011B},
-        {"\x1bx", true, 1, 0x011B}, {"\x1b[", true, 0, 0}, {"\x1b[", false, 1, 0x011B},
-        {"\x1bO", true, 0, 0}, {"\x1b[1;5", true, 0, 0}, {"\x1b[1;5", false, 1, 0x011B},
-        {"\x1b[[", true, 0, 0},
+        {"\x1b[", true, 0, 0}, {"\x1bO", true, 0, 0}, {"\x1b[1;5", true, 0, 0},
+        {"\x1b[1;5", false, 1, 0x011B}, {"\x1b[[", true, 0, 0},
+        // Esc with a control character is Esc, then that key
+        {"\x1b\r", true, 1, 0x011B}, {"\x1b\x7f", true, 1, 0x011B}, {"\x1b\t", true, 1, 0x011B},
+        // ESC and a printable character together: one Alt key, as a BIOS
+        // gives it (scan code, character 0; the digit row 78h-83h), with
+        // Shift the same; Alt+Space, Alt with a character of no key: nothing
+        {"\x1bx", true, 2, 0x2D00}, {"\x1bX", true, 2, 0x2D00}, {"\x1bv", true, 2, 0x2F00},
+        {"\x1bq", false, 2, 0x1000}, {"\x1b;", true, 2, 0x2700}, {"\x1b" "1", true, 2, 0x7800},
+        {"\x1b" "0", true, 2, 0x8100}, {"\x1b=", true, 2, 0x8300}, {"\x1b ", true, 2, 0},
+        {"\x1bxq", true, 2, 0x2D00}, {"\x1b[", false, 2, 0x1A00}, {"\x1bO", false, 2, 0x1800},
+        {"\x1bч", true, 3, 0x2D00}, {"\x1bМ", true, 3, 0x2F00}, {"\x1b№", true, 4, 0},
+        {"\x1b\xd0", true, 0, 0}, {"\x1b\xd0", false, 2, 0}, {"\x1b\xff", true, 2, 0},
         // sequences no key sends are taken whole and give nothing
         {"\x1b[202~", true, 6, 0}, {"\x1b[?1;2c", true, 7, 0}, {"\x1b[1;2;3A", true, 8, 0},
         {"\x1bOz", true, 3, 0},
@@ -90,11 +103,13 @@ TEST(LowDecodeTest, SequencesGiveBiosPairs) {
         {"\n", true, 1, 0x1C0A}, {"\t", true, 1, 0x0F09}, {"\x7f", true, 1, 0x0E08},
         {"\x08", true, 1, 0x0E08}, {"\x01", true, 1, 0x1E01}, {"\x03", true, 1, 0x2E03},
         {"\x1a", true, 1, 0x2C1A},
-        // Cyrillic of a Russian system layout: the key that carries it
-        {"й", true, 2, 0x1071}, {"Й", true, 2, 0x1051}, {"ф", true, 2, 0x1E61}, {"я", true, 2, 0x2C7A},
-        {"х", true, 2, 0x1A5B}, {"Х", true, 2, 0x1A7B}, {"ж", true, 2, 0x273B}, {"Ж", true, 2, 0x273A},
-        {"э", true, 2, 0x2827}, {"Э", true, 2, 0x2822}, {"б", true, 2, 0x332C}, {"Б", true, 2, 0x333C},
-        {"ю", true, 2, 0x342E}, {"ё", true, 2, 0x352F}, {"Ё", true, 2, 0x353F},
+        // Cyrillic of a Russian system layout: the key that carries it, the
+        // letter itself (CP866) above it
+        {"й", true, 2, 0xA9001071}, {"Й", true, 2, 0x89001051}, {"ф", true, 2, 0xE4001E61},
+        {"я", true, 2, 0xEF002C7A}, {"х", true, 2, 0xE5001A5B}, {"Х", true, 2, 0x95001A7B},
+        {"ж", true, 2, 0xA600273B}, {"Ж", true, 2, 0x8600273A}, {"э", true, 2, 0xED002827},
+        {"Э", true, 2, 0x9D002822}, {"б", true, 2, 0xA100332C}, {"Б", true, 2, 0x8100333C},
+        {"ю", true, 2, 0xEE00342E}, {"ё", true, 2, 0xF100352F}, {"Ё", true, 2, 0xF000353F},
         // another character with a CP866 form: its code, scan code 0; else nothing
         {"№", true, 3, 0x00FC}, {"°", true, 2, 0x00F8}, {"є", true, 2, 0x00F3}, {"€", true, 3, 0},
         {"é", true, 2, 0}, {"😀", true, 4, 0},
@@ -122,8 +137,12 @@ TEST(LowDecodeTest, PastedTextIsCharactersNotKeys) {
         // a letter is the letter: its CP866 code, not the key that carries it
         {"й", true, 2, P | 0xA9}, {"Ж", true, 2, P | 0x86}, {"ё", true, 2, P | 0xF1},
         {"№", true, 3, P | 0xFC}, {"€", true, 3, 0}, {"\xd0", true, 0, 0}, {"\xd0", false, 1, 0},
-        // the closing mark, what may still become one, and an ESC of the text
-        {"\x1b[201~", true, 6, LOW_PASTE_END}, {"\x1b[201~q", true, 6, LOW_PASTE_END},
+        // the closing mark at the end of the input; one with more behind it
+        // came inside the text and is dropped; what may still become one,
+        // and an ESC of the text
+        {"\x1b[201~", true, 6, LOW_PASTE_END}, {"\x1b[201~", false, 6, LOW_PASTE_END},
+        {"\x1b[201~q", true, 6, 0}, {"\x1b[201~КД", false, 6, 0},
+        {"\x1b[201~\x1b[201~", true, 6, 0},
         {"\x1b", true, 0, 0}, {"\x1b[20", true, 0, 0}, {"\x1b[20", false, 1, 0},
         {"\x1b[A", true, 1, 0}, {"\x1b[200~", true, 1, 0}, {"\x1bq", true, 1, 0},
     };
@@ -148,7 +167,7 @@ TEST(LowDecodeTest, TakesOneKeyAtATime) {
         at += static_cast<std::size_t>(d.used);
         keys.push_back(d.key);
     }
-    EXPECT_EQ(keys, (std::vector<unsigned>{0x4800, 0x1071, 0x3B00, 0x1071}));
+    EXPECT_EQ(keys, (std::vector<unsigned>{0x4800, 0xA9001071, 0x3B00, 0x1071}));
 }
 
 TEST(LowSgrTest, PcAttributesToColours) {
@@ -295,6 +314,31 @@ TEST_F(LowMemTest, PastedKeysArriveOnlyWhileAccepted) {
     low_mem_reset();
     EXPECT_FALSE(low_state().paste_on);
     EXPECT_EQ(low_mem_keys_left(), 0);
+}
+
+// The paste as the terminal sends it: a closing mark inside the text leaves
+// what follows it pasted.
+TEST_F(LowMemTest, APasteIsDecodedBetweenItsMarks) {
+    low_paste(true);
+    low_mem_paste("a\x1b[201~д");
+    EXPECT_EQ(low_getkey(), LOW_PASTED | 0x1E61);
+    EXPECT_EQ(low_getkey(), LOW_PASTED | 0xA4);
+    EXPECT_EQ(low_mem_keys_left(), 0);
+}
+
+// The end of the process removes the files still pending, as every way out
+// of the program does.
+TEST(LowMemDeathTest, TheExitRemovesThePendingFiles) {
+    test::TempDir dir;
+    const std::string name = dir.file("notes.txt.tmp");
+    test::write_file(name, "half");
+    EXPECT_EXIT(
+        {
+            pend_add(name.c_str());
+            low_exit(3);
+        },
+        testing::ExitedWithCode(3), "low_mem: exit 3");
+    EXPECT_FALSE(std::filesystem::exists(name));
 }
 
 TEST_F(LowMemTest, TonesAndTheClock) {

@@ -1,7 +1,9 @@
 // Screen frame and menus: the frame and captions as whole screens, the
 // indicators, blanking, the menu key table, the Cyrillic upper case. Prompts
-// and the line editor: the answer field's keys, the line editor's window and
-// its leftmost changed position, the editing step and the fatal checks.
+// and the line editor: the answer field's keys, a name longer than its
+// field, the letters of a name, the sign of the layout, the line editor's
+// window and its leftmost changed position, the editing step and the fatal
+// checks.
 #include "ui/me.h"
 
 #include <gtest/gtest.h>
@@ -522,6 +524,168 @@ TEST_F(PromptTest, PastedTextIsTakenOnlyWhileThePromptWaits) {
     }
 }
 
+std::string letters(int n) {
+    std::string s;
+    for (int k = 0; k < n; ++k) s += static_cast<char>('a' + k % 26);
+    return s;
+}
+
+// Scripts the keys of UTF-8 text typed on a terminal, one character after
+// another (Cyrillic: the system's Russian layout).
+void type_utf8(const std::string& utf8) {
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        LowDecoded d = low_decode(s + at, utf8.size() - at, false);
+        at += static_cast<std::size_t>(d.used);
+        low_mem_keys({d.key});
+    }
+}
+
+const std::string NAME_LABEL = C("ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >");  // a field of 52 columns
+const std::string NAME_HELP =
+    C("Имя и ENTER  ║  Стрелка вверх/вниз - выбор из списка файлов  ║  ESC - возврат");
+
+// A file name keeps the letters as the system's layout typed them, in the
+// Latin layout the prompt starts in; the word prompt and the line editor
+// still go by the key, as the program's layouts do.
+TEST_F(PromptTest, TheFileNameKeepsTheLettersTyped) {
+    struct Case {
+        const char* what;
+        int prompt;  // 0 the file name (me_inq0), 1 the word (me_inq0rus), 2 the line editor
+        std::vector<unsigned> before;
+        const char* typed;
+        const char* want;  // UTF-8
+    } cases[] = {
+        {"a Cyrillic name", 0, {}, "ёлка.txt", "ёлка.txt"},
+        {"a Latin name", 0, {}, "Debian/notes.txt", "Debian/notes.txt"},
+        {"Latin keys after F9", 0, {LOW_KEY_F9}, "ktr", "лек"},
+        {"the word prompt", 1, {}, "ёлка", "ёлка"},
+        {"the word prompt after F10", 1, {LOW_KEY_F10}, "ёлка", "/krf"},
+        {"the line editor", 2, {}, "ёлка", "ёлка"},
+        {"the line editor after F10", 2, {LOW_KEY_F10}, "Debian", "Debian"},
+        {"the line editor after F10, Russian system layout", 2, {LOW_KEY_F10}, "ёлка", "/krf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        for (unsigned k : c.before) low_mem_keys({k});
+        type_utf8(c.typed);
+        low_mem_keys({LOW_KEY_ENTER});
+        std::string got;
+        if (c.prompt == 2) {
+            char line[256] = {};
+            me_ledit(line, 0);
+            got = line;
+        } else {
+            if (c.prompt == 0)
+                me_inq0(NAME_LABEL.c_str(), "", "");
+            else
+                me_inq0rus(C("СЛОВО: ").c_str(), "", "");
+            me_inqanswer(answer, c.prompt == 0 ? 1 : 0);
+            got = answer;
+        }
+        EXPECT_EQ(U(got), c.want);
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        EXPECT_FALSE(k_state().typed);
+    }
+}
+
+// A name longer than its field: the field shows the part at the cursor and
+// the name grows to the system's limit; the form without a size keeps the
+// field's width as the limit.
+TEST_F(PromptTest, ALongNameScrollsInItsField) {
+    static char name[ME_NAME_MAX + 1];
+    const std::string typed = letters(60);
+    me_inq0(NAME_LABEL.c_str(), "", NAME_HELP.c_str());
+    keys_text(typed);
+    low_mem_keys({LOW_KEY_HOME, LOW_KEY_END, LOW_KEY_LEFT, LOW_KEY_HOME, LOW_KEY_RIGHT});
+    low_mem_keys({LOW_KEY_INS, key('X'), LOW_KEY_ENTER});
+    EXPECT_EQ(me_inqanswer(name, 1, static_cast<int>(sizeof name)), 61);
+    EXPECT_EQ(std::string(name), "a" + std::string("X") + typed.substr(1));
+    const auto& w = low_mem_waits();
+    ASSERT_EQ(w.size(), 68u);
+    const std::string box = "│ ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ > ";
+    EXPECT_EQ(dump_row(w[51], 14), box + typed.substr(0, 51) + " │");
+    EXPECT_EQ(dump_row(w[51], 25), "cursor 14 78");
+    EXPECT_EQ(dump_row(w[52], 14), box + typed.substr(1, 51) + " │");  // the field scrolls
+    EXPECT_EQ(dump_row(w[52], 25), "cursor 14 78");
+    EXPECT_EQ(dump_row(w[60], 14), box + typed.substr(9, 51) + " │");
+    EXPECT_EQ(dump_row(w[60], 25), "cursor 14 78");
+    EXPECT_EQ(dump_row(w[61], 14), box + typed.substr(0, 52) + "│");  // Home
+    EXPECT_EQ(dump_row(w[61], 25), "cursor 14 27");
+    EXPECT_EQ(dump_row(w[62], 14), box + typed.substr(9, 51) + " │");  // End
+    EXPECT_EQ(dump_row(w[63], 25), "cursor 14 77");                    // Left: the window stays
+    EXPECT_EQ(dump_row(w[67], 14), box + "aX" + typed.substr(1, 50) + "│");
+    EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
+
+    // The limit: the system's path length; further typing overwrites the last.
+    restart();
+    me_grid();
+    me_inq0(NAME_LABEL.c_str(), "", "");
+    const std::string longest = letters(ME_NAME_MAX);
+    keys_text(longest + "xyz");
+    low_mem_keys({LOW_KEY_ENTER});
+    EXPECT_EQ(me_inqanswer(name, 1, static_cast<int>(sizeof name)), ME_NAME_MAX);
+    EXPECT_EQ(std::string(name), longest.substr(0, ME_NAME_MAX - 1) + "z");
+    EXPECT_EQ(last_cursor(), "cursor 14 78");
+
+    // Without a size the answer stops at the field's width, as it always has.
+    restart();
+    me_grid();
+    me_inq0(NAME_LABEL.c_str(), "", "");
+    keys_text(typed);
+    low_mem_keys({LOW_KEY_ENTER});
+    EXPECT_EQ(me_inqanswer(answer, 1), 52);
+    EXPECT_EQ(std::string(answer), typed.substr(0, 51) + typed.substr(59, 1));
+}
+
+// While a prompt or the line editor waits, the right end of the help row
+// shows the layout, and follows F9 and F10 at once; where the help text
+// leaves no room for it (the file-name prompt's), it is not shown.
+TEST_F(PromptTest, TheHelpRowShowsTheLayout) {
+    const std::string word_help =
+        C("Введите слово для проверки (или нажмите ESC для возврата в предыдущее меню)");
+    const std::string line_help =
+        "Исправьте строку (используйте: стрелки, Ins, F9 Рус / F10 Лат, Esc - отмена)";
+    struct Case {
+        const char* what;
+        int prompt;                     // 0 the file name, 1 the word, 2 the line editor
+        std::vector<std::string> rows;  // row 24 at each key wait
+    } cases[] = {
+        {"the word prompt",
+         1,
+         {U(word_help) + "  РУС", U(word_help) + "  РУС", U(word_help) + "  LAT",
+          U(word_help) + "  LAT", U(word_help) + "  РУС", U(word_help) + "  РУС"}},
+        {"the line editor",
+         2,
+         {line_help + " РУС", line_help + " РУС", line_help + " LAT", line_help + " LAT",
+          line_help + " РУС", line_help + " РУС"}},
+        {"the file-name prompt", 0, std::vector<std::string>(6, U(NAME_HELP))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        sd_color(COLOR_TEXT);
+        low_mem_keys({key('a'), LOW_KEY_F10, key('b'), LOW_KEY_F9, key('c'), LOW_KEY_ENTER});
+        if (c.prompt == 2) {
+            char line[256] = {};
+            me_ledit(line, 0);
+        } else {
+            if (c.prompt == 0)
+                me_inq0(NAME_LABEL.c_str(), "", NAME_HELP.c_str());
+            else
+                me_inq0rus(C("СЛОВО: ").c_str(), "", word_help.c_str());
+            me_inqanswer(answer, 0);
+        }
+        std::vector<std::string> rows;
+        for (const std::string& w : low_mem_waits()) rows.push_back(dump_row(w, 24));
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(low_mem_row(24), repeat(' ', 80));
+    }
+}
+
 // --- Line editor ---
 
 struct LeditCase {
@@ -546,12 +710,6 @@ class LeditTest : public PromptTest {
     }
     char line[256] = {};
 };
-
-std::string letters(int n) {
-    std::string s;
-    for (int k = 0; k < n; ++k) s += static_cast<char>('a' + k % 26);
-    return s;
-}
 
 TEST_F(LeditTest, Keys) {
     const char* L14 = "abcdefghijklmn";
@@ -658,7 +816,7 @@ TEST_F(LeditTest, StartScreen) {
     const std::string& first = low_mem_waits()[0];
     EXPECT_EQ(dump_row(first, 14), text.substr(0, 80));
     EXPECT_EQ(dump_row(first, 24),
-              "Исправьте строку (используйте: стрелки, Ins, F9 Рус / F10 Лат, Esc - отмена)");
+              "Исправьте строку (используйте: стрелки, Ins, F9 Рус / F10 Лат, Esc - отмена) РУС");
     EXPECT_EQ(dump_row(first, 25), "cursor 14 7");
     EXPECT_EQ(me_state().q, &me_state().linq);
     EXPECT_EQ(me_state().Le, ME_LEDIT_MAX);

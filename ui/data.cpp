@@ -22,7 +22,7 @@ constexpr auto DATA_LINE_HELP =
 static_assert(DATA_LINE_HELP.size() == 76);
 
 // A prompt in the prompt box, its help on the help line.
-constexpr inquire data_prompt(int x0, int x1, int Lat, int Space, const DataText& help) {
+constexpr inquire data_prompt(int x0, int x1, int Lat, int Space, int Typed, const DataText& help) {
     return {.xmin = ME_PROMPT_BOX.xmin,
             .xmax = ME_PROMPT_BOX.xmax,
             .ymin = ME_PROMPT_BOX.ymin,
@@ -36,6 +36,7 @@ constexpr inquire data_prompt(int x0, int x1, int Lat, int Space, const DataText
             .Hy = ME_HELP_LINE.ymin,
             .Lat = Lat,
             .Space = Space,
+            .Typed = Typed,
             .Help = help,
             .w0 = {},
             .w1 = {}};
@@ -43,8 +44,9 @@ constexpr inquire data_prompt(int x0, int x1, int Lat, int Space, const DataText
 
 }  // namespace
 
-constexpr inquire DATA_INQ0 = data_prompt(ME_PROMPT_COL, 10, 1, 0, data_text(DATA_NEW_VALUE));
-constexpr inquire DATA_INQ0RUS = data_prompt(ME_PROMPT_COL, 10, 0, 0, data_text(DATA_NEW_VALUE));
-constexpr inquire DATA_LINQ = data_prompt(0, 0, 0, 1, data_text(DATA_LINE_HELP));
+// The Latin prompt asks for nothing but the name of the file to check.
+constexpr inquire DATA_INQ0 = data_prompt(ME_PROMPT_COL, 10, 1, 0, 1, data_text(DATA_NEW_VALUE));
+constexpr inquire DATA_INQ0RUS = data_prompt(ME_PROMPT_COL, 10, 0, 0, 0, data_text(DATA_NEW_VALUE));
+constexpr inquire DATA_LINQ = data_prompt(0, 0, 0, 1, 0, data_text(DATA_LINE_HELP));
 
 }  // namespace sver

@@ -24,6 +24,8 @@ struct inquire {
     int Hx, Hy;                  // where the help text goes; Hy outside 0-24: no help row
     int Lat;                     // 1: editing starts in the Latin layout, else Russian
     int Space;                   // 1: Right at the end of the answer appends a blank
+    int Typed;                   // 1: a name; in the Latin layout letters come as the
+                                 // system's layout typed them (k_typed)
     DataText Help;               // help text shown while the answer is edited
     DataText w0;                 // the label
     DataText w1;                 // the initial answer

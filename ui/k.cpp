@@ -115,6 +115,18 @@ void k_rus() {
     S.lat = 0;
 }
 
+int k_layout() {
+    return S.lat;
+}
+
+void k_on_layout(void (*f)()) {
+    S.on_layout = f;
+}
+
+void k_typed(bool on) {
+    S.typed = on;
+}
+
 void k_paste(bool accept) {
     S.paste_on = accept;
     low_paste(accept);
@@ -150,17 +162,16 @@ bool k_event(int* c, bool read_on) {
         unsigned s = key >> 8 & 0xFF, a = key & 0xFF;
         int e = s < comtab.size() ? comtab[s] : K_NONE;
         if (e == K_CHAR) {
-            *c = S.lat ? static_cast<int>(a) : a >= 128 ? K_NONE : rustab[a];
+            const unsigned typed = S.typed ? low_typed(key) : 0u;
+            *c = S.lat ? static_cast<int>(typed ? typed : a) : a >= 128 ? K_NONE : rustab[a];
             return true;
         }
-        if (e == K_RUS) {
-            S.lat = 0;
-        } else if (e == K_LAT) {
-            S.lat = 1;
-        } else {
+        if (e != K_RUS && e != K_LAT) {
             *c = e;
             return true;
         }
+        S.lat = e == K_LAT;
+        if (S.on_layout) S.on_layout();
     }
 }
 

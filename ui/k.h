@@ -1,8 +1,9 @@
 // Keyboard layer: key events from BIOS key pairs, with a Latin and a
 // Russian (ЙЦУКЕН) layout switched by F9 and F10 inside k_get. Owns the
-// current layout (`lat`, 1 Latin, 0 Russian) and the paste switch, in its
-// state object (ui/k_internal.h), changed only by k_lat, k_rus, F9 and F10
-// inside k_get, and k_paste.
+// current layout (`lat`, 1 Latin, 0 Russian), the paste switch, the switch
+// for letters as the system typed them and the one listener to layout
+// switches, in its state object (ui/k_internal.h), changed only by k_lat,
+// k_rus, F9 and F10 inside k_get, k_paste, k_typed and k_on_layout.
 #pragma once
 
 #include <array>
@@ -40,6 +41,19 @@ extern const std::array<int, 128> rustab;
 void k_init();
 void k_lat();
 void k_rus();
+// The current layout: 1 Latin, 0 Russian.
+int k_layout();
+// Calls `f` (nullptr: nobody) each time F9 or F10 switches the layout inside
+// k_get, before it reads on, so that a sign of the layout can follow at once.
+void k_on_layout(void (*f)());
+// Letters as the system's layout typed them: while on, a key that came with
+// a letter of the system's Russian layout (low_typed) gives that letter in
+// the Latin layout, instead of the Latin letter of its key. Off at start and
+// everywhere but where the text is a name, not a word of the program's
+// layouts: the file-name prompt. Example: with k_typed(true) and the Latin
+// layout, ё typed with the system's Russian layout gives ё (F1h), not /.
+// The Russian layout is the same either way.
+void k_typed(bool on);
 // Discards the keys typed ahead.
 void k_flush();
 // Waits for the next key event: F9 and F10 switch the layout and read on;

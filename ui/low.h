@@ -44,7 +44,8 @@ void low_open();
 // writing a file, so that the user sees what the program is doing.
 void low_show();
 // Waits for one key: scan code x 256 + character code, as a PC BIOS reports it,
-// plus LOW_PASTED for a character that came in a paste.
+// plus LOW_PASTED for a character that came in a paste, and the letter a
+// Russian system layout produced (low_typed).
 unsigned low_getkey();
 // True when a key is waiting; never waits.
 bool low_kbhit();
@@ -60,15 +61,27 @@ void low_tone(int hz);
 void low_notone();
 // Waits `ms` milliseconds.
 void low_delay(int ms);
-// Ends the process with `status` through the standard exit. The terminal
-// keeps the last screen; the shell goes on at the program's cursor after
-// status 0 (the closing screen places it), below the 25 rows after any other
-// status, a signal or a suspension.
+// Ends the process with `status` through the standard exit; the terminal
+// and in-memory backends first remove the files still pending (base/pend.h),
+// as every way out of the program does. The terminal keeps the last screen;
+// the shell goes on at the program's cursor after status 0 (the closing
+// screen places it), below the 25 rows after any other status, a signal or
+// a suspension.
 [[noreturn]] void low_exit(int status);
 
 // Added to the pair of a key that came in a paste (the pair: the character's
 // US key for ASCII, else its CP866 code with scan code 0).
 inline constexpr unsigned LOW_PASTED = 0x10000;
+
+// A Cyrillic letter typed with the system's Russian layout comes as the pair
+// of the key that carries it, so that the program's own layouts act on keys;
+// the letter the system produced rides along from this bit on, as its CP866
+// code. Example: й gives A9001071h, the key q with A9h above it.
+inline constexpr int LOW_TYPED_SHIFT = 24;
+// The CP866 letter the system's layout produced for `key`, 0 for none.
+constexpr unsigned char low_typed(unsigned key) {
+    return static_cast<unsigned char>(key >> LOW_TYPED_SHIFT);
+}
 
 // BIOS pairs of the keys the program names.
 inline constexpr unsigned LOW_KEY_ESC = 0x011B;

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "base/cp866.h"
+#include "base/pend.h"
 #include "ui/low_internal.h"
 #include "ui/low_term.h"
 
@@ -67,11 +68,17 @@ void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys) {
 }
 
 void low_mem_paste(const std::string& utf8) {
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    for (std::size_t at = 0; at < utf8.size();) {
-        LowDecoded d = low_decode_paste(s + at, utf8.size() - at, false);
+    const std::string sent = "\x1b[200~" + utf8 + "\x1b[201~";
+    const auto* s = reinterpret_cast<const unsigned char*>(sent.data());
+    bool pasting = false;
+    for (std::size_t at = 0; at < sent.size();) {
+        const std::size_t n = sent.size() - at;
+        LowDecoded d = pasting ? low_decode_paste(s + at, n, false) : low_decode(s + at, n, false);
         at += static_cast<std::size_t>(d.used);
-        if (d.key) M.script.push_back({LOW_MEM_WHEN_ASKED, d.key});
+        if (d.key == LOW_PASTE_BEGIN || d.key == LOW_PASTE_END)
+            pasting = d.key == LOW_PASTE_BEGIN;
+        else if (d.key)
+            M.script.push_back({LOW_MEM_WHEN_ASKED, d.key});
     }
 }
 
@@ -196,6 +203,7 @@ void low_exit(int status) {
         s += " " + std::to_string(t.hz) + "/" + std::to_string(t.ms);
     s += "\nclock " + std::to_string(M.now) + "\n";
     std::fputs(s.c_str(), stderr);
+    pend_unlink_all();
     std::exit(status);
 }
 

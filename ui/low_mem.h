@@ -20,9 +20,11 @@ void low_mem_keys(std::initializer_list<unsigned> keys);
 // Keys already typed at clock time `ms` (now, if it has passed): they are
 // seen by low_kbhit and discarded by low_flush once that time has come.
 void low_mem_keys_at(long ms, std::initializer_list<unsigned> keys);
-// Text the user pastes when the program next waits for a key: each
-// character as the terminal backend delivers a pasted one (low_decode_paste),
-// with LOW_PASTED. Dropped unless low_paste accepts pastes, as in the terminal.
+// Text the user pastes when the program next waits for a key, as a terminal
+// sends it (between the two paste marks) and the terminal backend decodes
+// it: each character as a pasted one (low_decode_paste), with LOW_PASTED,
+// dropped unless low_paste accepts pastes; whatever would follow a closing
+// mark inside the text as typed keys.
 void low_mem_paste(const std::string& utf8);
 // Keys typed while the program polls: low_kbhit answers false `polls` more
 // times, then sees them.

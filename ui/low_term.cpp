@@ -179,12 +179,43 @@ int low_utf8(const unsigned char* s, std::size_t n, bool more, char32_t& u) {
     return len;
 }
 
+// The pair a PC BIOS gives for Alt with the key that carries `key`'s
+// character: the key's scan code and character code 0, and for the digit
+// row the codes 78h-83h that lie beyond comtab. 0 for Alt+Space, which a
+// BIOS gives as a blank: the combination is no key here, not a blank.
+unsigned low_alt_key(unsigned key) {
+    unsigned scan = key >> 8 & 0xFF;
+    if (scan == 0 || scan == LOW_US_SCAN[' ']) return 0;
+    if (scan >= 0x02 && scan <= 0x0D) scan += 0x76;  // 1..0, -, =
+    return scan << 8;
+}
+static_assert(LOW_US_SCAN['1'] == 0x02 && LOW_US_SCAN['='] == 0x0D);
+
+// ESC and the character at s[1]: a terminal's way of sending Alt with that
+// key (xterm's metaSendsEscape, the Linux console, rxvt, tmux), when both
+// came together. Taken whole: an Alt combination is one key.
+LowDecoded low_decode_alt(const unsigned char* s, std::size_t n, bool more) {
+    if (s[1] < 0x80) return {2, low_alt_key(low_ascii_key(s[1]))};
+    char32_t u;
+    int len = low_utf8(s + 1, n - 1, more, u);
+    if (len == 0) return {0, 0};
+    unsigned key = u ? low_cyrillic_key(u) : 0;
+    return {1 + len, key ? low_alt_key(key) : 0u};
+}
+
 // Decodes what follows an ESC at s[0].
 LowDecoded low_decode_esc(const unsigned char* s, std::size_t n, bool more) {
     constexpr LowDecoded esc{1, LOW_KEY_ESC};
     constexpr LowDecoded wait{0, 0};
     if (n < 2) return more ? wait : esc;
+    // A printable character after the ESC: Alt with its key. ESC [ and
+    // ESC O begin sequences; alone at the end of the input they are Alt+[
+    // and Alt+Shift+O, which a terminal sends in one piece.
+    if (s[1] >= 0x20 && s[1] != 0x7F && s[1] != '[' && s[1] != 'O') {
+        return low_decode_alt(s, n, more);
+    }
     if (s[1] != '[' && s[1] != 'O') return esc;
+    if (n == 2 && !more) return low_decode_alt(s, n, more);
     char kind = static_cast<char>(s[1]);
     std::size_t i = 2;
     if (kind == '[' && n > 2 && s[2] == '[') {
@@ -271,8 +302,9 @@ LowDecoded low_decode(const unsigned char* s, std::size_t n, bool more) {
     char32_t u;
     int len = low_utf8(s, n, more, u);
     if (len == 0 || u == 0) return {len, 0};
-    if (unsigned key = low_cyrillic_key(u)) return {len, key};
     int c = cp866_from_unicode(u);
+    if (unsigned key = low_cyrillic_key(u))
+        return {len, key | static_cast<unsigned>(c) << LOW_TYPED_SHIFT};
     return {len, c >= 0x80 ? static_cast<unsigned>(c) : 0u};
 }
 
@@ -282,7 +314,11 @@ LowDecoded low_decode_paste(const unsigned char* s, std::size_t n, bool more) {
         constexpr std::size_t mark = sizeof LOW_PASTE_END_MARK - 1;
         std::size_t k = 1;
         while (k < n && k < mark && s[k] == static_cast<unsigned char>(LOW_PASTE_END_MARK[k])) ++k;
-        if (k == mark) return {static_cast<int>(mark), LOW_PASTE_END};
+        // A closing mark with more bytes behind it in the same input is
+        // part of the pasted text (a terminal sends its own mark last): it
+        // is dropped and the paste goes on, so that what follows it can
+        // neither work a menu nor answer a question.
+        if (k == mark) return {static_cast<int>(mark), n == mark ? LOW_PASTE_END : 0u};
         if (k == n && more) return {0, 0};
         return {1, 0};
     }

@@ -23,11 +23,15 @@ struct LowDecoded {
 // dropped. CSI and SS3 forms of the cursor, editing and function keys (xterm,
 // the Linux console, rxvt, screen, tmux) with their modifiers; ASCII with
 // the scan code of its US key; a Cyrillic letter of a Russian layout as the
-// key that carries it in the JCUKEN arrangement (й as q, Й as Shift+q);
-// another character with a CP866 form as that code with scan code 0.
+// key that carries it in the JCUKEN arrangement (й as q, Й as Shift+q), with
+// the letter itself in the bits from LOW_TYPED_SHIFT; another character with
+// a CP866 form as that code with scan code 0. ESC followed by a printable
+// character is Alt with that character's key, as a PC BIOS reports it: the
+// key's scan code and character code 0 (the digit row: 78h-83h), one key
+// taken whole; Alt+Space gives no key.
 // Examples: "\x1b[A" gives 4800h, "\x1bOP" F1 3B00h, "\x1b[20~" F9 4300h,
-// "\x1b[1;5D" Ctrl+Left 7300h, "й" 1071h, "№" 00FCh, "\x1b" with more
-// {0, 0} and without {1, 011Bh}.
+// "\x1b[1;5D" Ctrl+Left 7300h, "й" A9001071h, "№" 00FCh, "\x1bx" Alt+x
+// 2D00h, "\x1b" with more {0, 0} and without {1, 011Bh}.
 LowDecoded low_decode(const unsigned char* s, std::size_t n, bool more);
 
 // The marks a terminal puts around pasted text once it is asked to (ESC [ ?
@@ -41,9 +45,11 @@ inline constexpr unsigned LOW_PASTE_END = 0x20001;
 // character with a CP866 form that code with scan code 0 (a Cyrillic letter
 // is the letter, not the key that carries it), each with LOW_PASTED added;
 // a character without a CP866 form gives nothing, and so does an ESC that
-// does not begin the closing mark. `more` as for low_decode.
+// does not begin the closing mark. The closing mark ends the paste only at
+// the end of the input: with bytes behind it, it came inside the pasted
+// text, gives nothing and the paste goes on. `more` as for low_decode.
 // Examples: "q" gives 11071h, "й" 100A9h, "\x1b[201~" {6, LOW_PASTE_END},
-// "\x1b[20" with more {0, 0}.
+// "\x1b[201~q" {6, 0}, "\x1b[20" with more {0, 0}.
 LowDecoded low_decode_paste(const unsigned char* s, std::size_t n, bool more);
 
 // What the terminal shows, as far as the backend knows it.

@@ -7,8 +7,11 @@
 // - low_open takes the terminal: raw mode (Ctrl+Z still suspends), no wrap,
 //   the keypad in application mode (its keys arrive as SS3 sequences, so
 //   the pad works as cursor keys), bracketed paste; it registers the
-//   restore (atexit, and handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-//   SIGABRT that restore and re-raise).
+//   restore: atexit, and a handler for every signal whose default action
+//   ends the process (a request such as SIGTERM or SIGUSR1, a broken pipe,
+//   a timer, a crash such as SIGSEGV), which gives the terminal back,
+//   removes the pending files (base/pend.h) and dies of the signal (a
+//   crash: hands it to the handler a sanitizer had put in place, if any).
 // - low_tty_sync sends the changed cells before every key wait, key test,
 //   tone and pause and at low_show; after SIGWINCH or a resume it redraws
 //   everything, or, while the terminal is smaller than 80x25, shows a
@@ -34,7 +37,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
+#include "base/pend.h"
 #include "ui/low.h"
 #include "ui/low_internal.h"
 #include "ui/low_term.h"
@@ -61,6 +66,12 @@ constexpr char LOW_LEAVE[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b>\x1b[?1035h\x1b[?2004
 constexpr char LOW_BELOW[] = "\x1b[25;1H\r\n";
 static_assert(LOW_ROWS == 25);
 
+// The faults of a crash, always caught (low_catch_fatal_signals).
+constexpr int LOW_FAULTS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+// The stack the signal handler runs on, so that a stack overflow still
+// gives the terminal back.
+constexpr std::size_t LOW_SIGNAL_STACK_SIZE = 64 * 1024;
+
 // The backend's state, one object. The volatile fields are also written by
 // the signal handlers.
 struct LowTty {
@@ -77,7 +88,8 @@ struct LowTty {
 
     unsigned char in[LOW_INPUT_SIZE]{};
     std::size_t in_n = 0;
-    bool pasting = false;  // the bytes in `in` are inside a paste
+    std::size_t fresh = 0;  // where in `in` the bytes of the latest read begin
+    bool pasting = false;   // the bytes in `in` are inside a paste
 
     int wake_pipe[2] = {-1, -1};       // the signal handlers wake the key wait through it
     volatile sig_atomic_t redraw = 0;  // after SIGWINCH or a resume
@@ -85,6 +97,9 @@ struct LowTty {
     int stderr_tty = -1;  // the terminal's stderr while fd 2 is held
 
     long long kbhit_last = 0;  // when low_kbhit last looked at the terminal, in ns
+
+    struct sigaction fault_prev[std::size(LOW_FAULTS)]{};  // what each fault had before
+    alignas(16) unsigned char signal_stack[LOW_SIGNAL_STACK_SIZE]{};
 };
 
 LowTty T;
@@ -171,13 +186,72 @@ void low_take_terminal() {
     low_wake();
 }
 
-// On a signal: give the terminal back, leave the cursor below the screen,
-// and die of the signal as if it had not been caught.
+// The signals whose default action ends the process and that a handler can
+// catch. The first five are taken whatever the program inherits, and so are
+// the faults of a crash; a handler already in place for a fault (a
+// sanitizer's report) is kept and handed the signal once the terminal is
+// given back. The others are taken only while they have their default
+// action, so that one the parent has the program ignore (a SIGPIPE, a
+// SIGHUP under nohup) stays ignored.
+constexpr int LOW_ALWAYS_CAUGHT[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+constexpr int LOW_FATAL_SIGNALS[] = {
+    SIGTRAP,   SIGUSR1,   SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU,
+    SIGXFSZ,   SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// On a signal that ends the process: give the terminal back, leave the
+// cursor below the screen, remove the pending files, and die of the signal
+// as if it had not been caught (or as the fault's earlier handler has it).
+// The signal is blocked while this runs, so the one raised here arrives
+// when the handler returns; a fault would also come again from the
+// instruction that raised it.
 void low_on_signal(int sig) {
     if (T.opened && !T.suspended) low_leave(true);
     low_release_stderr();
-    signal(sig, SIG_DFL);
+    pend_unlink_all();
+    struct sigaction dfl;
+    std::memset(&dfl, 0, sizeof dfl);
+    sigemptyset(&dfl.sa_mask);
+    dfl.sa_handler = SIG_DFL;
+    const struct sigaction* next = &dfl;
+    for (std::size_t k = 0; k < std::size(LOW_FAULTS); ++k) {
+        const struct sigaction& prev = T.fault_prev[k];
+        if (LOW_FAULTS[k] == sig && ((prev.sa_flags & SA_SIGINFO) ||
+                                     (prev.sa_handler != SIG_DFL && prev.sa_handler != SIG_IGN)))
+            next = &prev;
+    }
+    sigaction(sig, next, nullptr);
     raise(sig);
+}
+
+void low_catch_fatal_signals() {
+    stack_t ss;
+    std::memset(&ss, 0, sizeof ss);
+    ss.ss_sp = T.signal_stack;
+    ss.ss_size = sizeof T.signal_stack;
+    bool alt = sigaltstack(&ss, nullptr) == 0;
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sigfillset(&sa.sa_mask);
+    sa.sa_flags = alt ? SA_ONSTACK : 0;
+    sa.sa_handler = low_on_signal;
+    for (int sig : LOW_ALWAYS_CAUGHT) sigaction(sig, &sa, nullptr);
+    for (std::size_t k = 0; k < std::size(LOW_FAULTS); ++k)
+        sigaction(LOW_FAULTS[k], &sa, &T.fault_prev[k]);
+    auto catch_if_default = [&sa](int sig) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL &&
+            !(old.sa_flags & SA_SIGINFO))
+            sigaction(sig, &sa, nullptr);
+    };
+    for (int sig : LOW_FATAL_SIGNALS) catch_if_default(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) catch_if_default(sig);
 }
 
 // Ctrl+Z or an outside SIGTSTP: the terminal as at the exit, then stop as
@@ -302,6 +376,7 @@ bool low_fill(int timeout_ms) {
         ssize_t k = read(STDIN_FILENO, T.in + T.in_n, sizeof T.in - T.in_n);
         if (k < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (k <= 0) return false;
+        T.fresh = T.in_n;
         T.in_n += static_cast<std::size_t>(k);
         return true;
     }
@@ -310,10 +385,36 @@ bool low_fill(int timeout_ms) {
 void low_take(std::size_t n) {
     std::memmove(T.in, T.in + n, T.in_n - n);
     T.in_n -= n;
+    T.fresh = T.fresh > n ? T.fresh - n : 0;
 }
 
+// Reads what has already arrived, without waiting.
+void low_read_ready() {
+    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    if (T.in_n < sizeof T.in && poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
+        ssize_t k = read(STDIN_FILENO, T.in + T.in_n, sizeof T.in - T.in_n);
+        if (k > 0) {
+            T.fresh = T.in_n;
+            T.in_n += static_cast<std::size_t>(k);
+        }
+    }
+}
+
+constexpr std::size_t LOW_PASTE_END_SIZE = 6;  // ESC [ 2 0 1 ~
+
 LowDecoded low_peek(bool more) {
-    return T.pasting ? low_decode_paste(T.in, T.in_n, more) : low_decode(T.in, T.in_n, more);
+    if (T.pasting) {
+        // A closing mark at the end of the buffer ends the paste only if
+        // nothing has arrived behind it (low_decode_paste).
+        if (T.in_n == LOW_PASTE_END_SIZE && T.in[0] == 0x1B) low_read_ready();
+        return low_decode_paste(T.in, T.in_n, more);
+    }
+    // An ESC left alone at the end of one read is the Esc key: what a later
+    // read brings joins it only to finish a sequence (ESC [, ESC O), never
+    // to make an Alt combination out of Esc and the next key typed.
+    if (T.in_n > 1 && T.in[0] == 0x1B && T.fresh == 1 && T.in[1] != '[' && T.in[1] != 'O')
+        return {1, LOW_KEY_ESC};
+    return low_decode(T.in, T.in_n, more);
 }
 
 bool low_gives_key(unsigned key) {
@@ -384,11 +485,10 @@ void low_open() {
     }
     low_hold_stderr();
     std::atexit(low_at_exit);
+    low_catch_fatal_signals();
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sigemptyset(&sa.sa_mask);
-    sa.sa_handler = low_on_signal;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = low_on_tstp;
     sigaction(SIGTSTP, &sa, nullptr);
     sa.sa_handler = low_on_cont;
@@ -447,11 +547,7 @@ bool low_kbhit_due() {
 bool low_kbhit() {
     if (T.in_n == 0 && !low_kbhit_due()) return false;
     low_tty_sync();
-    struct pollfd fd = {STDIN_FILENO, POLLIN, 0};
-    if (T.in_n < sizeof T.in && poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN)) {
-        ssize_t k = read(STDIN_FILENO, T.in + T.in_n, sizeof T.in - T.in_n);
-        if (k > 0) T.in_n += static_cast<std::size_t>(k);
-    }
+    low_read_ready();
     low_drop(true);
     return T.in_n > 0;
 }
@@ -459,6 +555,7 @@ bool low_kbhit() {
 void low_flush() {
     if (T.raw) tcflush(STDIN_FILENO, TCIFLUSH);
     T.in_n = 0;
+    T.fresh = 0;
 }
 
 void low_tone(int) {
@@ -478,6 +575,7 @@ void low_delay(int ms) {
 
 void low_exit(int status) {
     T.end_status = status;
+    pend_unlink_all();
     std::exit(status);
 }
 

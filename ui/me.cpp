@@ -10,7 +10,14 @@
 // line, and it keeps L <= Le; its callers keep k in range after every key.
 // The line editor adds a window start s with s <= k <= s + 79 (the 80 visible
 // columns of row 14), and P, the leftmost place where the line may have
-// changed, which only decreases.
+// changed, which only decreases. A prompt whose answer may grow beyond its
+// field (the file name) has a window start of its own, s <= k <= s + W - 1
+// for a field of W columns; where the answer ends at the field, s stays 0.
+//
+// While a prompt or the line editor waits for keys it takes pasted text, and
+// the right end of its help row shows the keyboard layout ("РУС" or "LAT",
+// each in the alphabet it gives), redrawn by the keyboard layer's call on
+// every F9 and F10; both end with the wait.
 #include "ui/me.h"
 
 #include <cstdio>
@@ -178,14 +185,47 @@ void me_layout(const inquire* p) {
         k_rus();
 }
 
-// Pasted text reaches an input loop only while it waits for keys: on at the
-// start of the loop, off on every way out of it.
-struct MePaste {
-    MePaste() { k_paste(true); }
-    ~MePaste() { k_paste(false); }
-    MePaste(const MePaste&) = delete;
-    MePaste& operator=(const MePaste&) = delete;
+// The sign of the layout: three columns at the right end of the help row,
+// after at least one blank behind the help text; not shown where the text
+// leaves no room for it.
+constexpr int ME_LAYOUT_COL = LOW_COLS - 3;
+constexpr auto ME_LAYOUT_RUS = cp866("РУС");
+constexpr auto ME_LAYOUT_LAT = cp866("LAT");
+static_assert(ME_LAYOUT_RUS.size() == 3 && ME_LAYOUT_LAT.size() == 3);
+
+void me_show_layout() {
+    const inquire* p = S.q;
+    if (!me_has_help_row(p) || p->Hx + cp866_len(p->Help.data()) >= ME_LAYOUT_COL) return;
+    sd_show(p->Hy, ME_LAYOUT_COL, 3, k_layout() ? ME_LAYOUT_LAT.data() : ME_LAYOUT_RUS.data());
+}
+
+// What holds only while an input loop waits for keys: pasted text is taken,
+// the layout shows and follows F9 and F10, and, for a name, letters come as
+// the system's layout typed them. On at the start of the loop, off on every
+// way out of it.
+struct MeWait {
+    explicit MeWait(const inquire* p) {
+        k_paste(true);
+        k_typed(p->Typed == 1);
+        k_on_layout(me_show_layout);
+        me_show_layout();
+    }
+    ~MeWait() {
+        k_on_layout(nullptr);
+        k_typed(false);
+        k_paste(false);
+    }
+    MeWait(const MeWait&) = delete;
+    MeWait& operator=(const MeWait&) = delete;
 };
+
+// The window start of a field of `width` columns for the cursor: moved only
+// as far as needed to keep the cursor among the visible columns.
+int me_window(int s, int cur, int width) {
+    if (s > cur) s = cur;
+    if (s + width - 1 < cur) s = cur - (width - 1);
+    return s;
+}
 
 void me_inq_show(inquire* p, const char* lword, const char* rword, const char* Help_par,
                  int shown) {
@@ -208,18 +248,19 @@ void me_inq_show(inquire* p, const char* lword, const char* rword, const char* H
     sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1));
 }
 
-// The key loop of me_inqanswer on the answer `ans` of L characters in a
-// field of W columns; returns the result of the key that ends it.
-int me_inq_keys(inquire* p, unsigned char* ans, int L, int W, int ArUsing) {
-    MePaste paste;
+// The key loop of me_inqanswer on the answer `ans` of L characters, at most
+// N, in a field of W columns; returns the result of the key that ends it.
+int me_inq_keys(inquire* p, unsigned char* ans, int L, int N, int W, int ArUsing) {
+    MeWait wait(p);
     bool insert = false;
     int cur = 0;
+    int s = 0;
     for (;;) {
         int c;
         k_get(&c);
         switch (c) {
             case K_RIGHT:
-                if (cur >= W - 1) break;
+                if (cur >= N - 1) break;
                 if (cur < L) {
                     ++cur;
                 } else if (p->Space == 1) {
@@ -233,7 +274,7 @@ int me_inq_keys(inquire* p, unsigned char* ans, int L, int W, int ArUsing) {
             case K_HOME:
             case K_PGUP: cur = 0; break;
             case K_END:
-            case K_PGDN: cur = L < W ? L : W - 1; break;
+            case K_PGDN: cur = L < N ? L : N - 1; break;
             case K_INS: insert = !insert; break;
             case K_BS: me_edit(ans, &cur, 'b', 0); break;
             case K_DEL: me_edit(ans, &cur, 'x', 0); break;
@@ -249,19 +290,13 @@ int me_inq_keys(inquire* p, unsigned char* ans, int L, int W, int ArUsing) {
                 break;
         }
         L = cp866_len(ans);
-        if (cur > W - 1) cur = W - 1;
+        if (cur > N - 1) cur = N - 1;
+        s = me_window(s, cur, W);
         me_clear_rect(p->x1, p->xmax, p->y, p->y);
-        if (L > 0) sd_show(p->y, p->x1, L, ans);
-        sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1 + cur));
+        const int shown = L - s < W ? L - s : W;
+        if (shown > 0) sd_show(p->y, p->x1, shown, ans + s);
+        sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1 + cur - s));
     }
-}
-
-// The line editor's window start for the cursor: moved only as far as
-// needed to keep the cursor among the 80 visible columns.
-int me_ledit_window(int s, int cur) {
-    if (s > cur) s = cur;
-    if (s + LOW_COLS - 1 < cur) s = cur - (LOW_COLS - 1);
-    return s;
 }
 
 // Row 14 from the window start s: blanked whole, then the line's characters
@@ -276,11 +311,11 @@ void me_ledit_draw(const unsigned char* ans, int L, int s, int cur) {
 // The key loop of me_ledit on `ans` with the limit W; *P is the leftmost
 // changed position. Returns false after Esc.
 bool me_ledit_keys(unsigned char* ans, int W, int icurp, int* P) {
-    MePaste paste;
+    MeWait wait(S.q);
     bool insert = true;
     int L = cp866_len(ans);
     int cur = icurp;
-    int s = me_ledit_window(0, cur);
+    int s = me_window(0, cur, LOW_COLS);
     me_ledit_draw(ans, L, s, cur);
     for (;;) {
         int c;
@@ -328,7 +363,7 @@ bool me_ledit_keys(unsigned char* ans, int W, int icurp, int* P) {
         }
         L = cp866_len(ans);
         if (cur > W - 1) cur = W - 1;
-        s = me_ledit_window(s, cur);
+        s = me_window(s, cur, LOW_COLS);
         if (s > L) post_mortem("le 1");
         me_ledit_draw(ans, L, s, cur);
     }
@@ -485,7 +520,11 @@ void me_inq0rus(const char* lword, const char* rword, const char* Help_par) {
     me_inq_show(&S.inq0rus, lword, rword, Help_par, ME_INQ0RUS_SHOWN);
 }
 
-int me_inqanswer(unsigned char* ans, int ArUsing) {
+namespace {
+
+// me_inqanswer with an answer of at most `longest` characters, the field's
+// width when that is more.
+int me_inqanswer_within(unsigned char* ans, int ArUsing, int longest) {
     inquire* p = S.q;
     me_layout(p);
     int W = p->xmax - p->x1 + 1;
@@ -493,17 +532,28 @@ int me_inqanswer(unsigned char* ans, int ArUsing) {
         ans[0] = 0;
         return -1;
     }
+    const int N = longest > W ? longest : W;
     int L = cp866_len(p->w1.data());
-    if (L > W) L = W;
+    if (L > N) L = N;
     std::memcpy(ans, p->w1.data(), static_cast<std::size_t>(L));
     ans[L] = 0;
     me_show_help(p);
-    me_editmax(W);
+    me_editmax(N);
     sd_poscur(static_cast<unsigned>(p->y), static_cast<unsigned>(p->x1));
     sd_showcur();
-    int result = me_inq_keys(p, ans, L, W, ArUsing);
+    int result = me_inq_keys(p, ans, L, N, W, ArUsing);
     me_clear_help(p);
     return result;
+}
+
+}  // namespace
+
+int me_inqanswer(unsigned char* ans, int ArUsing) {
+    return me_inqanswer_within(ans, ArUsing, 0);
+}
+
+int me_inqanswer(unsigned char* ans, int ArUsing, int size) {
+    return me_inqanswer_within(ans, ArUsing, size - 1);
 }
 
 int me_ledit(unsigned char* ans, int icurp) {

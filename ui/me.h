@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <climits>
 
 #include "base/cp866.h"
 
@@ -145,6 +146,26 @@ void me_inq0rus(const char* lword, const char* rword, const char* Help_par);
 int me_inqanswer(unsigned char* ans, int ArUsing);
 inline int me_inqanswer(char* ans, int ArUsing) {
     return me_inqanswer(reinterpret_cast<unsigned char*>(ans), ArUsing);
+}
+
+// The longest file name the file-name prompt takes: the system's path limit
+// less its NUL. A name buffer holds ME_NAME_MAX + 1 bytes.
+#ifdef PATH_MAX
+inline constexpr int ME_NAME_MAX = PATH_MAX - 1;
+#else
+inline constexpr int ME_NAME_MAX = 4095;
+#endif
+
+// me_inqanswer into `ans` of `size` bytes (at least 80): the answer may grow
+// to size - 1 characters, past the field's W columns. The field then shows W
+// characters of it from a start that follows the cursor as the line
+// editor's window does (moved only as far as needed), and the cursor runs
+// from 0 to size - 2. With size - 1 at most W it is me_inqanswer.
+// Example: in a field of 52 columns, once the 60th character of a name is
+// typed the field shows characters 10-60 and the cursor in its last column.
+int me_inqanswer(unsigned char* ans, int ArUsing, int size);
+inline int me_inqanswer(char* ans, int ArUsing, int size) {
+    return me_inqanswer(reinterpret_cast<unsigned char*>(ans), ArUsing, size);
 }
 
 // The line editor: `ans` (NUL-terminated, at least ME_LEDIT_MAX + 1 bytes,
