@@ -318,9 +318,6 @@ constexpr auto SC_NOT_KNOWN_HELP =
 static_assert(SC_NOT_KNOWN_HELP.size() <= 80);
 constexpr auto SC_KNOWN = cp866("Верно");
 
-// The typed name: the answer field holds less than a row.
-constexpr int SC_NAME_BUF = 80;
-
 // Characters of the name that the frame's file field shows (me_indfile).
 constexpr std::size_t SC_FILE_SHOWN = 50;
 
@@ -335,8 +332,9 @@ constexpr int SC_AFTER_FAILED_COLOUR = 2;
 bool sc_ask_and_open(std::string& name) {
     for (;;) {
         me_inq0(SC_NAME_LABEL.c_str(), "", SC_NAME_HELP.c_str());
-        char typed[SC_NAME_BUF] = {};
-        if (me_inqanswer(typed, 1) < 0) {
+        // Any name the system takes; the field scrolls over a longer one.
+        char typed[ME_NAME_MAX + 1] = {};
+        if (me_inqanswer(typed, 1, static_cast<int>(sizeof typed)) < 0) {
             sound_err();
             return false;
         }

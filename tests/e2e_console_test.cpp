@@ -145,6 +145,24 @@ TEST_F(E2eConsoleTest, ACyrillicFileNameIsTypedAsItIs) {
     EXPECT_TRUE(row_has(1, "Файл: ёлка.txt")) << row(1);
 }
 
+// A path longer than the field is typed whole: the field scrolls, and the
+// file it names is the one checked.
+TEST_F(E2eConsoleTest, ALongFileNameIsTypedWhole) {
+    const std::string sub = "a-directory-with-a-rather-long-name/and-another-one-below-it";
+    fs::create_directories(dir_.file("work/" + sub));
+    const std::string path = sub + "/notes-with-a-long-name.txt";
+    ASSERT_GT(path.size(), 80u);
+    test::write_file(dir_.file("work/" + path), test::W("Домаа дом\r\n"));
+    start("");
+    ASSERT_TRUE(row_has(24, MENU_HELP)) << row(24);
+    send("Up");  // Файл
+    ASSERT_TRUE(row_has(14, "ИМЯ ФАЙЛА ДЛЯ ПРОВЕРКИ >")) << row(14);
+    send("-l '" + path + "'");
+    ASSERT_TRUE(row_has(14, "long-name.txt")) << row(14);
+    send("Enter");
+    ASSERT_TRUE(row_has(14, NOT_KNOWN)) << row(14);
+}
+
 // The line editor and the word prompt show the layout at the right end of
 // the help row, and F9 and F10 change it at once; Latin typed in the Latin
 // layout stays Latin.
