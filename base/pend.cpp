@@ -4,6 +4,7 @@
 // whole one.
 #include "base/pend.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -48,6 +49,30 @@ void pend_unlink_all() {
         if (!s.used) continue;
         s.used = 0;
         ::unlink(s.name.data());
+    }
+}
+
+namespace {
+
+constexpr int PEND_SIGNALS[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,
+                                SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ};
+
+void pend_on_signal(int sig) {
+    pend_unlink_all();
+    std::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+}  // namespace
+
+void pend_on_signals() {
+    for (int sig : PEND_SIGNALS) {
+        struct sigaction old;
+        if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+        struct sigaction sa {};
+        sa.sa_handler = pend_on_signal;
+        sigemptyset(&sa.sa_mask);
+        sigaction(sig, &sa, nullptr);
     }
 }
 

@@ -28,4 +28,11 @@ void pend_unlink_all();
 // How many files are recorded (for tests).
 int pend_count();
 
+// For a process without a terminal of its own to restore (the script
+// modes): every signal that would end the process and is not ignored
+// (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+// SIGXCPU, SIGXFSZ) removes the recorded files first, then ends the process
+// as the signal would.
+void pend_on_signals();
+
 }  // namespace sver

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/cp866.h"
+#include "base/pend.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "proof/ck.h"
@@ -427,6 +428,8 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         default: break;
     }
     mn_set_resdir(argv0);
+    // A save cut short by a signal leaves no "NAME.new" behind.
+    pend_on_signals();
     // An editor runs these modes in the directory of whatever it edits: a
     // "pers.dic" there is read only when named with -p.
     sch_w_choose_pers(o.pers, false);

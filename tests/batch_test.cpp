@@ -3,12 +3,16 @@
 // encoding detection, and the program's own answers without a terminal.
 #include "start/batch.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -736,6 +740,75 @@ TEST(BatchProgramTest, ConcurrentPipeModeSavesLoseNoWord) {
     }
     std::sort(want.begin(), want.end());
     EXPECT_EQ(got, want);
+}
+
+}  // namespace
+}  // namespace sver
+
+namespace sver {
+namespace {
+
+// Runs `sver -a -p FILE` fed `input`, and sends it SIGTERM after `delay_us`
+// microseconds (when it is still running). The exit status as waitpid gives
+// it.
+int batch_kill_after(const std::string& dir, const std::string& input, long delay_us) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = ::open(input.c_str(), O_RDONLY);
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (in < 0 || null < 0 || ::chdir(dir.c_str()) != 0) _exit(127);
+        ::dup2(in, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(SVER_BINARY_DIR "/sver", "sver", "-a", "-p", "p.dic", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ::usleep(static_cast<useconds_t>(delay_us));
+    ::kill(pid, SIGTERM);
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    return st;
+}
+
+// A save ended by a signal at any moment leaves the dictionary whole (the
+// words before, or those and the new one) and no temporary file beside it;
+// the next save is not refused. A few seconds of kills at spread-out times.
+TEST(BatchProgramTest, ASaveKilledAtAnyMomentLeavesNoTemporaryAndLosesNothing) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    // A large dictionary, so that the kills land inside saves too.
+    std::string words;
+    const std::string letters = test::W("абвгдежзиклмнопрстуфхцчшэюя");
+    int n = 0;
+    for (char a : letters)
+        for (char b : letters)
+            for (char c : {letters[0], letters[5], letters[9], letters[14], letters[20]}) {
+                words += std::string("\xaf") + a + b + c + "\r\n";  // п...
+                ++n;
+            }
+    ASSERT_LT(n, 5000);
+    write_file(dir.file("p.dic"), words);
+    write_file(dir.file("in.txt"), "*" + cp866_to_utf8(test::W("приветик")) + "\n#\n");
+    int killed = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    for (long delay = 0; std::chrono::steady_clock::now() < until; delay = (delay + 1733) % 40000) {
+        const int st = batch_kill_after(dir.path(), dir.file("in.txt"), delay);
+
+        if (WIFSIGNALED(st)) ++killed;
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            ASSERT_EQ(name.rfind("p.dic.new", 0), std::string::npos) << name << " after " << delay;
+        }
+        const std::string now = read_file(dir.file("p.dic"));
+        ASSERT_NE(now.find(words.substr(0, 40)), std::string::npos) << "after " << delay;
+        const long lines = std::count(now.begin(), now.end(), '\n');
+        ASSERT_TRUE(lines == n || lines == n + 1) << lines << " after " << delay;
+    }
+    EXPECT_GT(killed, 0);
+    // A save that runs to the end still works afterwards.
+    BatchProcess p = batch_exec("-a -p p.dic", dir.file("in.txt"), dir.path());
+    EXPECT_EQ(p.status, 0) << p.err;
+    EXPECT_NE(read_file(dir.file("p.dic")).find(test::W("приветик")), std::string::npos);
 }
 
 }  // namespace
