@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "base/cp866.h"
+#include "base/pend.h"
 
 namespace sver {
 
@@ -79,12 +80,14 @@ void misc_stderr_post_mortem(const char* tag) {
     misc_put_cp866(MISC_INTERNAL.data());
     std::fputc('\n', stderr);
     if (tag && *tag) misc_stderr_line(tag);
+    pend_unlink_all();
     std::exit(1);
 }
 
 void misc_stderr_post_mortem1() {
     misc_put_cp866(MISC_NO_MEMORY.data());
     std::fputc('\n', stderr);
+    pend_unlink_all();
     std::exit(1);
 }
 

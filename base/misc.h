@@ -58,7 +58,8 @@ void mysleep(int sec);
 // terminal restored. post_mortem names the failed check by its CP866 tag
 // (row 14 under "ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ"); post_mortem1 is the
 // lack-of-memory report. Neither allocates. Without a screen they are
-// written to stderr.
+// written to stderr. Either way the files not yet put in place
+// (base/pend.h) are removed first.
 [[noreturn]] void post_mortem(const char* tag);
 [[noreturn]] void post_mortem1();
 

@@ -6,10 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/cp866.h"
+#include "base/pend.h"
+#include "test_util.h"
 #include "ui/me.h"
 #include "ui/misc_screen.h"
 #include "ui_test_util.h"
@@ -335,6 +338,24 @@ TEST_F(MiscStderrDeathTest, FatalReportsBeforeTheScreen) {
                 "^ВНУТРЕННЯЯ ОШИБКА ПРОГРАММЫ\nmn1\n$");
     EXPECT_EXIT(post_mortem1(), testing::ExitedWithCode(1),
                 "^СВОБОДНОЙ ОПЕРАТИВНОЙ ПАМЯТИ НЕДОСТАТОЧНО ДЛЯ РАБОТЫ ПРОГРАММЫ\n$");
+}
+
+// A file being written when a fatal report ends the program is removed.
+TEST_F(MiscStderrDeathTest, FatalReportsRemoveThePendingFiles) {
+    test::TempDir dir;
+    for (int which = 0; which < 2; ++which) {
+        SCOPED_TRACE(which);
+        const std::string name = dir.file("T.tmp");
+        test::write_file(name, "half");
+        EXPECT_EXIT(
+            {
+                pend_add(name.c_str());
+                if (which == 0) post_mortem("fl2");
+                post_mortem1();
+            },
+            testing::ExitedWithCode(1), "");
+        EXPECT_FALSE(std::filesystem::exists(name));
+    }
 }
 
 }  // namespace
