@@ -76,6 +76,17 @@ void pend_on_signals() {
     }
 }
 
+PendHold::PendHold() {
+    sigset_t hold;
+    sigemptyset(&hold);
+    for (int sig : PEND_SIGNALS) sigaddset(&hold, sig);
+    sigprocmask(SIG_BLOCK, &hold, &saved_);
+}
+
+PendHold::~PendHold() {
+    sigprocmask(SIG_SETMASK, &saved_, nullptr);
+}
+
 int pend_count() {
     int n = 0;
     for (const PendSlot& s : P.slots) n += s.used ? 1 : 0;

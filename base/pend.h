@@ -8,6 +8,8 @@
 // safe to call from a signal handler.
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 
 namespace sver {
@@ -34,5 +36,21 @@ int pend_count();
 // SIGXCPU, SIGXFSZ) removes the recorded files first, then ends the process
 // as the signal would.
 void pend_on_signals();
+
+// Holds back the signals of pend_on_signals (and the terminal's) for its
+// lifetime: around the creation of a file and its recording, and around
+// the renames that put it in place, so that a signal never finds a file
+// made but not recorded, nor a file half put in place. A signal that
+// arrives meanwhile is delivered when the hold ends.
+class PendHold {
+  public:
+    PendHold();
+    ~PendHold();
+    PendHold(const PendHold&) = delete;
+    PendHold& operator=(const PendHold&) = delete;
+
+  private:
+    sigset_t saved_;
+};
 
 }  // namespace sver

@@ -324,13 +324,17 @@ bool sch_s_disk_words(const char* name, std::vector<std::string>& out) {
 int sch_s_write(const std::string& target, int there, const struct stat& st,
                 const std::vector<const unsigned char*>& words) {
     std::string fresh;
-    int fd = fio_create_beside({target, ".new", SCH_S_NEW_TRIES}, there == 1 ? 0600 : 0666,
+    int fd;
+    {
+        PendHold hold;
+        fd = fio_create_beside({target, ".new", SCH_S_NEW_TRIES}, there == 1 ? 0600 : 0666,
                                there == 1 ? &st : nullptr, fresh);
+        if (fd >= 0) (void)pend_add(fresh.c_str());
+    }
     if (fd < 0) {
         mess_err(SCH_S_NOT_SAVED.c_str());
         return -1;
     }
-    (void)pend_add(fresh.c_str());
     std::FILE* f = ::fdopen(fd, "wb");
     if (!f) ::close(fd);
     bool ok = f != nullptr;
@@ -346,9 +350,13 @@ int sch_s_write(const std::string& target, int there, const struct stat& st,
     }
     std::string stage;
     int err = 0;
-    const FioReplaceWhy why = fio_replace(fresh.c_str(), target.c_str(), nullptr, {}, stage, err);
-    // Renamed, removed, or (several links) kept beside it for the user.
-    pend_drop(fresh.c_str());
+    FioReplaceWhy why;
+    {
+        PendHold hold;
+        why = fio_replace(fresh.c_str(), target.c_str(), nullptr, {}, stage, err);
+        // Renamed, removed, or (several links) kept beside it for the user.
+        pend_drop(fresh.c_str());
+    }
     switch (why) {
         case FIO_REPLACED: return 1;
         case FIO_REPLACE_LINKS: {

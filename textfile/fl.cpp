@@ -518,6 +518,7 @@ FioBeside fl_beside(std::size_t base_len) {
 // owner. The descriptor, or -1.
 int fl_create_tmp(std::size_t base_len, const struct stat& st) {
     std::string name;
+    PendHold hold;
     int fd = fio_create_beside(fl_beside(base_len), st.st_mode & 0700, &st, name, FL_OPS);
     std::snprintf(F.tmpname, FL_NAME_SIZE, "%s", name.c_str());
     // Removed on any way out of the process until it is renamed or removed.
@@ -538,6 +539,7 @@ void fl_tmp_done(bool remove) {
 // why not, with the system's reason in err.
 FlWhy fl_replace(int& err) {
     std::string stage;
+    PendHold hold;  // the renames run to their end
     FioReplaceWhy r =
         fio_replace(F.tmpname, F.fl_target, F.bakname, fl_beside(F.fl_base), stage, err, FL_OPS);
     std::snprintf(F.fl_stagename, FL_NAME_SIZE, "%s", stage.c_str());
