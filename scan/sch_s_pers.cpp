@@ -80,6 +80,9 @@ static_assert(SCH_S_NOT_CP866.size() <= 77);
 constexpr auto SCH_S_NOT_SAVED =
     cp866("Персональный словарь не записан - прежний файл оставлен без изменений");
 static_assert(SCH_S_NOT_SAVED.size() <= 77);
+constexpr auto SCH_S_NO_PLACE =
+    cp866("Персональный словарь не записан: нет HOME и XDG_DATA_HOME, укажите -p");
+static_assert(SCH_S_NO_PLACE.size() <= 77);
 constexpr auto SCH_S_SAVED_BESIDE =
     cp866("У словаря несколько имен (жестких ссылок), он не изменен; новый записан в ");
 constexpr auto SCH_S_BUSY = cp866("Персональный словарь занят другой программой - не записан");
@@ -710,10 +713,17 @@ int sch_pdic_isnew() {
 
 int SCH_PWRITE(const char* pname) {
     if (pname && *pname) {
-        if (std::strlen(pname) >= SCH_S_NAME_SIZE) return 0;
+        if (std::strlen(pname) >= SCH_S_NAME_SIZE) {
+            mess_err(SCH_S_NOT_SAVED.c_str());
+            return 0;
+        }
         std::strcpy(P.new_person_name, pname);
     }
-    if (!P.new_person_name[0]) return 0;
+    if (!P.new_person_name[0]) {
+        // Nowhere to keep the words: no user's dictionary, none named.
+        mess_err(SCH_S_NO_PLACE.c_str());
+        return 0;
+    }
     return sch_s_save(P.new_person_name);
 }
 

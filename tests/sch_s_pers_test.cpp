@@ -143,6 +143,16 @@ TEST_F(PersonTest, ReadsAnyHandEditedFile) {
     }
 }
 
+// A save with nowhere to go (no name given, none known from the load) is
+// refused aloud, not dropped without a word.
+TEST_F(PersonTest, ASaveWithNowhereToGoSaysSo) {
+    ASSERT_EQ(load(W("дом\r\n")), 3);
+    sch_s_pers_reset();
+    ASSERT_EQ(ADD_SCH('a', U(W("кот"))), 1);
+    EXPECT_EQ(save(""), 0);
+    EXPECT_NE(stderr_.find("Персональный словарь не записан"), std::string::npos) << stderr_;
+}
+
 TEST_F(PersonTest, FallsBackToTheFixedPlace) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(PERSON_IN(dir_.file("missing.dic").c_str(), pptr.data(), prsadd.data()), -1);
