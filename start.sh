@@ -30,7 +30,7 @@ fi
 # True when the program may be out of date.
 changed() {
   [ -f "$stamp" ] && [ -x "$build/sver" ] || return 0
-  [ -n "$(find "$here"/{base,start,dict,scan,textfile,proof,suggest,ui,data,CMakeLists.txt} \
+  [ -n "$(find "$here"/{base,start,dict,scan,textfile,proof,suggest,ui,markup,data,CMakeLists.txt} \
     "$build/build.ninja" "$build/CMakeCache.txt" -newer "$stamp" -print -quit 2>/dev/null)" ]
 }
 

@@ -24,7 +24,7 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"dict/", "dict"},      {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
     {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
     {"proof/ck.", "check"}, {"proof/", "proof"},           {"ui/", "ui"},
-    {"start/", "start"},
+    {"markup/", "markup"},  {"start/", "start"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -39,8 +39,10 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"check", {"suggest", "scan", "dict", "pers", "tables", "base"}},
     {"ui", {"base"}},
     {"proof", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
+    {"markup", {}},
     {"start",
-     {"proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
+     {"proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
+      "markup"}},
 };
 
 std::string layers_layer(const std::string& path) {

@@ -1,0 +1,85 @@
+// Document modes: names, the choice by extension, and the dispatch (see
+// mk.h). The masks themselves are one file a mode.
+#include "markup/mk.h"
+
+#include <array>
+#include <cctype>
+
+namespace sver {
+
+namespace {
+
+struct MkName {
+    MkMode mode;
+    const char* name;
+};
+constexpr std::array<MkName, 7> MK_NAMES = {{{MK_PLAIN, "plain"},
+                                              {MK_MARKDOWN, "markdown"},
+                                              {MK_HTML, "html"},
+                                              {MK_XML, "xml"},
+                                              {MK_TEX, "tex"},
+                                              {MK_NROFF, "nroff"},
+                                              {MK_AUTO, "auto"}}};
+
+struct MkExtension {
+    const char* ext;
+    MkMode mode;
+};
+constexpr std::array<MkExtension, 12> MK_EXTENSIONS = {{{"md", MK_MARKDOWN},
+                                                         {"markdown", MK_MARKDOWN},
+                                                         {"html", MK_HTML},
+                                                         {"htm", MK_HTML},
+                                                         {"xhtml", MK_HTML},
+                                                         {"xml", MK_XML},
+                                                         {"xhp", MK_XML},
+                                                         {"svg", MK_XML},
+                                                         {"tex", MK_TEX},
+                                                         {"ltx", MK_TEX},
+                                                         {"sty", MK_TEX},
+                                                         {"man", MK_NROFF}}};
+
+}  // namespace
+
+bool mk_by_name(std::string_view name, MkMode& mode) {
+    for (const MkName& n : MK_NAMES)
+        if (name == n.name) {
+            mode = n.mode;
+            return true;
+        }
+    return false;
+}
+
+const char* mk_name(MkMode mode) {
+    for (const MkName& n : MK_NAMES)
+        if (n.mode == mode) return n.name;
+    return "plain";
+}
+
+MkMode mk_by_extension(std::string_view file_name) {
+    const std::size_t slash = file_name.rfind('/');
+    const std::string_view base =
+        slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return MK_PLAIN;
+    std::string ext;
+    for (char c : base.substr(dot + 1))
+        ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext.size() == 1 && ext[0] >= '1' && ext[0] <= '9') return MK_NROFF;
+    for (const MkExtension& e : MK_EXTENSIONS)
+        if (ext == e.ext) return e.mode;
+    return MK_PLAIN;
+}
+
+void mk_mask(MkMode mode, std::string& text) {
+    switch (mode) {
+        case MK_MARKDOWN: mk_mask_markdown(text); return;
+        case MK_HTML: mk_mask_html(text, false); return;
+        case MK_XML: mk_mask_html(text, true); return;
+        case MK_TEX: mk_mask_tex(text); return;
+        case MK_NROFF: mk_mask_nroff(text); return;
+        case MK_PLAIN:
+        case MK_AUTO: return;
+    }
+}
+
+}  // namespace sver
