@@ -14,29 +14,29 @@ struct MkName {
     const char* name;
 };
 constexpr std::array<MkName, 7> MK_NAMES = {{{MK_PLAIN, "plain"},
-                                              {MK_MARKDOWN, "markdown"},
-                                              {MK_HTML, "html"},
-                                              {MK_XML, "xml"},
-                                              {MK_TEX, "tex"},
-                                              {MK_NROFF, "nroff"},
-                                              {MK_AUTO, "auto"}}};
+                                             {MK_MARKDOWN, "markdown"},
+                                             {MK_HTML, "html"},
+                                             {MK_XML, "xml"},
+                                             {MK_TEX, "tex"},
+                                             {MK_NROFF, "nroff"},
+                                             {MK_AUTO, "auto"}}};
 
 struct MkExtension {
     const char* ext;
     MkMode mode;
 };
 constexpr std::array<MkExtension, 12> MK_EXTENSIONS = {{{"md", MK_MARKDOWN},
-                                                         {"markdown", MK_MARKDOWN},
-                                                         {"html", MK_HTML},
-                                                         {"htm", MK_HTML},
-                                                         {"xhtml", MK_HTML},
-                                                         {"xml", MK_XML},
-                                                         {"xhp", MK_XML},
-                                                         {"svg", MK_XML},
-                                                         {"tex", MK_TEX},
-                                                         {"ltx", MK_TEX},
-                                                         {"sty", MK_TEX},
-                                                         {"man", MK_NROFF}}};
+                                                        {"markdown", MK_MARKDOWN},
+                                                        {"html", MK_HTML},
+                                                        {"htm", MK_HTML},
+                                                        {"xhtml", MK_HTML},
+                                                        {"xml", MK_XML},
+                                                        {"xhp", MK_XML},
+                                                        {"svg", MK_XML},
+                                                        {"tex", MK_TEX},
+                                                        {"ltx", MK_TEX},
+                                                        {"sty", MK_TEX},
+                                                        {"man", MK_NROFF}}};
 
 }  // namespace
 
