@@ -221,6 +221,7 @@ std::size_t nroff_line(std::string& t, std::size_t b);
 std::size_t nroff_table(std::string& t, std::size_t b) {
     while (b < t.size()) {
         const std::size_t e = nroff_line_end(t, b);
+        if (nroff_control_line(t, b) && nroff_request(t, b, e) == "TE") break;
         std::size_t last = e;
         while (last > b && (nroff_blank_char(t[last - 1]) || t[last - 1] == '\r')) --last;
         const bool format_end = last > b && t[last - 1] == '.';

@@ -26,67 +26,35 @@ namespace sver {
 
 namespace {
 
-// Commands whose first `args` mandatory arguments hold no prose: names,
-// keys, files, URLs, lengths, definitions. An argument behind them is prose
-// again (\href{url}{text}, \multicolumn{2}{c}{text}). Any command whose
-// name begins or ends with "cite" is one of them too (\citep, \parencite).
+// Commands whose first argument holds no prose: names, keys, files, URLs,
+// lengths, colours. An argument behind it is prose again (\href{url}{text},
+// \textcolor{red}{text}). Any command whose name begins or ends with "cite"
+// is one of them too (\citep, \parencite).
+// clang-format off
+constexpr std::array<std::string_view, 37> TEX_NAME_ARG = {
+    "ref", "eqref", "pageref", "autoref", "cref", "Cref",
+    "nameref", "label", "usepackage", "RequirePackage", "documentclass", "url",
+    "nolinkurl", "href", "includegraphics", "input", "include", "includeonly",
+    "bibliography", "bibliographystyle", "addbibresource", "bibitem", "newtheorem", "ensuremath",
+    "newcounter", "hspace", "vspace", "pagestyle", "thispagestyle", "pagenumbering",
+    "cline", "color", "textcolor", "selectlanguage", "foreignlanguage", "hypersetup",
+    "graphicspath"};
+// clang-format on
+
+// Commands whose first `args` arguments hold no prose: definitions (the
+// name, then the body), lengths and counters, table cells (the width and
+// the alignment, then the text).
 struct TexCommand {
     std::string_view name;
     int args;
 };
-constexpr std::array<TexCommand, 51> TEX_NO_PROSE = {{
-    {"ref", 1},
-    {"eqref", 1},
-    {"pageref", 1},
-    {"autoref", 1},
-    {"cref", 1},
-    {"Cref", 1},
-    {"nameref", 1},
-    {"label", 1},
-    {"usepackage", 1},
-    {"RequirePackage", 1},
-    {"documentclass", 1},
-    {"url", 1},
-    {"nolinkurl", 1},
-    {"href", 1},
-    {"includegraphics", 1},
-    {"input", 1},
-    {"include", 1},
-    {"includeonly", 1},
-    {"bibliography", 1},
-    {"bibliographystyle", 1},
-    {"addbibresource", 1},
-    {"bibitem", 1},
-    {"newcommand", 2},
-    {"renewcommand", 2},
-    {"providecommand", 2},
-    {"newenvironment", 3},
-    {"renewenvironment", 3},
-    {"DeclareMathOperator", 2},
-    {"newtheorem", 1},
-    {"ensuremath", 1},
-    {"mintinline", 2},
-    {"setlength", 2},
-    {"addtolength", 2},
-    {"setcounter", 2},
-    {"addtocounter", 2},
-    {"newcounter", 1},
-    {"hspace", 1},
-    {"vspace", 1},
-    {"pagestyle", 1},
-    {"thispagestyle", 1},
-    {"pagenumbering", 1},
-    {"cline", 1},
-    {"multicolumn", 2},
-    {"multirow", 2},
-    {"color", 1},
-    {"textcolor", 1},
-    {"definecolor", 3},
-    {"selectlanguage", 1},
-    {"foreignlanguage", 1},
-    {"hypersetup", 1},
-    {"graphicspath", 1},
-}};
+// clang-format off
+constexpr std::array<TexCommand, 14> TEX_NAME_ARGS = {{
+    {"newcommand", 2}, {"renewcommand", 2}, {"providecommand", 2}, {"newenvironment", 3},
+    {"renewenvironment", 3}, {"DeclareMathOperator", 2}, {"mintinline", 2}, {"setlength", 2},
+    {"addtolength", 2}, {"setcounter", 2}, {"addtocounter", 2}, {"multicolumn", 2},
+    {"multirow", 2}, {"definecolor", 3}}};
+// clang-format on
 
 // Commands whose optional argument is prose: a short title for the
 // contents, the label of a list item.
@@ -104,16 +72,11 @@ constexpr std::array<std::string_view, 9> TEX_MATH_ENVS = {"equation", "align", 
 
 // Environments whose \begin takes mandatory arguments that hold no prose
 // (column specifications, widths).
-constexpr std::array<TexCommand, 10> TEX_ENV_ARGS = {{{"tabular", 1},
-                                                      {"tabular*", 2},
-                                                      {"tabularx", 2},
-                                                      {"array", 1},
-                                                      {"longtable", 1},
-                                                      {"minipage", 1},
-                                                      {"multicols", 1},
-                                                      {"thebibliography", 1},
-                                                      {"wrapfigure", 2},
-                                                      {"subfigure", 1}}};
+// clang-format off
+constexpr std::array<TexCommand, 10> TEX_ENV_ARGS = {{
+    {"tabular", 1}, {"tabular*", 2}, {"tabularx", 2}, {"array", 1}, {"longtable", 1},
+    {"minipage", 1}, {"multicols", 1}, {"thebibliography", 1}, {"wrapfigure", 2}, {"subfigure", 1}}};
+// clang-format on
 
 bool tex_line_end(char c) {
     return c == '\n' || c == '\r';
@@ -162,15 +125,14 @@ std::size_t tex_control_end(const std::string& t, std::size_t j) {
 }
 
 // Behind the group that opens at t[j] == '{', its braces nested, escaped
-// braces and comments skipped; the paragraph's end if it is never closed.
+// braces skipped; the paragraph's end if it is never closed. A '%' is not
+// taken for a comment here: in a URL it is a character ("%20").
 std::size_t tex_group_end(const std::string& t, std::size_t j) {
     int depth = 0;
     for (std::size_t k = j; k < t.size(); ++k) {
         const char c = t[k];
         if (c == '\\') {
             ++k;
-        } else if (c == '%') {
-            k = tex_line_end_at(t, k) - 1;
         } else if (c == '{') {
             ++depth;
         } else if (c == '}') {
@@ -335,8 +297,8 @@ std::size_t tex_begin(std::string& t, std::size_t j) {
 }
 
 int tex_no_prose_args(std::string_view name) {
-    if (name.starts_with("cite") || name.ends_with("cite")) return 1;
-    for (const TexCommand& c : TEX_NO_PROSE)
+    if (name.starts_with("cite") || name.ends_with("cite") || tex_in(name, TEX_NAME_ARG)) return 1;
+    for (const TexCommand& c : TEX_NAME_ARGS)
         if (c.name == name) return c.args;
     return 0;
 }
