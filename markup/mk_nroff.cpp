@@ -68,25 +68,24 @@ bool nroff_control_line(const std::string& t, std::size_t b) {
     return b < t.size() && (t[b] == '.' || t[b] == '\'');
 }
 
-// The name of the request on the control line at t[b]: its bytes behind the
-// control character and any blanks, up to a blank or the line's end.
-// "\"" for a comment line (.\").
+// The name of the request on the control line t[b, e): its bytes behind
+// the control character and any blanks, up to a blank, an escape or the
+// line's end. An escape right there is the name: \" on a comment line.
 std::string_view nroff_request(const std::string& t, std::size_t b, std::size_t e,
                                std::size_t* name_end = nullptr) {
     std::size_t k = b + 1;
     while (k < e && nroff_blank_char(t[k])) ++k;
     const std::size_t from = k;
-    while (k < e && !nroff_blank_char(t[k]) && t[k] != '\r') {
-        if (t[k] == '\\' && k > from) break;
-        k += t[k] == '\\' ? 2 : 1;
-    }
-    if (k > e) k = e;
+    if (k < e && t[k] == '\\')
+        k = k + 2 < e ? k + 2 : e;
+    else
+        while (k < e && !nroff_blank_char(t[k]) && t[k] != '\r' && t[k] != '\\') ++k;
     if (name_end) *name_end = k;
     return std::string_view(t).substr(from, k - from);
 }
 
-// The n-th argument (from 0) of the control line at t[b] behind its name;
-// empty when it has fewer.
+// The n-th argument (from 0) of a control line from t[from] (behind its
+// name) to e; empty when it has fewer.
 std::string_view nroff_argument(const std::string& t, std::size_t from, std::size_t e, int n) {
     std::size_t k = from;
     for (int i = 0;; ++i) {
