@@ -78,10 +78,10 @@ void SCH_POSLINE(const unsigned char* L1, int curpos);
 // Judges the line L1 from CONTn on, with L2 the next line ("" for none).
 // 1: an unrecognised word, err_no[0]..err_no[1] its first and last index in
 // L1 (marks inside it and behind its last letter included, and counted as
-// the characters of the line they are), CONTn just behind it. A word is
-// judged without its marks: "за́мок" as "замок". 0: nothing more to report in L1; CONTn is 0, or,
-// when a word hyphenated at the line end was accepted, the index in L2 just
-// behind its continuation. L1 is not changed; a NUL is written into L2
+// the characters of the line they are), CONTn just behind it. 0: nothing
+// more to report in L1; CONTn is 0, or, when a word hyphenated at the line
+// end was accepted, the index in L2 just behind its continuation. A word is
+// judged without its marks: "за́мок" as "замок". L1 is not changed; a NUL is written into L2
 // behind the continuation of a joined word. Example: "при-" / "вет" with
 // привет known gives 0 and CONTn 3; with neither привет, при-вет nor при
 // known it gives 1, err_no [0, 2], CONTn 3 (the hyphen).

@@ -7,6 +7,7 @@
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
+#include "textfile/enc.h"
 
 namespace sver {
 namespace {
@@ -292,6 +293,10 @@ TEST_F(LineSchTest, PositionSetAndRead) {
 TEST(LineSchDeathTest, NegativePositionIsFatal) {
     EXPECT_EXIT(SCH_POS0(-1), ::testing::ExitedWithCode(1), "sch_pos0:пар<0");
 }
+
+// The marks are the bytes the text file layer gives them.
+static_assert(sch_s_is_mark(ENC_SOFT_HYPHEN) && sch_s_is_mark(ENC_STRESS) &&
+              SCH_S_SOFT_HYPHEN == ENC_SOFT_HYPHEN && SCH_S_STRESS == ENC_STRESS);
 
 TEST(LineSchClassTest, CharacterClasses) {
     for (int c = 0; c < 256; ++c) {

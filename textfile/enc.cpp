@@ -117,12 +117,10 @@ EncTables enc_build() {
             const char32_t u = high[k][b];
             t.cls[k + 1][b] = enc_class_of(u);
             const int c = u ? enc_from_unicode(u) : -1;
-            if (c >= 0 && enc_is_mark(static_cast<unsigned char>(c))) {
+            // A mark's byte is below 80h: enc_encode writes the marks.
+            if (c >= 0x80 || (c >= 0 && enc_is_mark(static_cast<unsigned char>(c))))
                 t.to866[k][b] = static_cast<unsigned char>(c);
-            } else if (c >= 0x80) {
-                t.to866[k][b] = static_cast<unsigned char>(c);
-                t.from866[k][c - 0x80] = static_cast<unsigned char>(0x80 + b);
-            }
+            if (c >= 0x80) t.from866[k][c - 0x80] = static_cast<unsigned char>(0x80 + b);
         }
     }
     return t;
