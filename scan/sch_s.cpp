@@ -76,11 +76,12 @@ struct SchSWord {
     unsigned char folded(int k) const { return sch_s_fold(raw(k)); }
 };
 
-// Copies characters from..to-1 of the word into buf, folded or not, cut
-// to what the buffer holds.
+// Copies characters from..to-1 of the word into buf, cut to what the buffer
+// holds: as they stand, or folded and without the marks.
 void sch_s_put(const SchSWord& w, int from, int to, bool fold, unsigned char* buf) {
     int m = 0;
-    for (int k = from; k < to && m < SCH_S_HOLD; ++k) buf[m++] = fold ? w.folded(k) : w.raw(k);
+    for (int k = from; k < to && m < SCH_S_HOLD; ++k)
+        if (!fold || !sch_s_is_mark(w.raw(k))) buf[m++] = fold ? w.folded(k) : w.raw(k);
     buf[m] = 0;
 }
 
@@ -119,7 +120,8 @@ void SCH_POSLINE(const unsigned char* L1, int curpos) {
     // Only characters of the line are looked at: a column behind its end
     // stands on no letter.
     int len = cp866_len(L1);
-    while (curpos > 0 && curpos < len && sch_s_is_letter(L1[curpos])) --curpos;
+    while (curpos > 0 && curpos < len && (sch_s_is_letter(L1[curpos]) || sch_s_is_mark(L1[curpos])))
+        --curpos;
     S.CONTn = static_cast<int16_t>(curpos);
 }
 
@@ -156,8 +158,10 @@ int sch_s_judge_joined(const SchSWord& w, int cont, int whw, unsigned char err_n
     }
     // The hyphen put back at the break: word1 = word[0, hypno) '-' word[hypno, n).
     int m = 0;
-    for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k)
+    for (int k = 0; k < w.n + 1 && m < SCH_S_HOLD; ++k) {
+        if (k != w.hypno && sch_s_is_mark(w.raw(k < w.hypno ? k : k - 1))) continue;
         S.word1[m++] = k < w.hypno ? w.folded(k) : k == w.hypno ? '-' : w.folded(k - 1);
+    }
     S.word1[m] = 0;
     if (WORD_SCH(S.word1.data()) == 0) {
         S.CONTn = static_cast<int16_t>(cont);

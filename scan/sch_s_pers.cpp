@@ -689,8 +689,10 @@ SchAddResult ADD_SCH(int mode, const unsigned char* nword) {
     int n = cp866_len(nword);
     unsigned char* folded = n < SCH_S_BUF_SIZE ? P.pers_folded.data() : P.sch_s_long.data();
     if (n <= SCH_S_MAX_TEXT) {
-        for (int k = 0; k < n; ++k) folded[k] = sch_s_fold(nword[k]);
-        folded[n] = 0;
+        int m = 0;
+        for (int k = 0; k < n; ++k)
+            if (!sch_s_is_mark(nword[k])) folded[m++] = sch_s_fold(nword[k]);
+        folded[m] = 0;
     }
     if (Nprs >= SCH_S_PERS_CAP) return SCH_ADD_FULL;
     if (n > SCH_S_MAX_TEXT) post_mortem(SCH_S_ADD_LONG.c_str());

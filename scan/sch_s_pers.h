@@ -19,6 +19,17 @@ inline constexpr int SCH_S_BUF_SIZE = 260;
 // (through BIG/SML), the line ─ to '-', every other byte unchanged.
 unsigned char sch_s_fold(unsigned char c);
 
+// The marks a word may hold without being spelt with them: the soft hyphen
+// and the stress mark, the bytes the text file layer gives them
+// (textfile/enc.h: ENC_SOFT_HYPHEN, ENC_STRESS). They belong to the word
+// they stand in, but not to its normal form: "за́мок" is judged, and added
+// to the personal dictionary, as "замок".
+inline constexpr unsigned char SCH_S_SOFT_HYPHEN = 0x1C;
+inline constexpr unsigned char SCH_S_STRESS = 0x1D;
+constexpr bool sch_s_is_mark(unsigned char c) {
+    return c == SCH_S_SOFT_HYPHEN || c == SCH_S_STRESS;
+}
+
 // Words the table holds, and its capacity with the two sentinels.
 inline constexpr int SCH_S_PERS_WORDS = 5000;
 inline constexpr int SCH_S_PERS_CAP = SCH_S_PERS_WORDS + 2;
@@ -61,7 +72,8 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
 // 1 when the folded word is an entry of the table, else 0; sets `middle`
 // (scan/sch_s_pers_internal.h).
 int PERSON_FIND(const unsigned char* word);
-// Adds nword, folded: mode 'a' for good (saved), any other for this run only.
+// Adds nword, folded and without its marks: mode 'a' for good (saved), any
+// other for this run only.
 // SCH_ADD_OK (1) the word is in the table (added or already there),
 // SCH_ADD_FULL (0) the table is full, SCH_ADD_NO_MEMORY (-2) no memory for
 // its text. A text over 997 characters is fatal ("add_sch:1").

@@ -359,6 +359,38 @@ TEST_F(BatchTest, EveryEncodingIsReadAndAnsweredInItsOwn) {
     EXPECT_EQ(batch_lines(r.out)[1], test::iconv_conv("& превет 1 0: привет", "UTF-8", "KOI8-R"));
 }
 
+// A soft hyphen or a stress mark inside a word (UTF-8 both, CP1251 the soft
+// hyphen) joins it: the word is judged without them and listed, and answered,
+// as the input holds it; an offset counts a mark as a character. The control
+// codes that are the marks' bytes inside the program are no marks.
+TEST_F(BatchTest, WordsWithMarksAreJudgedWhole) {
+    const std::string banner = std::string(BATCH_BANNER) + "\n";
+    const std::string text = "сло\u0301во при\u00ADвет пре\u0301вет, сло\u00ADв\n";
+    EXPECT_EQ(list_text(text).out, "пре\u0301вет\nсло\u00ADв\n");
+    EXPECT_EQ(list_text(text, "utf-8").out, "пре\u0301вет\nсло\u00ADв\n");
+    const std::string cp1251 = test::iconv_conv("при\u00ADвет пре\u00ADвет\n", "UTF-8", "CP1251");
+    EXPECT_EQ(list_text(cp1251).out, test::iconv_conv("пре\u00ADвет\n", "UTF-8", "CP1251"));
+    EXPECT_EQ(list_text(W("при") + "\x1C" + W("вет дом") + "\x1D" + W("а\n")).out, W("вет\n"));
+    EXPECT_EQ(list_text("при\x1Cвет\n").out, "вет\n");
+
+    struct Case {
+        const char* name;
+        std::string in, out;
+    } cases[] = {
+        {"judged whole", text, "*\n*\n& пре\u0301вет 1 15: привет\n& сло\u00ADв 1 24: слово\n\n"},
+        {"a mark behind the word", "при\u00ADвет\u0301 дом\n", "*\n*\n\n"},
+        {"added without its marks", "*абв\u0301гд\nабвгд а\u00ADбвгд\n", "*\n*\n\n"},
+        {"FS is no mark", "при\x1Cвет\n", "*\n# вет 4\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        load("");
+        BatchRun r = pipe(c.in);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, banner + c.out);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Pipe mode
 

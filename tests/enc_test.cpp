@@ -27,6 +27,24 @@ const unsigned char* B(const std::string& s) {
     return Cp866View::bytes_of(s.data());
 }
 
+// The CP866 form of a UTF-8 text, its soft hyphens and stress marks given
+// the bytes of the marks.
+std::string M(std::string utf8) {
+    for (auto [mark, byte] : {std::pair{"\u00AD", ENC_SOFT_HYPHEN}, {"\u0301", ENC_STRESS}})
+        for (std::size_t at; (at = utf8.find(mark)) != std::string::npos;)
+            utf8.replace(at, 2, 1, static_cast<char>(byte));
+    return W(utf8);
+}
+
+// The CP866 byte a code point reads as: the marks have bytes of their own,
+// and the control codes that are those bytes read as no character.
+int cp866_or_mark(char32_t u) {
+    if (u == 0x00AD) return ENC_SOFT_HYPHEN;
+    if (u == 0x0301) return ENC_STRESS;
+    if (u == ENC_SOFT_HYPHEN || u == ENC_STRESS) return -1;
+    return cp866_from_unicode(u);
+}
+
 TEST(EncTest, Names) {
     for (EncKind e : {ENC_CP866, ENC_UTF8, ENC_CP1251, ENC_KOI8R}) {
         SCOPED_TRACE(enc_name(e));
@@ -46,7 +64,7 @@ TEST(EncTest, Names) {
 
 // Every byte of CP1251 and KOI8-R decodes to the CP866 form of the
 // character iconv gives for it, or to the placeholder; every CP866
-// character encodes to the byte iconv gives, or to '?'.
+// character encodes to the byte iconv gives, or to '?' (a mark to nothing).
 TEST(EncTest, SingleByteTablesAgreeWithIconv) {
     for (EncKind e : {ENC_CP1251, ENC_KOI8R}) {
         SCOPED_TRACE(enc_name(e));
@@ -55,24 +73,32 @@ TEST(EncTest, SingleByteTablesAgreeWithIconv) {
             const std::string byte(1, static_cast<char>(b));
             const std::string u = iconv_conv(byte, enc_name(e), "UTF-8");
             std::size_t i = 0;
-            const int want = u == "<none>" ? -1 : cp866_from_unicode(cp866_utf8_next(u, i));
+            const int want = u == "<none>" ? -1 : cp866_or_mark(cp866_utf8_next(u, i));
             unsigned char c = 0;
             EXPECT_EQ(enc_decode(e, B(byte), 1, &c), 1u);
             EXPECT_EQ(c, want < 0 ? ENC_PLACEHOLDER : want);
         }
         for (int c = 0; c < 256; ++c) {
             SCOPED_TRACE(c);
-            const std::string u = c < 0x80 ? std::string(1, static_cast<char>(c))
-                                           : cp866_to_utf8(std::string(1, static_cast<char>(c)));
+            const bool mark = enc_is_mark(static_cast<unsigned char>(c));
+            const std::string u = mark       ? (c == ENC_SOFT_HYPHEN ? "\u00AD" : "\u0301")
+                                  : c < 0x80 ? std::string(1, static_cast<char>(c))
+                                             : cp866_to_utf8(std::string(1, static_cast<char>(c)));
             const std::string want = iconv_conv(u, "UTF-8", enc_name(e));
             unsigned char out[ENC_CHAR_MAX];
             const std::size_t n = enc_encode(e, static_cast<unsigned char>(c), out);
-            EXPECT_EQ(Cp866View(out, n).str(), want == "<none>" ? "?" : want);
+            EXPECT_EQ(Cp866View(out, n).str(), want != "<none>" ? want : mark ? "" : "?");
         }
     }
 }
 
 TEST(EncTest, Utf8Characters) {
+    for (int c : {int{ENC_SOFT_HYPHEN}, int{ENC_STRESS}}) {
+        SCOPED_TRACE(c);
+        unsigned char out[ENC_CHAR_MAX];
+        const std::size_t n = enc_encode(ENC_UTF8, static_cast<unsigned char>(c), out);
+        EXPECT_EQ(Cp866View(out, n).str(), c == ENC_SOFT_HYPHEN ? "\u00AD" : "\u0301");
+    }
     for (int c = 0x80; c < 256; ++c) {
         SCOPED_TRACE(c);
         unsigned char out[ENC_CHAR_MAX];
@@ -100,6 +126,10 @@ TEST(EncTest, Utf8Characters) {
         {"a sequence cut short", "\xD0x", 1, ENC_PLACEHOLDER},
         {"cut at the end", "\xE2\x80", 2, ENC_PLACEHOLDER},
         {"overlong", "\xC0\x80", 1, ENC_PLACEHOLDER},
+        {"a soft hyphen", "\u00ADx", 2, ENC_SOFT_HYPHEN},
+        {"a stress mark", "\u0301", 2, ENC_STRESS},
+        {"the control code FS is no mark", "\x1C", 1, ENC_PLACEHOLDER},
+        {"the control code GS is no mark", "\x1Dx", 1, ENC_PLACEHOLDER},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,6 +267,31 @@ TEST(EncTest, LineImage) {
     EXPECT_EQ(Cp866View(img).str(), W("■ёлка■ ■ ель■\t1"));
 }
 
+// The marks inside words are one character each in every encoding that
+// has them; the control codes of their bytes, in any encoding, are not.
+TEST(EncTest, LineImageOfMarks) {
+    struct Case {
+        const char* what;
+        EncKind e;
+        std::string raw;  // UTF-8; converted to e
+        std::string image;
+    } cases[] = {
+        {"UTF-8", ENC_UTF8, "за\u0301мок обосно\u00ADвания", M("за\u0301мок обосно\u00ADвания")},
+        {"CP1251 has the soft hyphen", ENC_CP1251, "обосно\u00ADвания", M("обосно\u00ADвания")},
+        {"FS and GS in UTF-8", ENC_UTF8, "а\x1Cб\x1D", W("а■б■")},
+        {"FS and GS in CP1251", ENC_CP1251, "а\x1Cб\x1D", W("а■б■")},
+        {"FS and GS in CP866", ENC_CP866, "а\x1Cб\x1D", W("а■б■")},
+        {"other control codes stay", ENC_CP866, "а\x1Bб\x1E\x1F", W("а\x1Bб\x1E\x1F")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string raw = in_enc(c.raw, c.e);
+        unsigned char img[ENC_LINE_MAX + 1];
+        EXPECT_EQ(enc_line_image(c.e, B(raw), raw.size(), img), c.image.size());
+        EXPECT_EQ(Cp866View(img).str(), c.image);
+    }
+}
+
 // The bytes written for a line: the original ones wherever the line was
 // not changed, the converted ones in the changed middle.
 TEST(EncTest, RebuildsAChangedLineAroundItsEnds) {
@@ -261,11 +316,19 @@ TEST(EncTest, RebuildsAChangedLineAroundItsEnds) {
         {"KOI8-R", ENC_KOI8R, "Ёлкаа ─ ель", "Ёлка ─ ель", "Ёлка ─ ель"},
         {"a box line into CP1251", ENC_CP1251, "ель", "ель ─", "ель ?"},
         {"CP866 is itself", ENC_CP866, "ёлкаа ■", "ёлка ■", "ёлка ■"},
+        {"a mark in the changed middle", ENC_UTF8, "за\u0301мак", "ЗА\u0301МОК", "ЗА\u0301МОК"},
+        {"a word put in without its marks", ENC_UTF8, "за\u0301мак дом", "замок дом", "замок дом"},
+        {"a soft hyphen into CP1251", ENC_CP1251, "обосно\u00ADванние", "ОБОСНО\u00ADВАНИЕ",
+         "ОБОСНО\u00ADВАНИЕ"},
+        {"a mark into KOI8-R, which lacks it", ENC_KOI8R, "дом", "до\u0301м ", "дом "},
+        {"FS kept in UTF-8", ENC_UTF8, "а\x1Cб", "в■г", "в\x1Cг"},
+        {"FS kept in CP866", ENC_CP866, "а\x1Cб", "в■г", "в\x1Cг"},
+        {"CP866 with GS unchanged", ENC_CP866, "а\x1Dб", "а■б", "а\x1Dб"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string raw = in_enc(c.raw, c.e);
-        const std::string line = W(c.line);
+        const std::string line = M(c.line);
         std::vector<unsigned char> out(enc_rebuild_room(raw.size(), line.size()));
         const std::size_t n =
             enc_line_rebuild(c.e, B(raw), raw.size(), B(line), line.size(), out.data());

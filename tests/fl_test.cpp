@@ -905,6 +905,61 @@ TEST_F(FlTest, ChangedLinesKeepWhatWasNotChanged) {
     }
 }
 
+// The CP866 form of a UTF-8 text, its soft hyphens and stress marks given
+// the bytes of the marks.
+std::string M(std::string utf8) {
+    for (auto [mark, byte] : {std::pair{"\u00AD", ENC_SOFT_HYPHEN}, {"\u0301", ENC_STRESS}})
+        for (std::size_t at; (at = utf8.find(mark)) != std::string::npos;)
+            utf8.replace(at, 2, 1, static_cast<char>(byte));
+    return W(utf8);
+}
+
+// Soft hyphens and stress marks are one character each in the window and
+// come back byte for byte, in lines left as they were and in changed ones;
+// so do the control codes FS and GS, which read as the placeholder.
+TEST_F(FlTest, MarksInWordsComeBackAsTheyWere) {
+    struct Case {
+        const char* what;
+        std::string bytes;  // the file's first line
+        EncKind enc;
+        std::string image;  // CP866
+        std::string line;   // the line changed to (CP866), "" for unchanged
+        std::string after;  // the first line written
+    } cases[] = {
+        {"UTF-8 unchanged", "за\u0301мок обосно\u00ADвания", ENC_UTF8,
+         M("за\u0301мок обосно\u00ADвания"), "", "за\u0301мок обосно\u00ADвания"},
+        {"a word beside them changed", "за\u0301мок обосно\u00ADванние", ENC_UTF8,
+         M("за\u0301мок обосно\u00ADванние"), M("за\u0301мок обосно\u00ADвание"),
+         "за\u0301мок обосно\u00ADвание"},
+        {"the marked word changed with them", "дом за\u0301мак", ENC_UTF8, M("дом за\u0301мак"),
+         M("дом ЗА\u0301МОК"), "дом ЗА\u0301МОК"},
+        {"the marked word replaced", "за\u0301мак дом", ENC_UTF8, M("за\u0301мак дом"),
+         W("замок дом"), "замок дом"},
+        {"CP1251", test::iconv_conv("при\u00ADвет дом", "UTF-8", "CP1251"), ENC_CP1251,
+         M("при\u00ADвет дом"), M("ПРИ\u00ADВЕТ дом"),
+         test::iconv_conv("ПРИ\u00ADВЕТ дом", "UTF-8", "CP1251")},
+        {"FS in UTF-8", "дом\x1Cё\x1Dлка", ENC_UTF8, W("дом■ё■лка"), W("ДОМ■Ё■ЛКА"),
+         "ДОМ\x1CЁ\x1DЛКА"},
+        {"FS in CP866", W("дом\x1Cдом"), ENC_CP866, W("дом■дом"), W("ДОМ■ДОМ"), W("ДОМ\x1CДОМ")},
+        {"GS in CP866 unchanged", W("дом\x1Dдом"), ENC_CP866, W("дом■дом"), "", W("дом\x1Dдом")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fl_set_enc_forced(c.enc);
+        write_file("M.TXT", c.bytes + "\n" + c.bytes + "\n");
+        ASSERT_EQ(ck::fl_open("M.TXT"), 1);
+        EXPECT_EQ(line_text(1), c.image);
+        EXPECT_EQ(line_text(2), c.image);
+        unsigned char* p = nullptr;
+        ASSERT_EQ(ck::fl_line(1, &p), 1);
+        if (!c.line.empty()) std::strcpy(Cp866View::chars_of(p), c.line.c_str());
+        ck::fl_write();
+        EXPECT_EQ(ck::fl_close(), 1);
+        EXPECT_EQ(read_file("M.TXT"), c.after + "\n" + c.bytes + "\n");
+    }
+    fl_set_enc_forced(ENC_NONE);
+}
+
 // A forced encoding is taken whatever the file looks like, and the file
 // still comes back as it was.
 TEST_F(FlTest, ForcedEncoding) {

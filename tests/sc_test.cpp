@@ -657,6 +657,57 @@ TEST_F(ScCheckTest, Utf8FileIsCheckedAndWrittenInItsEncoding) {
     EXPECT_EQ(read_file("T.bak"), before);
 }
 
+// A word with a stress mark or a soft hyphen inside (UTF-8) is one error:
+// judged without its marks, highlighted whole, marks included. What the
+// corrections do with the marks: a sign put in front, or an edit of the
+// line, keeps them where they stand (the edit may delete them, as any
+// character); Добавить and Верно take the word without them, so that it is
+// known with or without marks from then on.
+TEST_F(ScCheckTest, WordsWithMarksAreJudgedWholeAndCorrected) {
+    write_file("T.TXT", "дом ко\u0301тт\n");
+    low_mem_keys({K_LEAVE, K_NO});
+    sc_proof("T.TXT");
+    ASSERT_EQ(low_mem_waits().size(), 1u);
+    EXPECT_TRUE(has(0, 14, "НЕ ОПОЗНАНО: ко↔тт")) << at(0, 14);
+    EXPECT_EQ(sc_state().err_no0, 4);
+    EXPECT_EQ(sc_state().err_no1, 8);
+    // дом, the blank, then the five cells of the word inverse.
+    EXPECT_EQ(low_mem_attr_row(4, true).substr(0, 2 * 10),
+              "02020202" + std::string("2020202020") + "02");
+
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<unsigned> keys;
+        std::string after;
+    } cases[] = {
+        {"a mark", "ко\u0301тт дом\n", {K_MARK, K_YES}, "*ко\u0301тт дом\n"},
+        {"an edit",
+         "до\u0301мм\n",
+         {K_EDIT, LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_RIGHT, LOW_KEY_DEL, LOW_KEY_ENTER, K_YES},
+         "до\u0301м\n"},
+        {"Добавить",
+         "до\u0301мм домм до\u00ADмм котт\n",
+         {K_ADD, K_LEAVE},
+         "до\u0301мм домм до\u00ADмм котт\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        me_grid();
+        sch_w_release();
+        ASSERT_EQ(test::load_words(res_.path(), CHECK_WORDS), 0);
+        write_file("T.TXT", c.file);
+        for (unsigned k : c.keys) low_mem_keys({k});
+        sc_proof("T.TXT");
+        EXPECT_EQ(low_mem_keys_left(), 0);
+        EXPECT_EQ(read_file("T.TXT"), c.after);
+    }
+    // Добавить: the next error is котт, and the word went in without its mark.
+    EXPECT_TRUE(has(1, 14, "НЕ ОПОЗНАНО: котт")) << at(1, 14);
+    EXPECT_EQ(PERSON_FIND(U(W("домм"))), 1);
+}
+
 // The frame names the encoding a file is read in, except for CP866, the
 // program's own; a long name gives way to it.
 TEST_F(ScCheckTest, FrameNamesTheEncoding) {

@@ -7,6 +7,7 @@
 #include "dict/sch_data.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
+#include "textfile/enc.h"
 
 namespace sver {
 namespace {
@@ -21,6 +22,15 @@ using test::W;
 const char* const KNOWN[] = {"слово", "привет", "при", "кто-то", "кто", "то",
                              "пере",  "абв",    "жзи", "елка",   "дом", "и"};
 
+// The CP866 form of a UTF-8 text, its soft hyphens and stress marks given
+// the bytes of the marks.
+std::string M(std::string utf8) {
+    for (auto [mark, byte] : {std::pair{"\u00AD", SCH_S_SOFT_HYPHEN}, {"\u0301", SCH_S_STRESS}})
+        for (std::size_t at; (at = utf8.find(mark)) != std::string::npos;)
+            utf8.replace(at, 2, 1, static_cast<char>(byte));
+    return W(utf8);
+}
+
 class LineSchTest : public ::testing::Test {
   protected:
     void SetUp() override { ASSERT_EQ(test::load_words(dir_.path(), KNOWN), 0); }
@@ -34,7 +44,7 @@ class LineSchTest : public ::testing::Test {
     };
     // One LINE_SCH call from `pos` on lines given in UTF-8.
     static Scan scan(const std::string& l1, const std::string& l2, int pos = 0) {
-        std::string a = W(l1), b = W(l2);
+        std::string a = M(l1), b = M(l2);
         return scan_raw(a, b, pos);
     }
     static Scan scan_raw(const std::string& l1, std::string l2, int pos = 0) {
@@ -93,6 +103,63 @@ TEST_F(LineSchTest, OneLine) {
         EXPECT_EQ(s.e1, c.e1);
         EXPECT_EQ(s.cont, c.cont);
     }
+}
+
+// A soft hyphen or a stress mark inside a word is part of it: the word is
+// judged without it, and reported with it, at the places of the line.
+TEST_F(LineSchTest, MarksInsideWords) {
+    struct Case {
+        const char* l1;
+        int pos;
+        int r, e0, e1, cont;
+    } cases[] = {
+        {"сло\u0301во", 0, 0, -1, -1, 0},
+        {"при\u00ADвет", 0, 0, -1, -1, 0},
+        {"при\u00ADве\u0301т сло\u0301во", 0, 0, -1, -1, 0},  // two marks in one word
+        {"дом сло\u0301в дом", 0, 1, 4, 8, 9},                // counted as a character
+        {"слово\u0301 дом", 0, 0, -1, -1, 0},                 // a mark behind the word
+        {"слов\u0301 дом", 0, 1, 0, 4, 5},                    // ... is reported with it
+        {"\u00ADслов", 0, 1, 1, 4, 5},                        // a mark in front is not
+        {"кто\u0301-то", 0, 0, -1, -1, 0},
+        {"абв-где\u0301-жзи", 0, 1, 4, 7, 8},  // the part with its mark
+        {"СЛО\u0301ВО", 0, 0, -1, -1, 0},
+        {"сл\u00AD\u00ADово", 0, 0, -1, -1, 0},
+        {"сло\u0301во", 3, 1, 4, 5, 6},              // a scan from the mark on takes what follows
+        {"дом \u0301 \u00AD дом", 0, 0, -1, -1, 0},  // marks between words: nothing
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.l1) + " from " + std::to_string(c.pos));
+        Scan s = scan(c.l1, "", c.pos);
+        EXPECT_EQ(s.r, c.r);
+        EXPECT_EQ(s.e0, c.e0);
+        EXPECT_EQ(s.e1, c.e1);
+        EXPECT_EQ(s.cont, c.cont);
+    }
+}
+
+TEST_F(LineSchTest, MarksLeftOutOfTheJudgedWord) {
+    Scan s = scan("дом СЛО\u0301В─Па\u00ADлки", "");
+    EXPECT_EQ(s.r, 1);
+    EXPECT_EQ(Cp866View(sch_s_sword()).str(), M("СЛО\u0301В─Па\u00ADлки"));
+    EXPECT_EQ(Cp866View(sch_s_word()).str(), W("слов-палки"));
+    EXPECT_EQ(Cp866View(sch_s_word1()).str(), W("слов"));
+    EXPECT_EQ(s.e0, 4);
+    EXPECT_EQ(s.e1, 8);
+    // Across the line end: the hyphen is put back between the parts without
+    // their marks.
+    s = scan("кто\u0301-", "то\u00AD");
+    EXPECT_EQ(s.r, 0);
+    EXPECT_EQ(s.cont, 3);
+    EXPECT_EQ(Cp866View(sch_s_word()).str(), W("ктото"));
+    EXPECT_EQ(Cp866View(sch_s_word1()).str(), W("кто-то"));
+    s = scan("при\u00AD-", "ве\u0301т дом");
+    EXPECT_EQ(s.r, 0);
+    EXPECT_EQ(s.cont, 4);
+    EXPECT_EQ(s.l2, M("ве\u0301т"));
+    s = scan("мо\u0301-", "рок");
+    EXPECT_EQ(s.r, 1);
+    EXPECT_EQ(s.e0, 0);
+    EXPECT_EQ(s.e1, 2);
 }
 
 TEST_F(LineSchTest, FoldedWordInTheBuffers) {
@@ -203,6 +270,10 @@ TEST_F(LineSchTest, PositionInTheLine) {
         {std::string(300, '\xA0'), 1000, 0},
         {std::string(200, ' ') + std::string(100, '\xA0'), 1000, 199},  // acts as 255
         {std::string(200, ' ') + std::string(100, '\xA0'), 256, 199},
+        {M("сло\u0301во"), 4, 0},  // walks over marks too
+        {M("дом сло\u0301во"), 6, 3},
+        {M("дом сло\u0301во"), 7, 3},  // on the mark itself
+        {M("дом \u00ADслово"), 6, 3},  // over a mark in front, which the scan passes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.curpos) + " in a line of " + std::to_string(c.l1.size()));
@@ -223,6 +294,10 @@ TEST(LineSchDeathTest, NegativePositionIsFatal) {
     EXPECT_EXIT(SCH_POS0(-1), ::testing::ExitedWithCode(1), "sch_pos0:пар<0");
 }
 
+// The marks are the bytes the text file layer gives them.
+static_assert(sch_s_is_mark(ENC_SOFT_HYPHEN) && sch_s_is_mark(ENC_STRESS) &&
+              SCH_S_SOFT_HYPHEN == ENC_SOFT_HYPHEN && SCH_S_STRESS == ENC_STRESS);
+
 TEST(LineSchClassTest, CharacterClasses) {
     for (int c = 0; c < 256; ++c) {
         SCOPED_TRACE(c);
@@ -230,7 +305,8 @@ TEST(LineSchClassTest, CharacterClasses) {
         bool letter = (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1);
         EXPECT_EQ(sch_s_is_letter(b), letter);
         EXPECT_EQ(sch_s_is_hyphen(b), c == '-' || c == 0xC4);
-        EXPECT_EQ(sch_s_is_word_char(b), letter || c == '-' || c == 0xC4);
+        EXPECT_EQ(sch_s_is_mark(b), c == 0x1C || c == 0x1D);
+        EXPECT_EQ(sch_s_is_word_char(b), letter || c == '-' || c == 0xC4 || sch_s_is_mark(b));
     }
     EXPECT_EQ(sch_s_fold(0xC4), '-');
     EXPECT_EQ(sch_s_fold(0xF0), 0xA5);

@@ -89,6 +89,16 @@ constexpr EncByte enc_class_of(char32_t u) {
     return {n ? ENC_C_NEUTRAL : ENC_C_ODD, 0, false};
 }
 
+// The CP866 byte of a code point, the marks' bytes included; -1 for none.
+constexpr int enc_from_unicode(char32_t u) {
+    if (u == 0x00AD) return ENC_SOFT_HYPHEN;
+    if (u == 0x0301) return ENC_STRESS;
+    if (u < 0x80 && enc_is_mark(static_cast<unsigned char>(u))) return -1;
+    return cp866_from_unicode(u);
+}
+static_assert(enc_from_unicode(0x00AD) == ENC_SOFT_HYPHEN && enc_from_unicode(0x001C) == -1 &&
+              enc_from_unicode('a') == 'a' && enc_from_unicode(0x0436) == 0xA6);
+
 // The tables derived at first use: for CP866, CP1251 and KOI8-R (in this
 // order) the class of each byte above 7Fh; for CP1251 and KOI8-R the CP866
 // byte of each of their bytes and back (0 where there is none).
@@ -106,11 +116,11 @@ EncTables enc_build() {
         for (int k = 0; k < 2; ++k) {
             const char32_t u = high[k][b];
             t.cls[k + 1][b] = enc_class_of(u);
-            const int c = u ? cp866_from_unicode(u) : -1;
-            if (c >= 0x80) {
+            const int c = u ? enc_from_unicode(u) : -1;
+            // A mark's byte is below 80h: enc_encode writes the marks.
+            if (c >= 0x80 || (c >= 0 && enc_is_mark(static_cast<unsigned char>(c))))
                 t.to866[k][b] = static_cast<unsigned char>(c);
-                t.from866[k][c - 0x80] = static_cast<unsigned char>(0x80 + b);
-            }
+            if (c >= 0x80) t.from866[k][c - 0x80] = static_cast<unsigned char>(0x80 + b);
         }
     }
     return t;
@@ -279,6 +289,12 @@ std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n) {
 }
 
 std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
+    if (enc_is_mark(s[0])) {
+        // The control code itself: not the mark, which only its own
+        // character gives.
+        *c = ENC_PLACEHOLDER;
+        return 1;
+    }
     if (e == ENC_UTF8 && n >= 2 && (s[0] == 0xD0 || s[0] == 0xD1) && (s[1] & 0xC0) == 0x80) {
         // Russian letters, most of a Russian text, without the general path.
         const char32_t u = static_cast<char32_t>((s[0] & 0x1F) << 6 | (s[1] & 0x3F));
@@ -291,7 +307,7 @@ std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, un
         std::string_view v(Cp866View::chars_of(s), n < ENC_CHAR_MAX ? n : ENC_CHAR_MAX);
         std::size_t i = 0;
         const char32_t u = cp866_utf8_next(v, i);
-        const int k = u == CP866_BAD_UTF8 ? -1 : cp866_from_unicode(u);
+        const int k = u == CP866_BAD_UTF8 ? -1 : enc_from_unicode(u);
         *c = k >= 0 ? static_cast<unsigned char>(k) : ENC_PLACEHOLDER;
         return i;
     }
@@ -301,6 +317,15 @@ std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, un
 }
 
 std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out) {
+    if (enc_is_mark(c)) {
+        const char32_t u = c == ENC_SOFT_HYPHEN ? 0x00AD : 0x0301;
+        if (e == ENC_UTF8) return cp866_put_utf8(u, Cp866View::chars_of(out));
+        if (e == ENC_CP1251 && u == 0x00AD) {
+            out[0] = 0xAD;
+            return 1;
+        }
+        return 0;
+    }
     if (c < 0x80 || e == ENC_CP866) {
         out[0] = c;
         return 1;
@@ -326,7 +351,8 @@ std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t ra
                              const unsigned char* line, std::size_t n, unsigned char* out) {
     if (n > ENC_LINE_MAX) post_mortem("enc1");
     // The image and where each of its characters begins in raw.
-    if (e == ENC_CP866) {
+    if (e == ENC_CP866 && std::memchr(raw, ENC_SOFT_HYPHEN, raw_n) == nullptr &&
+        std::memchr(raw, ENC_STRESS, raw_n) == nullptr) {
         // Every byte is its own character: the line is what is written.
         std::memcpy(out, line, n);
         return n;

@@ -18,6 +18,21 @@ enum EncKind : int { ENC_NONE = -1, ENC_CP866 = 0, ENC_UTF8, ENC_CP1251, ENC_KOI
 // hyphen, so the line scanner takes it for a separator. Where such a
 // character is written back, its original bytes are, never this byte.
 inline constexpr unsigned char ENC_PLACEHOLDER = 0xFE;
+// The two marks that stand inside a word without being part of how it is
+// spelt: the soft hyphen (U+00AD, a place where the word may be broken) and
+// the combining acute accent (U+0301, the stress mark of dictionaries and
+// teaching texts: за́мок). CP866 has neither; each has a byte of its own,
+// the control codes FS and GS, so that every encoding that holds the mark
+// gets it back exactly (UTF-8 both, CP1251 the soft hyphen). No text
+// character takes these bytes: where a file holds the control code itself,
+// it reads as ENC_PLACEHOLDER and is written back as it was. The line
+// scanner (scan/sch_s_pers.h) takes them for part of a word that is left
+// out of the word it judges.
+inline constexpr unsigned char ENC_SOFT_HYPHEN = 0x1C;
+inline constexpr unsigned char ENC_STRESS = 0x1D;
+constexpr bool enc_is_mark(unsigned char c) {
+    return c == ENC_SOFT_HYPHEN || c == ENC_STRESS;
+}
 // Most bytes one character takes in any of the four encodings.
 inline constexpr std::size_t ENC_CHAR_MAX = 4;
 // Longest line, in CP866 characters, that the line helpers take.
@@ -98,13 +113,15 @@ std::size_t enc_bom_len(EncKind e, const unsigned char* b, std::size_t n);
 //
 // One character of the n (> 0) bytes at s: its CP866 byte into *c
 // (ENC_PLACEHOLDER when CP866 has none); returns the bytes it took, from 1
-// to ENC_CHAR_MAX. Bytes below 80h are themselves in every encoding.
+// to ENC_CHAR_MAX. Bytes below 80h are themselves in every encoding, but
+// for the two bytes of the marks (ENC_PLACEHOLDER).
 // Example (UTF-8): "\xD0\x96x" gives 'Ж' and 2; "\xC2\xAB" («) gives
-// ENC_PLACEHOLDER and 2. (enc_decode_high: the same for a character that is
-// not itself, a byte above 7Fh of another encoding than CP866.)
+// ENC_PLACEHOLDER and 2; "\xCC\x81" gives ENC_STRESS and 2. (enc_decode_high:
+// the same for a character that is not itself: a byte above 7Fh of another
+// encoding than CP866, or a byte of the marks.)
 std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c);
 inline std::size_t enc_decode(EncKind e, const unsigned char* s, std::size_t n, unsigned char* c) {
-    if (s[0] < 0x80 || e == ENC_CP866) {
+    if ((s[0] < 0x80 || e == ENC_CP866) && !enc_is_mark(s[0])) {
         *c = s[0];
         return 1;
     }
@@ -112,7 +129,8 @@ inline std::size_t enc_decode(EncKind e, const unsigned char* s, std::size_t n, 
 }
 // The bytes of CP866 character c in encoding e into out (room for
 // ENC_CHAR_MAX); returns their number. A character the encoding lacks
-// (box drawing in CP1251) is written as '?'.
+// (box drawing in CP1251) is written as '?'; a mark it lacks (both in CP866
+// and KOI8-R, the stress mark in CP1251) as nothing, since it shows nothing.
 std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out);
 
 // Lines. `raw` is a line as the file holds it, without its line end,
@@ -136,7 +154,8 @@ constexpr std::size_t enc_rebuild_room(std::size_t raw_n, std::size_t n) {
 // '■' itself ('?' in CP1251).
 // Example (UTF-8): raw "«ёлкаа» — ель", line "■ёлка■ ■ ель" gives
 // "«ёлка» — ель".
-// In CP866, where every byte is its own character, that is the line itself.
+// In CP866, where every byte is its own character, that is the line itself
+// (but for a byte of the marks in raw, which only its own bytes give back).
 std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t raw_n,
                              const unsigned char* line, std::size_t n, unsigned char* out);
 

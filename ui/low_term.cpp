@@ -286,6 +286,10 @@ void low_put_cup(char*& p, int row, int col) {
 void low_put_glyph(char*& p, unsigned char ch) {
     char32_t u = CP866_UNICODE[ch];
     if (u < 0x20 || u == 0x7F) u = 0x20;  // never a control code on the wire
+    // The marks inside words, as the text file layer gives them (1Ch the
+    // soft hyphen, 1Dh the stress mark): thin marks of their own, ‧ and ´.
+    if (ch == 0x1C) u = 0x2027;
+    if (ch == 0x1D) u = 0x00B4;
     p += cp866_put_utf8(u, p);
 }
 
