@@ -65,11 +65,18 @@ std::vector<CkSpan> ck_word(const unsigned char* w, std::size_t n) {
     return spans;
 }
 
+std::size_t ck_unmarked(const unsigned char* w, std::size_t n, unsigned char* out,
+                        std::size_t size) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n && w[i] && k + 1 < size; ++i)
+        if (!sch_s_is_mark(w[i])) out[k++] = w[i];
+    out[k] = 0;
+    return k;
+}
+
 std::vector<std::string> ck_suggest(const unsigned char* w, std::size_t n, CkList which) {
     unsigned char buf[SG_WORD_SIZE];
-    if (n >= SG_LONG_WORD) n = SG_LONG_WORD;
-    std::memcpy(buf, w, n);
-    buf[n] = 0;
+    ck_unmarked(w, n, buf, SG_LONG_WORD + 1);
     const int mode = rs_tolower(buf);
     std::vector<std::string> list;
     if (which == CK_CLASSIC) {

@@ -41,13 +41,19 @@ struct CkSpan {
 // before and after.
 std::vector<CkSpan> ck_word(const unsigned char* w, std::size_t n);
 
+// Copies the word w (n bytes, NUL-terminated or not) into out without the
+// marks that do not belong to its spelling (a soft hyphen, a stress mark:
+// sch_s_is_mark), NUL-terminated; at most size - 1 bytes. The length.
+std::size_t ck_unmarked(const unsigned char* w, std::size_t n, unsigned char* out,
+                        std::size_t size);
+
 // Which list of corrections: the classic generator's, in the order it finds
 // them, or the wider search's, ranked.
 enum CkList { CK_CLASSIC, CK_RANKED };
 
-// The corrections for an unrecognised word as written (any capitalisation;
-// at most SCH_MAX_WORD characters are looked at), each in the word's
-// capitalisation.
+// The corrections for an unrecognised word as written (any capitalisation,
+// marks inside it left out; at most SCH_MAX_WORD characters are looked at),
+// each in the word's capitalisation.
 std::vector<std::string> ck_suggest(const unsigned char* w, std::size_t n, CkList list);
 
 }  // namespace sver

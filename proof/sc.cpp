@@ -261,8 +261,9 @@ void sc_mark() {
 
 int sc_suggest() {
     // Room for the word and for any suggestion (at most 81 bytes).
+    // The list is made for the word's spelling: without its marks.
     unsigned char buf[SC_WORD_SIZE];
-    std::memcpy(buf, S.errword.data(), SC_WORD_SIZE);
+    ck_unmarked(S.errword.data(), SC_WORD_SIZE, buf, SC_WORD_SIZE);
     if (sg_main(buf) == 0) return 0;
     const ScReplace r = sc_flreplace(S.nl_err, S.err_no0, S.err_no1, buf);
     if (r == SC_REPLACE_NOT_HELD) post_mortem("scG");

@@ -389,6 +389,16 @@ TEST_F(BatchTest, WordsWithMarksAreJudgedWhole) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, banner + c.out);
     }
+    // The suggestions are those of the word's spelling, in either list.
+    for (bool classic : {false, true}) {
+        SCOPED_TRACE(classic);
+        batch_set_classic(classic);
+        load("");
+        const std::string marked = batch_lines(pipe("пре\u0301вет\n").out)[1];
+        const std::string plain = batch_lines(pipe("превет\n").out)[1];
+        EXPECT_EQ(marked.substr(marked.find(':')), plain.substr(plain.find(':'))) << marked;
+    }
+    batch_set_classic(false);
 }
 
 // ---------------------------------------------------------------------------
