@@ -236,9 +236,9 @@ void mk_html_node(MkHtml& h, const GumboNode* node, bool skip) {
     }
 }
 
-// The first text node under `node`, or null.
+// The first text node (or one of blanks alone) under `node`, or null.
 const GumboNode* mk_html_first_text(const GumboNode* node) {
-    if (node->type == GUMBO_NODE_TEXT) return node;
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_WHITESPACE) return node;
     const GumboVector* children = nullptr;
     if (node->type == GUMBO_NODE_DOCUMENT) children = &node->v.document.children;
     if (node->type == GUMBO_NODE_ELEMENT) children = &node->v.element.children;

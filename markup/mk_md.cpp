@@ -3,7 +3,8 @@
 // as pointers into the buffer it parses: the text of paragraphs, headings,
 // list items, table cells, emphasis, and of links and images (their
 // targets are not text). Everything else is blanked: the marks of the
-// syntax, fenced and indented code, inline code, URLs and autolinks, raw
+// syntax, fenced and indented code, inline code, URLs, e-mail addresses and
+// autolinks (mk_md_blank_addresses finds those md4c does not), raw
 // HTML tags and comments (the prose of an HTML block is what the HTML mask
 // keeps of it), link reference definitions, and YAML front matter ("---"
 // on the first line to a line "---" or "..."), which md4c does not know and
@@ -169,6 +170,36 @@ void mk_md_blank(std::string& s, std::size_t from, std::size_t to) {
         if (s[k] != '\n' && s[k] != '\r') s[k] = ' ';
 }
 
+bool mk_md_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Addresses md4c leaves in the prose: it takes a link or an e-mail address
+// only in ASCII ("https://пример.рф/путь", "<почта@пример.рф>" are text to
+// it). A run of the prose without blanks is an address when it holds "://",
+// begins with "www." (after an opening bracket or quote), or holds an '@'
+// with something before it and a '.' after it; such runs are blanked.
+void mk_md_blank_addresses(std::string& s) {
+    for (std::size_t i = 0; i < s.size();) {
+        if (mk_md_space(s[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < s.size() && !mk_md_space(s[j])) ++j;
+        const std::string_view run = std::string_view(s).substr(i, j - i);
+        const std::size_t lead = run.find_first_not_of("<([\"'");
+        const std::size_t at = run.find('@');
+        const bool address =
+            run.find("://") != std::string_view::npos ||
+            (lead != std::string_view::npos && run.substr(lead, 4) == "www.") ||
+            (at != std::string_view::npos && at > 0 &&
+             run.find('.', at) != std::string_view::npos && run.find('.', at) > at + 1);
+        if (address) mk_md_blank(s, i, j);
+        i = j;
+    }
+}
+
 }  // namespace
 
 void mk_mask_markdown(std::string& text, bool utf8) {
@@ -185,6 +216,7 @@ void mk_mask_markdown(std::string& text, bool utf8) {
     parser.leave_span = mk_md_leave_span;
     parser.text = mk_md_text;
     md_parse(copy.data(), static_cast<MD_SIZE>(copy.size()), &parser, &m);
+    mk_md_blank_addresses(out);
     text = std::move(out);
 }
 
