@@ -23,8 +23,11 @@
 // Owns nothing beyond one parse at a time.
 #include <gumbo.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "markup/mk.h"
 
@@ -39,6 +42,15 @@ constexpr std::array<GumboTag, 5> MK_HTML_SKIPPED = {GUMBO_TAG_SCRIPT, GUMBO_TAG
 // the document); the first are renamed in every document, the rest in XML.
 constexpr std::array<const char*, 3> MK_HTML_RAW_ALWAYS = {"iframe", "noembed", "noframes"};
 constexpr std::array<const char*, 3> MK_HTML_RAW_XML = {"title", "textarea", "plaintext"};
+// Elements that have no end tag in HTML.
+constexpr std::array<const char*, 14> MK_HTML_VOID = {"area",  "base",   "br",    "col",  "embed",
+                                                      "hr",    "img",    "input", "link", "meta",
+                                                      "param", "source", "track", "wbr"};
+// Deeper than this, a document is masked without gumbo (mk_html_flat):
+// gumbo's time grows with the square of the depth, and it walks its tree
+// by recursion, which a deep enough document takes beyond the stack. No
+// document written by hand nests a thousandth of it.
+constexpr long MK_HTML_DEPTH_MAX = 20000;
 // Self-closing tags of these are blanked in the copy.
 constexpr std::array<const char*, 12> MK_HTML_EMPTY = {"script", "style",   "code",     "pre",
                                                        "xmp",    "title",   "textarea", "plaintext",
@@ -116,14 +128,22 @@ MkHtmlAt mk_html_at(const std::string& s, std::size_t i) {
 }
 
 // The copy gumbo parses: the document with the constructs of the header
-// put out of the way.
-void mk_html_prepare(std::string& s, bool xml) {
+// put out of the way. Gives the depth of the deepest element, as the tags
+// count it (an element HTML closes without its end tag counted as open).
+long mk_html_prepare(std::string& s, bool xml) {
+    long depth = 0, deepest = 0;
     std::size_t i = 0;
     while ((i = s.find('<', i)) != std::string::npos) {
         const MkHtmlAt a = mk_html_at(s, i);
         if (a.kind == MK_HTML_NONE) {
             ++i;
             continue;
+        }
+        if (a.kind == MK_HTML_TAG && !a.name.empty() && !a.self_closing) {
+            if (s[i + 1] == '/')
+                depth = depth > 0 ? depth - 1 : 0;
+            else if (!mk_html_among(MK_HTML_VOID, a.name))
+                deepest = std::max(deepest, ++depth);
         }
         if (a.kind == MK_HTML_CDATA || (a.self_closing && mk_html_among(MK_HTML_EMPTY, a.name)))
             mk_html_blank(s, i, a.end);
@@ -132,6 +152,7 @@ void mk_html_prepare(std::string& s, bool xml) {
             s[a.name_at] = 'z';
         i = a.end;
     }
+    return deepest;
 }
 
 // The length of what looks like a reference at s[at]: "&name;", "&#digits"
@@ -197,42 +218,48 @@ bool mk_html_skipped(const GumboElement& e) {
     return false;
 }
 
-void mk_html_node(MkHtml& h, const GumboNode* node, bool skip);
-
-void mk_html_children(MkHtml& h, const GumboVector& children, bool skip) {
-    for (unsigned k = 0; k < children.length; ++k)
-        mk_html_node(h, static_cast<const GumboNode*>(children.data[k]), skip);
-}
-
-void mk_html_node(MkHtml& h, const GumboNode* node, bool skip) {
-    switch (node->type) {
-        case GUMBO_NODE_DOCUMENT: mk_html_children(h, node->v.document.children, skip); return;
-        case GUMBO_NODE_ELEMENT:
-        case GUMBO_NODE_TEMPLATE: {
-            const GumboElement& e = node->v.element;
-            skip = skip || mk_html_skipped(e);
-            for (unsigned k = 0; k < e.attributes.length && !skip; ++k) {
-                const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[k]);
-                const std::string_view name = a->name;
-                if (name != "alt" && name != "title") continue;
-                GumboStringPiece v = a->original_value;
-                // The value without its quotes.
-                if (v.length >= 2 && (v.data[0] == '"' || v.data[0] == '\'')) {
-                    ++v.data;
-                    v.length -= 2;
+// Keeps the prose of the tree under `root`. Each node writes only its own
+// bytes, so the order does not matter; a stack of its own, not recursion,
+// walks it, since a document may nest elements as deep as it likes.
+void mk_html_tree(MkHtml& h, const GumboNode* root) {
+    std::vector<std::pair<const GumboNode*, bool>> todo = {{root, false}};
+    auto push = [&todo](const GumboVector& children, bool skip) {
+        for (unsigned k = 0; k < children.length; ++k)
+            todo.emplace_back(static_cast<const GumboNode*>(children.data[k]), skip);
+    };
+    while (!todo.empty()) {
+        auto [node, skip] = todo.back();
+        todo.pop_back();
+        switch (node->type) {
+            case GUMBO_NODE_DOCUMENT: push(node->v.document.children, skip); break;
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: {
+                const GumboElement& e = node->v.element;
+                skip = skip || mk_html_skipped(e);
+                for (unsigned k = 0; k < e.attributes.length && !skip; ++k) {
+                    const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[k]);
+                    const std::string_view name = a->name;
+                    if (name != "alt" && name != "title") continue;
+                    GumboStringPiece v = a->original_value;
+                    // The value without its quotes.
+                    if (v.length >= 2 && (v.data[0] == '"' || v.data[0] == '\'')) {
+                        ++v.data;
+                        v.length -= 2;
+                    }
+                    mk_html_keep(h, v.data, v.length);
                 }
-                mk_html_keep(h, v.data, v.length);
+                push(e.children, skip);
+                break;
             }
-            mk_html_children(h, e.children, skip);
-            return;
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+                if (!skip)
+                    mk_html_keep(h, node->v.text.original_text.data,
+                                 node->v.text.original_text.length);
+                break;
+            case GUMBO_NODE_CDATA:
+            case GUMBO_NODE_COMMENT: break;
         }
-        case GUMBO_NODE_TEXT:
-        case GUMBO_NODE_WHITESPACE:
-            if (!skip)
-                mk_html_keep(h, node->v.text.original_text.data, node->v.text.original_text.length);
-            return;
-        case GUMBO_NODE_CDATA:
-        case GUMBO_NODE_COMMENT: return;
     }
 }
 
@@ -250,6 +277,43 @@ const GumboNode* mk_html_first_text(const GumboNode* node) {
     return nullptr;
 }
 
+// The mask of a document too deep for gumbo: everything but the content of
+// the skipped elements (to their end tag) is kept as prose, which leaves
+// out every tag, comment, doctype and CDATA section (mk_html_keep); the
+// values of alt and title are not kept.
+void mk_html_flat(MkHtml& h) {
+    const std::string& s = h.src;
+    std::size_t from = 0;
+    for (std::size_t i = s.find('<'); i != std::string::npos; i = s.find('<', i + 1)) {
+        const MkHtmlAt a = mk_html_at(s, i);
+        const bool skipped = a.name == "script" || a.name == "style" || a.name == "code" ||
+                             a.name == "pre" || a.name == "xmp";
+        if (a.kind != MK_HTML_TAG || !skipped || s[i + 1] == '/' || a.self_closing) continue;
+        mk_html_keep(h, s.data() + from, i - from);
+        // To the end tag: "</" and the same name, in any letter case.
+        from = s.size();
+        for (std::size_t k = s.find("</", a.end); k != std::string::npos; k = s.find("</", k + 2)) {
+            const MkHtmlAt b = mk_html_at(s, k);
+            if (b.kind == MK_HTML_TAG && b.name == a.name) {
+                from = b.end;
+                break;
+            }
+        }
+        if (from == s.size()) return;
+        i = from - 1;
+    }
+    mk_html_keep(h, s.data() + from, s.size() - from);
+}
+
+// gumbo's options: no record of parse errors, which copies the stack of
+// open elements for each one and would make a document of deeply nested or
+// unclosed tags take time and memory in the square of their number.
+GumboOptions mk_html_options() {
+    GumboOptions o = kGumboDefaultOptions;
+    o.max_errors = 0;
+    return o;
+}
+
 }  // namespace
 
 std::size_t mk_reference(std::string_view src, std::size_t at, bool utf8, std::string& out) {
@@ -261,10 +325,11 @@ std::size_t mk_reference(std::string_view src, std::size_t at, bool utf8, std::s
     // Inside a paragraph, where a blank is text too.
     const std::string_view ref = src.substr(at, len);
     const std::string doc = "<p>" + std::string(ref);
-    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, doc.data(), doc.size());
+    const GumboOptions options = mk_html_options();
+    GumboOutput* parsed = gumbo_parse_with_options(&options, doc.data(), doc.size());
     const GumboNode* t = mk_html_first_text(parsed->document);
     const std::string decoded = t != nullptr ? t->v.text.text : std::string(ref);
-    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    gumbo_destroy_output(&options, parsed);
     if (decoded == ref) return 0;
     // A line end or other control character would change the lines.
     bool fits = utf8 && !decoded.empty() && decoded.size() <= len;
@@ -277,13 +342,17 @@ std::size_t mk_reference(std::string_view src, std::size_t at, bool utf8, std::s
 
 void mk_mask_html(std::string& text, bool xml, bool utf8) {
     std::string copy = text;
-    mk_html_prepare(copy, xml);
     std::string out = text;
     mk_html_blank(out, 0, out.size());
-    GumboOutput* parsed = gumbo_parse_with_options(&kGumboDefaultOptions, copy.data(), copy.size());
     MkHtml h{copy, out, utf8};
-    mk_html_node(h, parsed->document, false);
-    gumbo_destroy_output(&kGumboDefaultOptions, parsed);
+    if (mk_html_prepare(copy, xml) > MK_HTML_DEPTH_MAX) {
+        mk_html_flat(h);
+    } else {
+        const GumboOptions options = mk_html_options();
+        GumboOutput* parsed = gumbo_parse_with_options(&options, copy.data(), copy.size());
+        mk_html_tree(h, parsed->document);
+        gumbo_destroy_output(&options, parsed);
+    }
     text = std::move(out);
 }
 

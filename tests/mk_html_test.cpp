@@ -24,8 +24,7 @@ struct HtmlCase {
 };
 
 const HtmlCase HTML_CASES[] = {
-    {"text and tags", MK_HTML, "<p class=\"кл\">Привет, <b>мир</b></p>\n",
-     "Привет,@1:15 мир@1:26"},
+    {"text and tags", MK_HTML, "<p class=\"кл\">Привет, <b>мир</b></p>\n", "Привет,@1:15 мир@1:26"},
     {"doctype and comment", MK_HTML, "<!DOCTYPE html>\n<!-- скрыто -->Текст\n", "Текст@2:16"},
     {"script and style", MK_HTML,
      "<script>var слово = 1;</script><style>p{content:\"нет\"}</style>Да\n", "Да@1:63"},
@@ -56,16 +55,15 @@ const HtmlCase HTML_CASES[] = {
     {"xml self-closing", MK_XML, "<r><title/>Слово<br/>ещё<code/>тоже</r>\n",
      "Слово@1:12 ещё@1:22 тоже@1:32"},
     {"xml title with elements", MK_XML,
-     "<title>Глава <emphasis role=\"x\">первая</emphasis></title>\n",
-     "Глава@1:8 первая@1:33"},
+     "<title>Глава <emphasis role=\"x\">первая</emphasis></title>\n", "Глава@1:8 первая@1:33"},
     {"xml cdata", MK_XML, "<r><![CDATA[ if (a > b) слово ]]>Текст</r>\n", "Текст@1:34"},
-    {"xml textarea with elements", MK_XML, "<textarea><b>Жирно</b></textarea>\n",
-     "Жирно@1:14"},
+    {"xml textarea with elements", MK_XML, "<textarea><b>Жирно</b></textarea>\n", "Жирно@1:14"},
     {"xhp help page", MK_XML,
      "<helpdocument version=\"1.0\">\n"
      "<meta><topic id=\"t\"><title id=\"tit\" xml-lang=\"ru-RU\">Вставка</title></topic></meta>\n"
      "<body>\n"
-     "<bookmark xml-lang=\"ru-RU\" branch=\"index\"><bookmark_value>вставка;рисунки</bookmark_value>"
+     "<bookmark xml-lang=\"ru-RU\" "
+     "branch=\"index\"><bookmark_value>вставка;рисунки</bookmark_value>"
      "</bookmark>\n"
      "<paragraph role=\"paragraph\" id=\"p1\">Выберите <emph>Вставка</emph><br/>"
      "<ahelp hid=\".\">Вставляет</ahelp>.</paragraph>\n"
@@ -88,6 +86,21 @@ TEST(MkHtmlTest, TheMaskedText) {
     EXPECT_EQ(test::mk_masked(MK_HTML, "<p>\n<i>Да</i>\n</p>\n"), "   \n   Да    \n    \n");
     EXPECT_EQ(test::mk_masked(MK_HTML, "<p>\xE4\xE0&#1087;</p>\n", false),
               "   \xE4\xE0           \n");
+}
+
+// A document nested deeper than any written by hand is masked all the same,
+// at once and without running out of stack: its prose kept, its tags and
+// the content of script and code blanked (alt and title are not kept then).
+TEST(MkHtmlTest, DeeplyNestedDocuments) {
+    for (int depth : {5000, 20001, 300000}) {
+        SCOPED_TRACE(depth);
+        std::string open;
+        for (int k = 0; k < depth; ++k) open += "<div>";
+        const std::string text = open + "Текст &#1087; <script>var слово;</script>конец<code>x\n";
+        EXPECT_EQ(test::mk_words(text, test::mk_masked(MK_HTML, text)),
+                  "Текст@1:" + std::to_string(5 * depth + 1) + " п@1:" +
+                      std::to_string(5 * depth + 7) + " конец@1:" + std::to_string(5 * depth + 42));
+    }
 }
 
 }  // namespace
