@@ -63,12 +63,11 @@ TEST(MkTest, NamesAndTheirModes) {
         bool known;
         MkMode mode;
     };
-    const Case cases[] = {{"plain", true, MK_PLAIN},       {"markdown", true, MK_MARKDOWN},
-                          {"html", true, MK_HTML},         {"xml", true, MK_XML},
-                          {"tex", true, MK_TEX},           {"nroff", true, MK_NROFF},
-                          {"auto", true, MK_AUTO},         {"HTML", false, MK_PLAIN},
-                          {"md", false, MK_PLAIN},         {"", false, MK_PLAIN},
-                          {"markdown ", false, MK_PLAIN}};
+    const Case cases[] = {
+        {"plain", true, MK_PLAIN}, {"markdown", true, MK_MARKDOWN}, {"html", true, MK_HTML},
+        {"xml", true, MK_XML},     {"tex", true, MK_TEX},           {"nroff", true, MK_NROFF},
+        {"auto", true, MK_AUTO},   {"HTML", false, MK_PLAIN},       {"md", false, MK_PLAIN},
+        {"", false, MK_PLAIN},     {"markdown ", false, MK_PLAIN}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MkMode m = MK_PLAIN;
@@ -86,13 +85,27 @@ TEST(MkTest, TheModeOfAFileName) {
         MkMode mode;
     };
     const Case cases[] = {
-        {"README.md", MK_MARKDOWN}, {"doc/a.markdown", MK_MARKDOWN}, {"A.HTM", MK_HTML},
-        {"x.html", MK_HTML},        {"x.xhtml", MK_HTML},             {"help.xhp", MK_XML},
-        {"a.xml", MK_XML},          {"pic.svg", MK_XML},              {"t.tex", MK_TEX},
-        {"t.ltx", MK_TEX},          {"s.sty", MK_TEX},                {"ls.1", MK_NROFF},
-        {"x.9", MK_NROFF},          {"x.man", MK_NROFF},              {"notes.txt", MK_PLAIN},
-        {"README", MK_PLAIN},       {".md", MK_PLAIN},                {"dir.md/file", MK_PLAIN},
-        {"x.0", MK_PLAIN},          {"x.10", MK_PLAIN},               {"-", MK_PLAIN},
+        {"README.md", MK_MARKDOWN},
+        {"doc/a.markdown", MK_MARKDOWN},
+        {"A.HTM", MK_HTML},
+        {"x.html", MK_HTML},
+        {"x.xhtml", MK_HTML},
+        {"help.xhp", MK_XML},
+        {"a.xml", MK_XML},
+        {"pic.svg", MK_XML},
+        {"t.tex", MK_TEX},
+        {"t.ltx", MK_TEX},
+        {"s.sty", MK_TEX},
+        {"ls.1", MK_NROFF},
+        {"x.9", MK_NROFF},
+        {"x.man", MK_NROFF},
+        {"notes.txt", MK_PLAIN},
+        {"README", MK_PLAIN},
+        {".md", MK_PLAIN},
+        {"dir.md/file", MK_PLAIN},
+        {"x.0", MK_PLAIN},
+        {"x.10", MK_PLAIN},
+        {"-", MK_PLAIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,7 +149,7 @@ TEST(MkTest, CharacterReferences) {
         {"&#1087;", false, 7, "       "},
         {"&nbsp;", false, 6, "      "},
         {"&lt;", true, 4, "<   "},
-        {"&#10;", true, 5, "     "},     // no new line end
+        {"&#10;", true, 5, "     "},         // no new line end
         {"&#0;", true, 4, "\xEF\xBF\xBD "},  // U+FFFD, as HTML5 reads it
         {"&#x1F600;", true, 9, "\xF0\x9F\x98\x80     "},
         {"&foo;", true, 0, "&foo;"},
