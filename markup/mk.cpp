@@ -70,16 +70,24 @@ MkMode mk_by_extension(std::string_view file_name) {
     return MK_PLAIN;
 }
 
-void mk_mask(MkMode mode, std::string& text) {
+void mk_mask(MkMode mode, std::string& text, bool utf8) {
+    if (mode == MK_PLAIN || mode == MK_AUTO) return;
+    // The byte order mark is no part of the document's markup (a parser
+    // would take it for text or drop it): the mask sees what follows it.
+    constexpr std::string_view BOM = "\xEF\xBB\xBF";
+    const bool bom = std::string_view(text).substr(0, BOM.size()) == BOM;
+    std::string body = bom ? text.substr(BOM.size()) : std::string();
+    std::string& t = bom ? body : text;
     switch (mode) {
-        case MK_MARKDOWN: mk_mask_markdown(text); return;
-        case MK_HTML: mk_mask_html(text, false); return;
-        case MK_XML: mk_mask_html(text, true); return;
-        case MK_TEX: mk_mask_tex(text); return;
-        case MK_NROFF: mk_mask_nroff(text); return;
+        case MK_MARKDOWN: mk_mask_markdown(t, utf8); break;
+        case MK_HTML: mk_mask_html(t, false, utf8); break;
+        case MK_XML: mk_mask_html(t, true, utf8); break;
+        case MK_TEX: mk_mask_tex(t); break;
+        case MK_NROFF: mk_mask_nroff(t); break;
         case MK_PLAIN:
-        case MK_AUTO: return;
+        case MK_AUTO: break;
     }
+    if (bom) text.replace(BOM.size(), std::string::npos, body);
 }
 
 }  // namespace sver

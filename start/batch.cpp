@@ -19,6 +19,7 @@
 #include "base/pend.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "markup/mk.h"
 #include "proof/ck.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
@@ -214,10 +215,16 @@ void batch_list_lines(std::FILE* out) {
 }
 
 // Lists one input, read through the text file layer: the encoding judged on
-// all of it and a text with a NUL byte refused before any word is listed.
-// BATCH_OK, or BATCH_BAD after telling `err` why it could not be read.
-BatchStatus batch_list_fd(int fd, const char* name, std::FILE* out, std::FILE* err) {
-    const FlReadWhy why = fl_open_read_fd(fd);
+// all of it and a text with a NUL byte refused before any word is listed;
+// a document of a mode other than plain masked first (markup/mk.h), so that
+// only its prose is judged. BATCH_OK, or BATCH_BAD after telling `err` why
+// it could not be read.
+BatchStatus batch_list_fd(int fd, const char* name, MkMode mode, std::FILE* out, std::FILE* err) {
+    const FlReadWhy why = mode == MK_PLAIN || mode == MK_AUTO
+                              ? fl_open_read_fd(fd)
+                              : fl_open_read_masked(fd, [mode](std::string& text, EncKind e) {
+                                    mk_mask(mode, text, e == ENC_UTF8);
+                                });
     if (why == FL_READ_OK) batch_list_lines(out);
     const bool failed = why == FL_READ_OK && fl_read_failed();
     const int read_errno = fl_read_errno();
@@ -245,16 +252,39 @@ BatchStatus batch_list_fd(int fd, const char* name, std::FILE* out, std::FILE* e
 // ---------------------------------------------------------------------------
 // Pipe mode
 
+// The offset in bytes of each character of s[0, n) in encoding e.
+std::vector<std::size_t> batch_char_starts(EncKind e, const char* s, std::size_t n) {
+    std::vector<std::size_t> starts;
+    const auto* u = reinterpret_cast<const unsigned char*>(s);
+    unsigned char b = 0;
+    for (std::size_t i = 0; i < n; i += enc_decode(e, u + i, n - i, &b)) starts.push_back(i);
+    return starts;
+}
+
 struct BatchPipe {
     EncKind e = ENC_UTF8;
+    // The kind of document each line is masked for (MK_AUTO: plain).
+    MkMode markup = MK_AUTO;
     bool terse = false;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
 
     // The answers for one line of text; `base` is the offset of its first
-    // character in the line as received.
+    // character in the line as received. The line is masked for its kind of
+    // document first; a blanked character of several bytes becomes as many
+    // blanks, so the offsets of the masked line's characters are taken back
+    // to those of the line's own (`orig`).
     void text(const std::string& line, std::size_t base) {
-        const std::string t = batch_to_cp866(e, line.data(), line.size());
+        std::string masked = line;
+        mk_mask(markup, masked, e == ENC_UTF8);
+        std::vector<std::size_t> orig;
+        if (masked != line) {
+            const std::vector<std::size_t> was = batch_char_starts(e, line.data(), line.size());
+            for (std::size_t b : batch_char_starts(e, masked.data(), masked.size()))
+                orig.push_back(static_cast<std::size_t>(
+                    std::upper_bound(was.begin(), was.end(), b) - was.begin() - 1));
+        }
+        const std::string t = batch_to_cp866(e, masked.data(), masked.size());
         const unsigned char* s = batch_u(t);
         const std::size_t n = t.size();
         std::string o;
@@ -264,7 +294,8 @@ struct BatchPipe {
             for (const CkSpan& sp : spans) {
                 const unsigned char* w = s + i + sp.first;
                 const std::size_t wn = static_cast<std::size_t>(sp.last - sp.first + 1);
-                const std::size_t offset = base + i + static_cast<std::size_t>(sp.first);
+                const std::size_t at = i + static_cast<std::size_t>(sp.first);
+                const std::size_t offset = base + (orig.empty() ? at : orig[at]);
                 std::vector<std::string> list;
                 if (wn <= static_cast<std::size_t>(SCH_MAX_WORD)) list = batch_suggest(w, wn);
                 o += list.empty() ? "# " : "& ";
@@ -325,7 +356,7 @@ struct BatchPipe {
 }  // namespace
 
 BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-                       std::FILE* out, std::FILE* err) {
+                       std::FILE* out, std::FILE* err, MkMode mode) {
     // The dictionaries may have changed since an earlier call.
     B.cache.assign(BATCH_CACHE_SLOTS, BatchCacheSlot{});
     // --encoding, or the encoding judged on each input; as it was afterwards.
@@ -334,7 +365,7 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
     BatchStatus status = BATCH_OK;
     if (files.empty()) {
         std::fflush(out);
-        status = batch_list_fd(fileno(in), "-", out, err);
+        status = batch_list_fd(fileno(in), "-", mode == MK_AUTO ? MK_PLAIN : mode, out, err);
     }
     for (const std::string& f : files) {
         const int fd = f == "-" ? fileno(in) : ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
@@ -343,15 +374,18 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
             status = BATCH_BAD;
             continue;
         }
-        if (batch_list_fd(fd, f.c_str(), out, err) != BATCH_OK) status = BATCH_BAD;
+        const MkMode m = mode != MK_AUTO ? mode : f == "-" ? MK_PLAIN : mk_by_extension(f);
+        if (batch_list_fd(fd, f.c_str(), m, out, err) != BATCH_OK) status = BATCH_BAD;
         if (f != "-") ::close(fd);
     }
     fl_set_enc_forced(forced);
     return status;
 }
 
-BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err) {
+BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err,
+                       MkMode mode) {
     BatchPipe p;
+    p.markup = mode;
     p.out = out;
     p.err = err;
     p.e = batch_pick(enc, ENC_UTF8);
@@ -439,8 +473,8 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         return BATCH_NO_DICTS;
     }
     BatchStatus r = BATCH_OK;
-    if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr);
-    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr);
+    if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup);
+    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
     CLOSE_SCH();
     if (std::fflush(stdout) != 0 && r != BATCH_BAD) {
@@ -462,6 +496,9 @@ void batch_help(std::FILE* out) {
         "Параметры:\n"
         "  --encoding=ИМЯ            кодировка текста: utf-8, cp866, cp1251, koi8-r\n"
         "                            (-l: по умолчанию распознается, -a и -w: utf-8)\n"
+        "  --mode=ВИД                вид документа (-l и -a): plain, markdown, html, xml,\n"
+        "                            tex, nroff или auto - по расширению файла (по\n"
+        "                            умолчанию; стандартный ввод и -a: plain)\n"
         "  --classic                 только классический список подсказок (-a, -w и диалог)\n"
         "  --wider                   в диалоге: после классического списка - слова\n"
         "                            широкого поиска (-a и -w дают их по умолчанию)\n"
@@ -483,6 +520,9 @@ void batch_help(std::FILE* out) {
         "Options:\n"
         "  --encoding=NAME           the text's encoding: utf-8, cp866, cp1251, koi8-r\n"
         "                            (-l: detected by default; -a and -w: utf-8)\n"
+        "  --mode=NAME               the kind of document (-l and -a): plain, markdown, html,\n"
+        "                            xml, tex, nroff, or auto: by the file's extension (the\n"
+        "                            default; standard input and -a: plain)\n"
         "  --classic                 the classic suggestion list only (-a, -w, interactive)\n"
         "  --wider                   interactive: the wider search's words after the classic\n"
         "                            list (-a and -w give them by default)\n"

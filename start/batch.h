@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/mk.h"
 #include "start/opt.h"
 
 namespace sver {
@@ -38,11 +39,17 @@ BatchStatus batch_main(const char* argv0, const opt_options& o);
 // the input's encoding; `files` empty reads `in`. Each input is read as a
 // check reads its file: the encoding judged on all of it, and one with a
 // NUL byte refused before any of its words is listed. Names that cannot be
-// read are told on `err` (and the others still listed).
+// read are told on `err` (and the others still listed). `mode` (--mode):
+// each input is masked for that kind of document before it is listed, so
+// that only its prose is judged; MK_AUTO takes each file's extension
+// (mk_by_extension), and standard input as plain.
 BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-                       std::FILE* out, std::FILE* err);
-// Pipe mode: the banner, then per input line the ispell answers.
-BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err);
+                       std::FILE* out, std::FILE* err, MkMode mode = MK_AUTO);
+// Pipe mode: the banner, then per input line the ispell answers. `mode`:
+// each line is masked by itself for that kind of document (MK_AUTO: plain),
+// and the offsets are those of the line as received.
+BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err,
+                       MkMode mode = MK_AUTO);
 // Single words: "WORD: верно", "WORD: не опознано" with the suggestions,
 // or "WORD: не проверяется" for a word without a Cyrillic letter, which
 // holds nothing the dictionaries judge (as in a check and in list mode,

@@ -25,6 +25,9 @@ std::string opt_encoding_name(const std::string& given) {
     return s;
 }
 
+// The names --mode takes, as the messages list them.
+constexpr const char* OPT_MODES = "plain, markdown, html, xml, tex, nroff or auto";
+
 // ispell's options that editors pass along with -a; taken and ignored.
 bool opt_ispell_flag(const std::string& a) {
     return a == "-B" || a == "-C" || a == "-m" || a == "-S" || a == "-t" || a == "-n" || a == "-H";
@@ -93,6 +96,7 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
     o = opt_options{};
     error.clear();
     bool help = false, version = false, ispell_version = false, ispell_options = false;
+    bool markup_given = false;
     opt_mode mode = OPT_CHECK;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
@@ -132,6 +136,22 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
                 error = "unknown encoding \"" + name + "\": use utf-8, cp866, cp1251 or koi8-r";
                 return OPT_BAD;
             }
+        } else if (a == "--mode" || a.rfind("--mode=", 0) == 0) {
+            std::string name;
+            if (a == "--mode") {
+                if (i + 1 >= argc) {
+                    error = "option --mode needs a name: " + std::string(OPT_MODES);
+                    return OPT_BAD;
+                }
+                name = argv[++i];
+            } else {
+                name = a.substr(std::strlen("--mode="));
+            }
+            if (!mk_by_name(name, o.markup)) {
+                error = "unknown mode \"" + name + "\": use " + OPT_MODES;
+                return OPT_BAD;
+            }
+            markup_given = true;
         } else if (a == "--classic" || a == "--wider") {
             opt_suggest want = a == "--classic" ? OPT_SUGGEST_CLASSIC : OPT_SUGGEST_WIDER;
             if (o.suggest != OPT_SUGGEST_DEFAULT && o.suggest != want) {
@@ -178,6 +198,10 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
     }
     if (ispell_options && mode != OPT_PIPE) {
         error = "ispell's options -d, -B, -C, -m, -S, -t, -n and -H are taken only with -a";
+        return OPT_BAD;
+    }
+    if (markup_given && mode != OPT_LIST && mode != OPT_PIPE) {
+        error = "option --mode is taken only with -l and -a";
         return OPT_BAD;
     }
     if (mode == OPT_PIPE && !o.operands.empty()) {

@@ -13,11 +13,16 @@
 // "ispell -a" with ispell's own options, pipe mode accepts "-d NAME" when
 // NAME is one an editor gives for Russian ("russian", "ru", "ru_RU",
 // "ru-RU.UTF-8", "русский", ...), and accepts and ignores "-B", "-C", "-m",
-// "-S", "-t", "-n" and "-H".
+// "-S", "-t", "-n" and "-H". "--mode NAME" or "--mode=NAME" names the
+// kind of document for -l and -a (markup/mk.h): plain, markdown, html, xml,
+// tex, nroff, or auto (the default: -l by each file's extension, standard
+// input and -a plain).
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "markup/mk.h"
 
 namespace sver {
 
@@ -50,6 +55,8 @@ struct opt_options {
     std::string encoding;
     // The personal dictionary named with -p, or "" when not given.
     std::string pers;
+    // The kind of document of -l and -a (--mode); MK_AUTO when not given.
+    MkMode markup = MK_AUTO;
     // Operands in order: the file of the interactive check (at most one),
     // the files of -l, the words of -w.
     std::vector<std::string> operands;
@@ -65,7 +72,9 @@ enum opt_result {
 // `error` saying why: an unknown option, a missing or unknown encoding, two
 // modes, operands in a mode that takes none, -w without a word, a second
 // file to check at once, --classic with --wider, -p without a file, -d
-// without a name or with a dictionary that is not Russian. Encoding names are taken
+// without a name or with a dictionary that is not Russian, --mode without a
+// name, with one mk_by_name does not know, or with a mode other than -l and
+// -a. Encoding names are taken
 // in any letter case and stored in lower case; "utf8" and "koi8r" are taken
 // too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
 // OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,

@@ -401,6 +401,73 @@ TEST_F(BatchTest, WordsWithMarksAreJudgedWhole) {
     batch_set_classic(false);
 }
 
+// Documents: each input masked for its kind (by its extension, or the one
+// --mode names) before it is listed, in the encoding judged on it as it is.
+TEST_F(BatchTest, ListChecksTheProseOfDocuments) {
+    struct Case {
+        const char* what;
+        MkMode mode;
+        const char* file;  // "" for standard input
+        std::string text;
+        std::string want;
+    };
+    const std::string cp1251_html = test::iconv_conv("<p>превет &#1087;</p>\n", "UTF-8", "CP1251");
+    const Case cases[] = {
+        {"markdown by extension", MK_AUTO, "a.md",
+         "# Превет\n\nмир `слво` [дом](http://абв.рф) <i>абв</i> ![где](где.png)\n",
+         "Превет\nабв\nгде\n"},
+        {"markdown: code blocks and front matter", MK_AUTO, "a.markdown",
+         "---\nтитул: абв\n---\n```\nслво\n```\n    слво\nмир\n", ""},
+        {"html by extension", MK_AUTO, "a.HTML",
+         "<html><head><title>Превет</title><style>слво</style></head>\n"
+         "<body><p title=\"где\">мир <code>слво</code> <!-- слво --> абв</p></body></html>\n",
+         "Превет\nгде\nабв\n"},
+        {"xml by extension", MK_AUTO, "help.xhp",
+         "<?xml version=\"1.0\"?>\n<r><title/><p>превет<br/>мир</p><code/>абв</r>\n",
+         "превет\nабв\n"},
+        {"plain by extension", MK_AUTO, "a.txt", "<b>абв</b> `где`\n", "абв\nгде\n"},
+        {"the mode over the extension", MK_HTML, "a.txt", "<b>абв</b> <code>где</code>\n", "абв\n"},
+        {"plain over the extension", MK_PLAIN, "a.md", "`где`\n", "где\n"},
+        {"standard input is plain", MK_AUTO, "", "<b>абв</b>\n", "абв\n"},
+        {"standard input in a mode given", MK_MARKDOWN, "", "`абв` где\n", "где\n"},
+        {"a lone - is standard input", MK_AUTO, "-", "<b>абв</b>\n", "абв\n"},
+        {"a document in CP1251", MK_AUTO, "w.htm", cp1251_html,
+         test::iconv_conv("превет\n", "UTF-8", "CP1251")},
+        {"a long line of a document", MK_AUTO, "long.md",
+         "`" + std::string(300, 'x') + "` превет\n", "превет\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = c.file;
+        if (!name.empty() && name != "-") write_file(work_.file(name), c.text);
+        std::vector<std::string> files;
+        if (!name.empty()) files.push_back(name);
+        BatchRun r = batch_run(c.text, [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_list(files, "", in, out, err, c.mode);
+        });
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.want);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+// A document is read as any input: one with a NUL byte is refused whatever
+// its mode, a directory is told, and --encoding is taken.
+TEST_F(BatchTest, ListReadsDocumentsAsAnyInput) {
+    write_file(work_.file("nul.md"), std::string("абв\n\0`x`\n", 10));
+    mkdir(work_.file("dir.html").c_str(), 0700);
+    write_file(work_.file("k.md"), test::iconv_conv("превет `слво`\n", "UTF-8", "KOI8-R"));
+    BatchRun r = batch_run("", [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+        return batch_list({"nul.md", "dir.html", "k.md"}, "koi8-r", in, out, err);
+    });
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, test::iconv_conv("превет\n", "UTF-8", "KOI8-R"));
+    EXPECT_EQ(r.err,
+              "sver: nul.md: нулевые байты, это не текстовый файл\n"
+              "sver: nul.md: NUL bytes, not a text file\n"
+              "sver: dir.html: Is a directory\n");
+}
+
 // ---------------------------------------------------------------------------
 // Pipe mode
 
@@ -477,6 +544,62 @@ TEST_F(BatchTest, PipeLongLinesAndLongWords) {
     BatchRun r = pipe(pad + "превет\n" + run + " мир\n");
     EXPECT_EQ(r.out,
               std::string(BATCH_BANNER) + "\n& превет 1 300: привет\n\n# " + run + " 0\n*\n\n");
+}
+
+// The words of pipe mode's answers with their offsets: "превет@11".
+std::vector<std::string> batch_offsets(const std::string& out) {
+    std::vector<std::string> v;
+    for (const std::string& l : batch_lines(out)) {
+        if (l.empty() || (l[0] != '&' && l[0] != '#')) continue;
+        const std::size_t w = l.find(' ', 2);
+        const std::size_t colon = l.find(':');
+        const std::string rest =
+            l.substr(w + 1, colon == std::string::npos ? colon : colon - w - 1);
+        v.push_back(l.substr(2, w - 2) + "@" + rest.substr(rest.rfind(' ') + 1));
+    }
+    return v;
+}
+
+// Each line masked by itself for the mode given (auto is plain), and the
+// offsets those of the line as received, though a blanked character of
+// several bytes became as many blanks.
+TEST_F(BatchTest, PipeMasksEachLine) {
+    struct Case {
+        const char* what;
+        MkMode mode;
+        std::string in;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {"plain", MK_PLAIN, "<b>абв</b> `где`\n", {"абв@3", "где@12"}},
+        {"auto is plain", MK_AUTO, "<b>абв</b>\n", {"абв@3"}},
+        {"markdown",
+         MK_MARKDOWN,
+         "`слво` [где](http://абв.рф/путь) превет\n",
+         {"где@8", "превет@33"}},
+        {"markdown, the prefix", MK_MARKDOWN, "^`слво` превет\n", {"превет@8"}},
+        {"html",
+         MK_HTML,
+         "<p title=\"ёлкаа\">абв <code>слво</code> где</p>\n",
+         {"ёлкаа@10", "абв@17", "где@39"}},
+        {"html references", MK_HTML, "при&#1074;ет абв\n", {"прив@0", "ет@10", "абв@13"}},
+        {"xml", MK_XML, "<r a=\"ёёё\"><code/>абв</r>\n", {"абв@18"}},
+        {"a fence alone on its line", MK_MARKDOWN, "```\nабв\n", {"абв@0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BatchRun r = batch_run(c.in, [&](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_pipe("", in, out, err, c.mode);
+        });
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(batch_offsets(r.out), c.want) << r.out;
+    }
+    // In CP866 every character is a byte.
+    BatchRun r =
+        batch_run(W("<i>«абв»</i> где\n"), [](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_pipe("cp866", in, out, err, MK_HTML);
+        });
+    EXPECT_EQ(batch_offsets(r.out), (std::vector<std::string>{W("абв@4"), W("где@13")}));
 }
 
 // ---------------------------------------------------------------------------
@@ -617,6 +740,98 @@ TEST(BatchProgramTest, ModesOnTheShippedDictionaries) {
     EXPECT_EQ(p.out.rfind("hello: не проверяется\nПревет: не опознано; подсказки: Привет", 0), 0u)
         << p.out;
     EXPECT_EQ(p.status, 3);
+}
+
+// Real documents on the shipped dictionaries: a README in Markdown and a
+// home page in HTML, each with one misspelt word in its prose and many
+// words of code, addresses, comments and markup the dictionaries do not
+// know. Only the prose's misspelling is listed.
+const char BATCH_README[] = R"(---
+title: Проверка орфографии
+tags: [орфография, словарь]
+---
+# Проверка орфографии
+
+Программа проверяет русский текст и предлагает исправления. Она работает
+в терминале и умеет читать файлы в разных кодировках.
+
+## Установка
+
+Соберите программу командой `cmake --build сборка` или так:
+
+```sh
+./configure --prefix=/опт/проверка
+make установить
+```
+
+Подробности — в [руководстве](https://пример.рф/документация "Руководство пользователя")
+и на странице <https://example.com/вики>. Пишите на почта@пример.рф.
+
+- Первый пункт списка с ашибкой.
+- Второй пункт: **жирное** и *наклонное* слово.
+
+    отступ = код_без_проверки
+
+| Параметр | Значение |
+|----------|----------|
+| `--mode` | вид документа |
+
+<!-- заметка для себя: переделать -->
+<details><summary>Скрытый раздел</summary>Текст внутри блока.</details>
+)";
+const char BATCH_PAGE[] = R"(<!DOCTYPE html>
+<html lang="ru">
+<head>
+<meta charset="utf-8">
+<title>Домашняя страница</title>
+<style>body { font-family: "Шрифт"; }</style>
+<script>var сообщение = "неправильно";</script>
+</head>
+<body>
+<h1>Добро пожаловать</h1>
+<p>Здесь рассказано о&nbsp;программе. Ошибка: <em>превед</em>.</p>
+<p><img src="логотип.png" alt="Логотип программы" title="Подсказка"> &laquo;Кавычки&raquo;</p>
+<pre>
+код_программы = неправильно
+</pre>
+<p>Команда <code>проверка --помощь</code> выводит справку.</p>
+<!-- комментарий с ошибкой: ашибка -->
+<a href="https://пример.рф/страница">Ссылка на страницу</a>
+</body>
+</html>
+)";
+
+TEST(BatchProgramTest, DocumentsOnTheShippedDictionaries) {
+    TempDir dir;
+    write_file(dir.file("README.md"), BATCH_README);
+    write_file(dir.file("page.html"), BATCH_PAGE);
+    BatchProcess p = batch_exec("-l README.md page.html", "/dev/null", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(p.out, "ашибкой\nпревед\n");
+    EXPECT_EQ(p.err, "");
+    // As plain text, the code is judged too.
+    p = batch_exec("-l --mode plain README.md", "/dev/null", dir.path());
+    EXPECT_NE(p.out.find("опт\n"), std::string::npos) << p.out;
+    // Standard input is plain unless a mode is given.
+    p = batch_exec("-l", "page.html", dir.path());
+    EXPECT_EQ(p.out, "превед\nашибка\n");
+    p = batch_exec("-l --mode=html", "page.html", dir.path());
+    EXPECT_EQ(p.out, "превед\n");
+    // Pipe mode, line by line.
+    write_file(dir.file("line.txt"), "<p>Ошибка: <code>ашибка</code> <em>превед</em>.</p>\n");
+    p = batch_exec("-a --mode=html", "line.txt", dir.path());
+    EXPECT_EQ(p.status, 0);
+    EXPECT_EQ(batch_offsets(p.out), std::vector<std::string>{"превед@35"}) << p.out;
+    // A wrong mode is a wrong command line.
+    for (const char* args :
+         {"-l --mode=rtf", "-a --mode", "--mode=html page.html", "-w --mode=html слово"}) {
+        SCOPED_TRACE(args);
+        p = batch_exec(args, "/dev/null", dir.path());
+        EXPECT_EQ(p.status, 2);
+        EXPECT_EQ(p.out, "");
+        EXPECT_EQ(p.err.rfind("sver: ", 0), 0u) << p.err;
+        EXPECT_NE(p.err.find("sver --help"), std::string::npos);
+    }
 }
 
 // The offset of the count byte of the second entry of cluster k: after the

@@ -118,6 +118,54 @@ TEST(OptTest, ParsesTheCommandLine) {
     }
 }
 
+// --mode: the kind of document of -l and -a, and its refusals.
+TEST(OptTest, TheDocumentMode) {
+    struct Case {
+        std::vector<const char*> args;
+        opt_result result;
+        MkMode markup;
+        std::string error;  // for OPT_BAD
+    };
+    const std::string names = "plain, markdown, html, xml, tex, nroff or auto";
+    const Case cases[] = {
+        {{"-l"}, OPT_GOOD, MK_AUTO, ""},
+        {{"-a"}, OPT_GOOD, MK_AUTO, ""},
+        {{"-l", "--mode=markdown", "a.txt"}, OPT_GOOD, MK_MARKDOWN, ""},
+        {{"--mode", "html", "-l"}, OPT_GOOD, MK_HTML, ""},
+        {{"-a", "--mode=xml"}, OPT_GOOD, MK_XML, ""},
+        {{"-l", "--mode=tex"}, OPT_GOOD, MK_TEX, ""},
+        {{"-l", "--mode=nroff"}, OPT_GOOD, MK_NROFF, ""},
+        {{"-l", "--mode=plain"}, OPT_GOOD, MK_PLAIN, ""},
+        {{"-l", "--mode=html", "--mode=auto"}, OPT_GOOD, MK_AUTO, ""},
+        {{"--mode=html", "--help"}, OPT_GOOD, MK_HTML, ""},
+        {{"-l", "--mode"}, OPT_BAD, MK_AUTO, "option --mode needs a name: " + names},
+        {{"-l", "--mode=rtf"}, OPT_BAD, MK_AUTO, "unknown mode \"rtf\": use " + names},
+        {{"-l", "--mode="}, OPT_BAD, MK_AUTO, "unknown mode \"\": use " + names},
+        {{"-l", "--mode", "HTML"}, OPT_BAD, MK_AUTO, "unknown mode \"HTML\": use " + names},
+        {{"--mode=html", "f.html"}, OPT_BAD, MK_AUTO, "option --mode is taken only with -l and -a"},
+        {{"-w", "да", "--mode=html"},
+         OPT_BAD,
+         MK_AUTO,
+         "option --mode is taken only with -l and -a"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"sver"};
+        std::string line;
+        for (const char* a : c.args) {
+            argv.push_back(a);
+            line += std::string(" ") + a;
+        }
+        SCOPED_TRACE("sver" + line);
+        opt_options o;
+        std::string error;
+        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), c.result);
+        EXPECT_EQ(error, c.error);
+        if (c.result == OPT_GOOD) {
+            EXPECT_EQ(o.markup, c.markup);
+        }
+    }
+}
+
 TEST(OptTest, SuggestionChoice) {
     struct Case {
         std::vector<const char*> args;

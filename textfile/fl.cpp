@@ -52,7 +52,9 @@
 //   opening pass, window and lines, but no temporary file: a line leaving
 //   the window is dropped, the byte order mark skipped, and nothing is shown.
 //   A pipe cannot be read twice, so its whole content is read into fl_mem
-//   at opening and the lines are taken from there.
+//   at opening and the lines are taken from there; so is a document to be
+//   masked (fl_open_read_masked), whose lines are those of the masked
+//   bytes, the encoding judged on the bytes it had.
 #include "textfile/fl.h"
 
 #include <fcntl.h>
@@ -881,6 +883,29 @@ FlReadWhy fl_open_read_fd(int fd) {
         std::vector<unsigned char>().swap(F.fl_mem);
         return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
     }
+    return fl_read_start(-1, false, scan);
+}
+
+FlReadWhy fl_open_read_masked(int fd, const FlMask& mask) {
+    fl_abandon();
+    F.fl_in_errno = 0;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        F.fl_in_errno = errno;
+        return FL_READ_CANNOT_OPEN;
+    }
+    if (S_ISDIR(st.st_mode)) return FL_READ_NOT_REGULAR;
+    EncScan scan;
+    int text = fl_mem_slurp(fd, scan);
+    if (text != 1) {
+        std::vector<unsigned char>().swap(F.fl_mem);
+        return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
+    }
+    // Judged on the document as the file holds it; fl_enc_open takes the
+    // same from the scan.
+    std::string doc(F.fl_mem.begin(), F.fl_mem.end());
+    mask(doc, F.fl_enc_forced != ENC_NONE ? F.fl_enc_forced : enc_scan_result(scan));
+    F.fl_mem.assign(doc.begin(), doc.end());
     return fl_read_start(-1, false, scan);
 }
 

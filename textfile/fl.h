@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "textfile/enc.h"
 
@@ -64,6 +66,14 @@ FlReadWhy fl_open_read(const char* name);
 // instead). A directory is FL_READ_NOT_REGULAR. The descriptor stays the
 // caller's: fl_close does not close it.
 FlReadWhy fl_open_read_fd(int fd);
+// The same for a document whose markup is not checked (list mode's
+// --mode): its whole content is read into memory, the encoding judged on
+// it as it is (or the one forced), then `mask` is called on it with that
+// encoding and may change its bytes but not its length (it blanks what is
+// no prose), and the lines are those of the masked text. A text with a NUL
+// byte is refused before `mask` sees it.
+using FlMask = std::function<void(std::string& text, EncKind e)>;
+FlReadWhy fl_open_read_masked(int fd, const FlMask& mask);
 // errno of the last failure to open or read a text (0 when none).
 int fl_read_errno();
 // Reading the text open for reading stopped on an error (fl_read_errno then
