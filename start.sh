@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the checker if needed and starts it. Without a file to check (with
 # no argument, or only --wider, --classic, --encoding=NAME) it opens a fresh
 # copy of the bundled sample text, so the original stays as shipped.

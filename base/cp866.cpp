@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP866 code page tables and run-time conversions.
 #include "base/cp866.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // CP866 code page: the one encoding inside the program, and its conversions
 // to and from the UTF-8 of the terminal, the file system and the sources.
 #pragma once

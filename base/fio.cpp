@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: safe opening, exclusive creation, link targets, the stamp
 // of a file read, safe and durable replacement.
 #include "base/fio.h"

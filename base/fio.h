@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services shared by every module that reads or writes a file of its
 // own (the dictionaries, "pers.dic", "sver.cfg", the file under check):
 // opening for reading only what is a regular file, without ever blocking on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Little-endian fields of the binary dictionary files: the one place that
 // knows their byte order. The readers take bytes already read into memory;
 // the writers store into a buffer or append to a file image.

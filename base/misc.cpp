@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages, confirmations, tones and fatal reports, as one entry per kind
 // that every layer calls, and the heap budget. The stderr form lives here;
 // the screen form is the screen layer's, installed when the screen starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages, confirmations, tones and fatal reports as every module calls
 // them, and the program's heap budget: every block the program keeps
 // (dictionary tables, personal-dictionary blocks, suggestion lists) is taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of pending files (see pend.h). A slot is a fixed buffer with a
 // flag that is set last when a name is recorded and cleared first when it
 // is dropped, so that a signal arriving in between sees either no name or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Files this process has created and not yet put in place: a corrected
 // text being written (NAME.tmp), a personal dictionary being saved
 // (NAME.new). Whoever creates such a file records it here and takes it off

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resource directory (see base/res.h for who writes and reads it).
 #include "base/res.h"
 

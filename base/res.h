@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resource directory: where the program's data files are read from.
 // Written once by the program entry (mn_set_resdir, from the program's own
 // path) before any data file is opened; the tools and the tests set it to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The large dictionary on disk and its one-cluster cache.
 //
 // State (all of it in C) and its transitions:

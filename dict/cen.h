@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The large dictionary on disk ("main3.dic" with its key table "main3.tbl")
 // and its one-cluster cache. Owns the open handle of "main3.dic", the key
 // table read at start-up and the cluster buffer; never writes either file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the large dictionary that only its own code, its tests and the
 // fuzz target reach: the open file, the key table and the cluster cache.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word test against the large dictionary. The rules are those of the
 // analysis in memory, with CEN_GIVE_WORD in the place of the stem table:
 //   1. stem + ending, endings longest first along the ending links;

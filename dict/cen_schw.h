@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word test against the large dictionary: a stem of the large dictionary
 // with an ending of the ending table, a bare stem, and the prefix не. Keeps
 // no state of its own; each lookup may replace the cached cluster.

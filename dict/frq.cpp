@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word-frequency table: loading with a full check of the image, and
 // lookups by binary search over the blocks' first forms, then a walk of
 // one block.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word-frequency table ("sver5.frq"): how common each word form is in
 // ordinary text, as its Zipf value times 10, for the ranking of suggestions.
 // Owns the table's image in memory, read whole at loading and never written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Definitions of the recognition tables and the class-list merge.
 #include "dict/sch_data.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tables of word recognition that several modules read: the stem and
 // ending tables, the fixed class-code sets, the word normal form, and the
 // switches DIC_MODE and CEN_ACTIVE. Defined here; the tables are filled by

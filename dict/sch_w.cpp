@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading of the stem and ending dictionaries and the recognition of word
 // forms in memory.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading of the stem and ending dictionaries, and the recognition of a word
 // form as stem + ending (with the rule for the prefix не). Owns the memory
 // of the tables (the string pool, the stem links), Lword, the choice of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the stem and ending loader that only its own code, its tests and
 // the fuzz targets reach: the length of the word under test, the string pool,
 // the stem links and the name of the personal dictionary.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document modes: names, the choice by extension, and the dispatch (see
 // mk.h). The masks themselves are one file a mode.
 #include "markup/mk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document modes: which parts of a marked-up file are prose to check. A
 // mode masks a document in place: every byte that is not prose (tags,
 // commands, code, link targets, comments, math) becomes a blank, line ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HTML and XML mode. Prose is the text of text nodes and the values of the
 // alt and title attributes; tags, comments, the doctype, processing
 // instructions, CDATA sections and the whole content of script, style,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markdown mode (CommonMark with GitHub's tables, strikethrough, task lists
 // and bare links). Prose is what md4c calls normal text, which it reports
 // as pointers into the buffer it parses: the text of paragraphs, headings,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nroff mode: the mask of a manual page or another troff document (man
 // macros, a few of mdoc's, tbl tables). Prose is the text lines and the
 // arguments of the macros that print them (.SH, .SS, .B, .I, .BR and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TeX mode: the mask of a LaTeX (or plain TeX) document. Prose is the text
 // of the paragraphs and the text arguments of commands (\emph{...},
 // \section{...}, \footnote{...}, the second argument of \href). Not prose:

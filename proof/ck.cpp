@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checking core (see ck.h). Holds no state of its own: the scan
 // position is the line scanner's, the dictionaries are the dictionary
 // layer's, and every call leaves them as it found them but for the scan

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The checking core: the one way every caller judges text and asks for
 // corrections, whether it draws a screen (the interactive check) or not
 // (the script modes, and every mode built on them). It knows the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Proofreading: the shared state of a check, the error cursor, the error
 // display with the corrections, the driver of a file check and the check of
 // a single word. Lines are read and changed only through the line window and

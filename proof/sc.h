@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Proofreading (module SC): the shared state of a file check, the error
 // cursor that walks the open file word by word and stops at each word the
 // dictionaries do not recognise, the display of such a word in its context

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the proofreading module that only its own code and its tests
 // read: the shared state of a file check, which the error cursor fills and
 // the error display and the corrections read and change.

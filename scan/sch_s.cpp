@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line scanner (the personal dictionary is scan/sch_s_pers).
 //
 // The scanner walks the line by index and never writes past its buffers: a

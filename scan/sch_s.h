@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line scanner of the module SCH_S (its personal dictionary is
 // scan/sch_s_pers.h, a layer below the dictionaries).
 //

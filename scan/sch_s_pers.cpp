@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Personal dictionary: the user's own words, loaded from "pers.dic", grown
 // during the run, and saved on request. Part of the module SCH_S, below the
 // dictionaries: WORD_SCH consults it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Personal dictionary of the module SCH_S: the user's own word list
 // ("pers.dic"), a sorted table of pointers into a pool of 1000-byte text
 // blocks, read once at start-up, grown by ADD_SCH during the run, merged

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What of the personal dictionary only its own code and its tests read:
 // what the public routines leave behind besides their results, the place
 // looked at when "pers.dic" does not open, and a reset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modes without a screen. Every word is judged and every correction
 // found through the checking core, and list mode reads its inputs through
 // the text file layer, as the interactive check does.

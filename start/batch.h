@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modes without a screen: list mode (-l), the ispell pipe protocol
 // (-a), single words (-w), the help and version texts, and the refusal of
 // the interactive check without a terminal. They judge words exactly as the

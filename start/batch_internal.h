@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the tests of the modes without a screen set by hand: the choice of
 // the suggestion list, which batch_main takes from the command line.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point: the command line decides the mode. The modes
 // without a screen run before any screen work; the interactive check needs
 // a terminal. The end goes through the console layer, so that the terminal

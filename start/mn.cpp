@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: derives RESDIR, starts the screen, loads the dictionaries
 // and decides from the result whether the program can work, runs the main
 // menu until the user confirms the end, and leaves the closing screen.

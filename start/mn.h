@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: the resource directory, the screen start-up, the main menu
 // and the end of work.
 #pragma once

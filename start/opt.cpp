@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line read into an opt_options record.
 #include "start/opt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: options and operands of a run, read into one small
 // record by one pure function. Owns nothing; prints nothing.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Suggestions for an unrecognised word (module SG), the generator: the
 // candidates made by small edits of the word and tested against the
 // dictionaries, their tables, and the CP866 letter case. Every recognised

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Suggestions for an unrecognised word: the generator and the letter case.
 //
 // The generator keeps no state between calls. It works on one word of at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generator's state (module SG), for the tests: the substitution record
 // strrep reads and the candidate buffer, and the search under way.
 #pragma once

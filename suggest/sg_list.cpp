@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The suggestion list on the screen.
 //
 // The list lives for one call of sg_main:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The suggestion list on the screen (module SG): the menu box that offers
 // the generator's words (suggest/sg.h) while the search goes on, and lets
 // the user choose among them or refuse. Owns the list (two blocks taken from

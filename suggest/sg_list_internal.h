@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state of the suggestion list on the screen, for the tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wider suggestion search: a bounded weighted edit distance computed
 // along a trie of stems and continued into a trie of endings.
 //

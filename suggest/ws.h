@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wider suggestion search (module WS): every form the dictionaries
 // accept (memory, large and personal) within a budget of weighted edits of
 // the unrecognised word, ranked by the cost of those edits and by how common

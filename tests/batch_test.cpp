@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modes without a screen: list mode against the interactive error
 // cursor, the ispell pipe protocol as transcripts, single words, the
 // encoding detection, and the program's own answers without a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word test against the large dictionary.
 #include "dict/cen_schw.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The large dictionary file, its key table and the one-cluster cache.
 #include "dict/cen.h"
 

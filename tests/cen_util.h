@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the large-dictionary tests: fixtures written by the writer and
 // the layout they got, read back from the files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer and checker of the large dictionary.
 #include "tools/lib/cen_writer.h"
 

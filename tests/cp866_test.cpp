@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The CP866 code page and the UTF-8 conversions at the program's edges.
 #include "base/cp866.h"
 

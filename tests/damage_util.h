@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Damaged and special files put in the place of a data file, for the tables
 // of the loader tests: each kind, its name, and whether it can bite here.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File chooser on temporary directory trees: the order of the list, the grid
 // and its scrolling, moving between directories, names the screen cannot
 // show whole, the limits of the list, directories that cannot be entered,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a terminal, for what only a terminal shows of the
 // console and the keyboard: Alt combinations, the signals that end the
 // program, a paste that holds its own closing mark, the letters of a typed

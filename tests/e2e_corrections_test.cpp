@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a terminal, where a correction and its suggestions
 // show: the last correction of a check on the screen under the write
 // question, and the suggestion list offered by the single-word check.

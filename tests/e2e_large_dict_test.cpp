@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a terminal with a damaged large dictionary beside the
 // shipped ones: it starts without it and every list of suggestions opens,
 // the wider search's included, so that the corrections are written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Words with a stress mark or a soft hyphen inside, in a real terminal: the
 // marks show as thin marks of their own (´ and ‧) in the word's cells, the
 // word is reported and highlighted whole, and the file keeps them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The personal dictionary of the real program in a terminal: a word added
 // during a check and saved at the end lands in the user's own dictionary
 // (here in the test's own data directory), is known in a check run from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // End-to-end cases of what the screens show in a real terminal: a long
 // message stays inside the frame and leaves nothing behind it, and a huge
 // colour file costs the start no time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program in a terminal: build/sver, copied beside fixture
 // dictionaries into a temporary directory, runs in an 80x25 tmux pane (taller
 // where the rows below the screen matter) with a tmux server of its own; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file under check in a real terminal: a paragraph kept on one line,
 // checked word by word under its own line number; a file that another
 // program changes during the check, and one the user may not write, both

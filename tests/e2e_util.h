@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The end-to-end fixture: the real program in a tmux pane of its own,
 // with the shipped dictionaries in a temporary directory; shared by every
 // end-to-end test file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encodings of text files: the conversion tables against the system's own
 // converter (iconv), the detection on short, long and Latin-only texts, and
 // the rebuilding of a changed line around its unchanged ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File services: what opens for reading, exclusive creation, link targets,
 // whether a file is still the one read, the safe replacement.
 #include "base/fio.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text file under check: the line window, cut lines, names, and the
 // all-or-nothing writing back.
 #include "textfile/fl.h"

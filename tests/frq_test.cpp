@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The word-frequency table: its writer, the loader's checks, lookups, and
 // the shipped table.
 #include "dict/frq.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Installation: `cmake --install` into a fresh prefix gives the program
 // beside its dictionaries, a link in bin/ and the manual page, and the
 // installed program works from another directory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard layer: the two tables, the key events of k_get in both layouts,
 // the agreement of the terminal's Cyrillic keys with the Russian layout,
 // letters as the system typed them, Alt combinations, and pasted text,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layers hold: no source file includes a header of a layer above its
 // own. The libraries of CMakeLists.txt link in the same order, so a call
 // upward fails to link; this catches an include upward even when it calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console layer: the terminal codec (key sequences, rendering) and the
 // in-memory backend.
 #include "ui/low.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen frame and menus: the frame and captions as whole screens, the
 // indicators, blanking, the menu key table, the Cyrillic upper case. Prompts
 // and the line editor: the answer field's keys, a name longer than its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Messages, confirmations, tones and fatal reports in their screen form,
 // and their stderr form before the screen exists.
 #include "base/misc.h"

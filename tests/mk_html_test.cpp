@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // HTML and XML modes: what of each construct is prose, as the words the
 // mask keeps and where they stand, and the constructs HTML5 reads otherwise
 // than an XML document means them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Markdown mode: what of each construct is prose, as the words the mask
 // keeps and where they stand.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // nroff mode: a table of manual page pieces and their masks, the length and
 // line ends kept for every input, the words at the same characters in a
 // multi-byte and a single-byte encoding, and a manual page checked by the

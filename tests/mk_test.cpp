@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document modes: the names --mode takes, the choice by extension, what the
 // dispatch keeps whatever the mode (length, line ends, the byte order mark)
 // and the character references of HTML and Markdown.

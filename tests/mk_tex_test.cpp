@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TeX mode: a table of documents and their masks, the length and line ends
 // kept for every input, the words at the same characters in a multi-byte
 // and a single-byte encoding, and a LaTeX article checked by the program.

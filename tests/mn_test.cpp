@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: the resource directory, the screen start-up, the main menu loop with its end
 // question, the closing screen, and the fatal ends of the start-up.
 #include "start/mn.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: modes, operands, the encoding, and the refusals.
 #include "start/opt.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of pending files: what is recorded is removed by
 // pend_unlink_all, what was dropped is kept, and the record is bounded.
 #include "base/pend.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Proofreading: the error cursor (a file walked error by error through the
 // line window and the line scanner, with framed and hyphenated lines), and
 // whole checks on the in-memory console: the error display, every action of

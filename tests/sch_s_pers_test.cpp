@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The personal dictionary: reading "pers.dic", lookup, additions, saving,
 // and its place in start-up and word recognition.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The line scanner: words cut from a line, joined across the line end,
 // folded and judged; the scan position.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading of the stem and ending files and recognition of word forms.
 #include "dict/sch_w.h"
 

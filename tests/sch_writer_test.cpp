@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The writer and checker of the stem and ending files.
 #include "tools/lib/sch_writer.h"
 

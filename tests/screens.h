@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole screens that more than one test compares against: the frame with
 // its captions, and the main menu as it first waits for a key. Dumps as
 // low_mem_dump makes them (trailing blanks cut); a dump kept at a key wait

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen layer: the colour file, runs of cells, inverse runs, the cursor.
 #include "ui/sd.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Suggestions: the generator's edits and their order over both passes, its
 // sink and poll, the list on the screen and its keys, the letter case, the
 // polls while the search goes on, and the limits of the list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shipped dictionaries of the build tree, loaded by INIT_SCH as the
 // program loads them, for tests that judge real words; the test runs in a
 // directory of its own, so that no "pers.dic" of the caller's is found.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start script: without a file it checks a fresh copy of the bundled
 // sample at every start, so a second start shows the errors again. The
 // script runs from a copy of the checkout whose build tree holds a stand-in

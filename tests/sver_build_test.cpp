@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dictionary builder: hunspell expansion on hand-made lexicons, the
 // whole pipeline on a small lexicon, verify mode on damaged files, and real
 // words through the shipped dictionaries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word cutting, folding and markup stripping of the frequency counter.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers shared by the tests: temporary directories, CP866 words from UTF-8,
 // and fixture dictionaries written by the dictionary writer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the screen tests: a fixture on the in-memory console with the
 // default colours, keys as BIOS pairs, and the rows of screen dumps.
 #pragma once

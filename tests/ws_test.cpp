@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wider suggestion search: the costs of its error model, what it finds
 // in small dictionaries built for the test (stems with endings, не, the
 // personal dictionary, two words written together), and real misspellings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encodings of text files: detection, the conversions of the four encodings
 // to and from CP866, and the per-line round trip. The tables of CP1251 and
 // KOI8-R give the code point of each byte above 7Fh; everything else is

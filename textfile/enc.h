@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Encodings of text files at the edge of the program: which of the four a
 // file is in (UTF-8, CP866, CP1251, KOI8-R), and the conversion of its lines
 // to CP866, the one encoding inside, and back, so that every byte the user

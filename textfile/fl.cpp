@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text file under check, its 13-line window and the writing back.
 //
 // Owns: the file under check (`fin`), the temporary file (`fout`), their

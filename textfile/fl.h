@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text file under check and its line window: lines by number through a
 // ring of 14 slots, the oldest written to a temporary file as it leaves, and
 // the corrected file put in place, with the old one kept as ".bak", only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What of the text file module only its own code and its tests read: the
 // names, the ring with its positions, the invariant check of the ring, a
 // reset, and the seam that makes file operations fail.

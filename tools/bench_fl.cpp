@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the text file and the error cursor: lines per second through
 // fl_line, through fl_line and fl_write (with the writing back), and the
 // whole error walk, over a generated file. "bench_fl peak [MB]" instead walks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the word-frequency table: lookups of forms it holds (in random
 // order, and in the table's order, as neighbouring candidates of one word
 // come) and of words it does not hold, and the loading of the whole table

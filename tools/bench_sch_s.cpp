@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost of the line scanner and of the personal-dictionary lookup: a line of
 // text judged word by word, and a lookup in a full table of 5000 words.
 #include <benchmark/benchmark.h>

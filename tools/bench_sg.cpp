@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the suggestion search on the shipped dictionaries: for misspelt
 // words of 4 to 20 letters (real words with the slips people make), the
 // time to the first suggestion and to the end of both passes, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of word recognition when the memory tables miss and the large
 // dictionary answers: words judged per second, and clusters read per word.
 // The dictionaries are made up (syllable stems with a few inflection

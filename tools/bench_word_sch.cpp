@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Words judged per second by WORD_SCH on the memory dictionaries: a
 // synthetic dictionary of 11000 stems and 1000 endings at the capacities'
 // scale, judged on a mix of forms it holds and near misses.

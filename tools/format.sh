@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Formats every C++ source of the tree with the checked-in .clang-format, or
 # with --check lists the files that are not formatted and fails.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, when they are
 # missing: directly when running as root, otherwise by naming the command.
 sver_packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmd4c-dev libgumbo-dev

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Builds the four dictionary files from a hunspell lexicon, and verifies
 // built files.
 //   sver_build build --aff A --dic D [--wordfreq W] [--freq F] --out DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes and checks the large dictionary.
 //   sver_cenw write STEMS.txt OUTDIR   word list -> OUTDIR/main3.dic, main3.tbl
 //   sver_cenw check DIR                verifies DIR/main3.dic and DIR/main3.tbl

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes and checks the stem and ending files.
 //   sver_dicw write STEMS.txt ENDINGS.txt OUTDIR   word lists -> OUTDIR/sver5.dic, sver5.eee
 //   sver_dicw check DIR                            verifies DIR/sver5.dic and DIR/sver5.eee

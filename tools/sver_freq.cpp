@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts Russian word frequencies over a list of documents and writes the
 // frequency table the dictionary builder ranks its entries by.
 //   sver_freq [-o TABLE] [--min N] [--every N --heldout FILE] LIST

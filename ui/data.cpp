@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The prompt descriptions as the program starts, and their help texts.
 #include "ui/data.h"
 

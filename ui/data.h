@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prompt descriptions: the form of one prompt (`inquire`) and the three
 // prompts as the program starts. The routines of ui/me.h work on copies of
 // them that they own (`inq0`, `inq0rus`, `linq`), with the current prompt

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File chooser: the directory listing, the grid and its keys.
 #include "ui/dr.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File chooser: lists the current directory in the text window (files, then
 // subdirectories, then the parent, each group sorted) in a grid of five
 // columns, lets the user move through it, enter directories and pick a file.

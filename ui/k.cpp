@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard layer: the layout tables, the key event loop, and what a paste
 // gives: the switch, the blank that stands for a line break inside a paste,
 // and the character held behind that blank.

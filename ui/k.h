@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keyboard layer: key events from BIOS key pairs, with a Latin and a
 // Russian (ЙЦУКЕН) layout switched by F9 and F10 inside k_get. Owns the
 // current layout (`lat`, 1 Latin, 0 Russian), the paste switch, the switch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the keyboard layer that only its own code and its tests touch:
 // the layout, what a paste has left to give, whether letters come as the
 // system typed them, and who is told of a layout switch.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text video memory, the cursor and the paste switch of the console
 // layer, shared by the backends.
 #include "ui/low.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Console services: the one place that knows how the screen and the keyboard
 // are reached. The 80x25 text video memory, the cursor and the paste switch
 // live here (ui/low.cpp; the cursor and the switch in its state object,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the console layer that only its own files (ui/low.cpp and the
 // backends) and the tests read: where the cursor shows and whether pastes
 // are delivered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory backend of the console layer, for tests. A key wait with an
 // empty script fails the test with the screen in its message instead of
 // waiting; the process end writes the screen to stderr, so that tests of a

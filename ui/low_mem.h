@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The in-memory backend of the console layer, for tests: a script of keys,
 // a clock that advances without sleeping, a record of tones, and the screen
 // as text. Linked into the test program in place of the terminal backend.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console of a program without a screen, such as the dictionary tools:
 // no keys, no tones, no waits. The tools link it in place of a terminal.
 #include <cstdlib>

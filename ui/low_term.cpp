@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal codec: key sequences to BIOS pairs through static tables, and
 // the video memory to ECMA-48 output with only the changed cells.
 #include "ui/low_term.h"

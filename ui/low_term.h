@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal codec of the console layer: the bytes a terminal sends,
 // decoded into BIOS key pairs, and the text video memory encoded as the
 // ECMA-48 / xterm output that shows it. Pure functions, so that tests reach

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The terminal backend of the console layer: POSIX termios and ECMA-48 /
 // xterm sequences, no library beyond the system's.
 //

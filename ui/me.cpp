@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen frame, menus, prompts and the line editor.
 //
 // State: the three prompt descriptions, the current one (q) and the editing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen frame, menus, prompts and the line editor: the frame of 25 rows,
 // the title and status captions, the file and line indicators, the blanking
 // of rectangles, the horizontal bar menu with the main menu and the error

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the prompts and the line editor that only ui/me and its tests
 // touch.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen form of the messages, confirmations, tones and fatal reports
 // (their entry points and stderr form are base/misc). The reports are
 // prepared texts: they allocate nothing, since they may run when memory is

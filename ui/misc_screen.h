@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen form of the messages, confirmations, tones and fatal reports
 // that base/misc dispatches: drawn in the prompt box and the help line,
 // answered from the keyboard, sounded through the console layer.

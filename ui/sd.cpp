@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen layer: colours, the current attribute, runs of cells.
 #include "ui/sd.h"
 

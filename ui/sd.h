@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen layer: the seven configurable colours and the settings read from
 // "sver.cfg", the current attribute (`color`, in the module's state object,
 // ui/sd_internal.h), and runs of cells written into the text video memory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // State of the screen layer that only its own code and its tests touch: the
 // current attribute and what the colour file left besides the colours.
 #pragma once

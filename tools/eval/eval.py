@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Helpers of tools/eval/eval.sh: the real typo set, the runs of the checkers
 in -a mode, the scoring of their answers and the tables.
 

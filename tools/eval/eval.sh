@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The quality of suggestions: sver beside hunspell, aspell and ispell in -a
 # mode, over the constructed misspellings of tools/eval/typos.tsv (parts
 # "tune" and "held") and the real typing errors of LibreOffice's Russian

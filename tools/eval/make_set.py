@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Builds the constructed evaluation set tools/eval/typos.tsv: misspellings of
 words drawn from running Russian text, with the word meant.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates the word frequency table data/ru_freq.tsv (and the held-out
 # evaluation text tools/freq/heldout.txt) from the Russian text of a fixed
 # set of Debian packages, and records their versions in

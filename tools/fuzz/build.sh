@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the fuzz targets of the dictionary readers with libFuzzer (clang),
 # in a build tree of its own, and fuzzes them for a while: the large
 # dictionary (fuzz_cen), the personal dictionary (fuzz_pers) and the

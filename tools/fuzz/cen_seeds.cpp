@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes seed inputs of the large-dictionary fuzz target: sound pairs made by
 // the writer, with a few words to look up, in the target's input layout.
 //   cen_seeds DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes seed inputs of the frequency-table fuzz target: sound tables made
 // by the writer (none, a few forms, several full blocks).
 //   frq_seeds DIR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the large-dictionary reader: the key table, the cluster
 // cache and walk, the word test, and the checker of the writer beside them.
 // One input is a pair of files and some words to look up:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the word-frequency table's loader and lookups. One input
 // is the bytes of a "sver5.frq". Whatever they are, loading must either
 // refuse them (and then hold nothing) or take a table in which every form

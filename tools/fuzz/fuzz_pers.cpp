@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the personal-dictionary reader and writer. One input is
 // the bytes of a "pers.dic". Whatever they are, the table read must hold its
 // sentinels, be strictly ascending, hold only words of at most 198

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message form and the budget of the fuzz programs. The fatal reports
 // jump back to the harness, so that one damaged input is one finding of the
 // expected kind and the run goes on with the next; other messages are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message form the fuzz programs install: a fatal report returns to
 // the harness instead of ending the process.
 #pragma once

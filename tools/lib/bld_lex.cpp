@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The builder's lexicon: expansion, folding, frequencies.
 #include "tools/lib/bld_lex.h"
 

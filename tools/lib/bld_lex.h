@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lexicon the dictionary builder works on: every hunspell entry as its
 // set of forms in word normal form (CP866), the language of all forms, and
 // the evidence of how common each form is, which ranks the entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dictionary builder's plan: decomposition, class choice, не folding,
 // the choice of entries by value for the room they take, and placement.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dictionary builder's plan: how the lexicon's paradigms become stems,
 // endings and class codes, which entries go in, and which stems live in
 // memory ("sver5.dic") or in the large dictionary ("main3.dic").

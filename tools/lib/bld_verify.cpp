@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of built dictionary files.
 #include "tools/lib/bld_verify.h"
 

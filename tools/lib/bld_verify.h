@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks of a built set of dictionary files: the structure of all four
 // files, the language they accept (every accepted string must be a form of
 // the lexicon) and the recognition of the included entries by the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader of wordfreq's gzip-compressed msgpack word lists.
 #include "tools/lib/bld_wordfreq.h"
 

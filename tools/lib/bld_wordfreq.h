@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader of wordfreq's word lists ("large_ru.msgpack.gz"): gzip over one
 // msgpack array whose element 0 is the header {"format": "cB", ...} and
 // whose element i >= 1 lists the words of frequency 10^(-(i-1)/100). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer and checker of the large dictionary.
 //
 // Layout: the stems in MYSTRCMP order fill clusters greedily; inside a

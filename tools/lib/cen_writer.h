@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer and checker of the large dictionary ("main3.dic" with its key table
 // "main3.tbl"): stems in word normal form with their class lists are sorted,
 // front-coded into 2048-byte clusters and given the shortest keys that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word counting over Russian text: cutting, folding, markup stripping.
 #include "tools/lib/freq.h"
 

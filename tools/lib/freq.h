@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Word counting over Russian text: cutting UTF-8 text into words, folding
 // them to the word normal form, and getting plain text out of the markup the
 // counted documents come in (HTML, roff, thesaurus lines). Owns no state and

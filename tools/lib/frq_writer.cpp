@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer of the word-frequency table.
 #include "tools/lib/frq_writer.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer of the word-frequency table ("sver5.frq", format in dict/frq.h):
 // chooses the forms and their Zipf values from the frequencies of ordinary
 // text and lays them out, sorted and front-coded in blocks with a block

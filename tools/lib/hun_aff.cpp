@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader of a hunspell suffix lexicon and its expansion into forms.
 #include "tools/lib/hun_aff.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reader of a hunspell lexicon (.aff with suffix rules, .dic with flagged
 // words, both UTF-8) and the expansion of each word into its forms, with the
 // strip, add and condition of every rule applied as hunspell applies them.

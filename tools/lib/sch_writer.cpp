@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer and checker of the stem and ending files.
 #include "tools/lib/sch_writer.h"
 

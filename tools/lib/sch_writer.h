@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writer and checker of the stem and ending files ("sver5.dic",
 // "sver5.eee"): entries in word normal form with their class lists become a
 // file that the program's loader reads as it is.

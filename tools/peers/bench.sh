@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # sver beside hunspell, aspell and ispell on Russian text from Debian's
 # manpages-ru: list-mode speed (words per second), peak memory, the
 # agreement of sver with hunspell, and on misspellings made from real words

@@ -1,3 +1,4 @@
+;; SPDX-License-Identifier: MIT
 ;; Emacs's ispell and flyspell with sver: Cyrillic counts as letters and the
 ;; text goes to sver in UTF-8 (the built-in "russian" entry of Emacs means
 ;; KOI8-R, and its default entry counts only A-Z as letters). "sver" is the

@@ -1,3 +1,4 @@
+;; SPDX-License-Identifier: MIT
 ;;; Emacs's own ispell and flyspell against "sver -a", set up by exactly
 ;;; the lines of emacs-setup.el (the README's): the words ispell-buffer
 ;;; stops at in a buffer, the words flyspell marks in it, the suggestions

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Emacs (ispell.el, flyspell) speaking the pipe protocol with "sver -a" on
 # the shipped dictionaries, set up by the lines of emacs-setup.el alone (the
 # ones the README gives): prints what Emacs saw and whether it is what it

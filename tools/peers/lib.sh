@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the comparisons with the peers (bench.sh, ../eval/eval.sh):
 # the peers' packages and the program, made ready the same way.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Helpers of tools/peers/bench.sh: the text, the word count, the agreement
 of two word lists, the misspellings and the scoring of -a answers.
 
