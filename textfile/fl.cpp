@@ -397,7 +397,8 @@ void fl_out_line_end(FlEnd end) {
 // hyphen, blank or frame; in front of a blank where there is one, so that
 // the pieces break as a text breaks into lines.
 constexpr bool fl_in_word(unsigned char c) {
-    return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1) || c == '-' || c == 0xC4;
+    return (c >= 0x80 && c <= 0xAF) || (c >= 0xE0 && c <= 0xF1) || c == '-' || c == 0xC4 ||
+           c == ENC_SOFT_HYPHEN || c == ENC_STRESS;
 }
 constexpr bool fl_blank(unsigned char c) {
     return c == ' ' || c == '\t';
@@ -409,7 +410,8 @@ constexpr bool fl_may_end_piece(unsigned char c) {
     // Not a hyphen, a blank, '|', '│' or '║'.
     return c != '-' && c != 0xC4 && !fl_blank(c) && c != '|' && c != 0xB3 && c != 0xBA;
 }
-static_assert(fl_in_word(0x80) && fl_in_word(0xF1) && !fl_in_word(0xB0) && !fl_in_word('a'));
+static_assert(fl_in_word(0x80) && fl_in_word(0xF1) && !fl_in_word(0xB0) && !fl_in_word('a') &&
+              fl_in_word(ENC_STRESS));
 
 // The length of the piece to keep of the FL_LINE_MAX characters just read
 // into p (their places among the line's bytes in at), more of the line
