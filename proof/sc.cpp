@@ -105,10 +105,6 @@ constexpr int SC_ROWS_USED = 30;
 constexpr int SC_STORED_MAX = 256;
 constexpr int SC_NEW_MAX = FL_SLOT_SIZE - 1;
 
-int sc_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
 const char* sc_chars(const unsigned char* s) {
     return reinterpret_cast<const char*>(s);
 }
@@ -116,7 +112,7 @@ const char* sc_chars(const unsigned char* s) {
 // The word of the current error as the line holds it, whole: errword is cut
 // to 83 characters, the line is not.
 std::string sc_word_in_line() {
-    const int n = std::min(S.err_no1 + 1, sc_len(S.l1));
+    const int n = std::min(S.err_no1 + 1, cp866_len(S.l1));
     return std::string(sc_chars(S.l1) + S.err_no0,
                        static_cast<std::size_t>(std::max(0, n - S.err_no0)));
 }
@@ -176,7 +172,7 @@ void sc_cut_context() {
         if (r == -1) continue;
         if (r == 0) break;
         if (no == S.nl_err) S.t_errline = row;
-        const int n = sc_len(p);
+        const int n = cp866_len(p);
         for (int at = 0; at <= n && row < SC_ROWS_FILLED; at += SC_ROW_CHARS) {
             const int k = std::min(SC_ROW_CHARS, n - at);
             std::memcpy(S.tbuf[row].data(), p + at, static_cast<std::size_t>(k));
@@ -192,7 +188,7 @@ void sc_show_context() {
     sc_text_clr1();
     for (int k = 0; k < SC_ROWS_USED; ++k) {
         const int at = S.tbuf[k][0] ? sc_text_no(k) : -1;
-        if (at >= 0) sd_show(at, 0, sc_len(S.tbuf[k].data()), S.tbuf[k].data());
+        if (at >= 0) sd_show(at, 0, cp866_len(S.tbuf[k].data()), S.tbuf[k].data());
     }
 }
 
@@ -279,11 +275,11 @@ int sc_suggest() {
 ScReplace sc_flreplace(long no, int pos0, int pos1, const unsigned char* repl) {
     unsigned char* p = nullptr;
     if (fl_line(no, &p) != 1) return SC_REPLACE_NOT_HELD;
-    const int len = sc_len(p);
+    const int len = cp866_len(p);
     if (len > SC_STORED_MAX) post_mortem("sc9");
     if (pos0 < 0 || pos0 >= len) post_mortem("sc10");
     const int tail = std::min(pos1 + 1, len);
-    const int nrepl = sc_len(repl);
+    const int nrepl = cp866_len(repl);
     std::string line(sc_chars(p), static_cast<std::size_t>(pos0));
     line.append(sc_chars(repl), static_cast<std::size_t>(nrepl));
     line.append(sc_chars(p) + tail);
@@ -378,7 +374,7 @@ bool sc_edit_line() {
     unsigned char* cp = nullptr;
     if (fl_line(S.nl_err, &cp) != 1) post_mortem("scг");
     unsigned char lline[FL_SLOT_SIZE + 1] = {};
-    const int oldlen = sc_len(cp);
+    const int oldlen = cp866_len(cp);
     std::memcpy(lline, cp, static_cast<std::size_t>(oldlen) + 1);
     const int p = me_ledit(lline, S.err_no0);
     if (p < 0) return false;
@@ -484,7 +480,7 @@ bool sc_lookup_suggest(unsigned char (&typed)[SC_LINE_SIZE], const unsigned char
 
     // Room for the word and for any suggestion (at most 81 bytes); the typed
     // text is shorter than the prompt's field.
-    const int len = sc_len(typed);
+    const int len = cp866_len(typed);
     const int first = err_no[0];
     const int end = std::min(static_cast<int>(err_no[1]) + 1, len);
     unsigned char buf[SC_WORD_SIZE] = {};

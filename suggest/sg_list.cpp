@@ -42,17 +42,13 @@ constexpr auto SG_HELP = cp866("Выберите при помощи стрел�
 
 SgListState SL;
 
-int sg_len(const unsigned char* s) {
-    return static_cast<int>(std::strlen(reinterpret_cast<const char*>(s)));
-}
-
 void sg_show(int row, int col, const unsigned char* text) {
-    sd_show(row, col, sg_len(text), text);
+    sd_show(row, col, cp866_len(text), text);
 }
 
 // Appends a suggestion already in the word's capitalisation: sg_add's result.
 int sg_store(const unsigned char* cap) {
-    int n = sg_len(cap);
+    int n = cp866_len(cap);
     for (int k = 1; k < SL.Nsg; ++k)
         if (std::strcmp(reinterpret_cast<const char*>(SL.sg_word[k]),
                         reinterpret_cast<const char*>(cap)) == 0)
@@ -107,7 +103,7 @@ int sg_act(int c) {
 }  // namespace
 
 void sg_work(unsigned char* uword) {
-    if (sg_len(uword) >= SG_LONG_WORD) {
+    if (cp866_len(uword) >= SG_LONG_WORD) {
         uword[SG_LONG_WORD] = 0;
         mess_attention(SG_LONG_NOTICE.c_str());
     }
@@ -152,14 +148,14 @@ int sg_main(unsigned char* pword) {
     sg_display();
     sg_work(pword);
     const unsigned char* chosen_text = SL.sg_word[SL.cur_choise];
-    std::memcpy(pword, chosen_text, static_cast<std::size_t>(sg_len(chosen_text) + 1));
+    std::memcpy(pword, chosen_text, static_cast<std::size_t>(cp866_len(chosen_text) + 1));
     int chosen = SL.cur_choise;
     sg_list_close();
     return chosen;
 }
 
 int sg_add(const unsigned char* nw) {
-    int n = sg_len(nw);
+    int n = cp866_len(nw);
     if (n == 0) return -1;
     unsigned char cap[SG_WORD_SIZE];
     if (n >= SG_WORD_SIZE) post_mortem("");
@@ -184,12 +180,12 @@ void sg_display() {
     if (SL.cur_choise < 0 || SL.cur_choise >= SL.Nsg) post_mortem("");
     // The window moves right by whole entries until the selected one ends
     // within the row; an entry too long for the row stands first, cut.
-    int sel = sg_len(SL.sg_word[SL.cur_choise]);
+    int sel = cp866_len(SL.sg_word[SL.cur_choise]);
     int offset = 0;
     if (SL.cur_choise <= SL.cur_left) SL.cur_left = SL.cur_choise;
     while (SL.cur_left < SL.cur_choise) {
         offset = 0;
-        for (int k = SL.cur_left; k < SL.cur_choise; ++k) offset += sg_len(SL.sg_word[k]) + 1;
+        for (int k = SL.cur_left; k < SL.cur_choise; ++k) offset += cp866_len(SL.sg_word[k]) + 1;
         if (offset + sel + 1 <= SG_ROW_LEN) break;
         ++SL.cur_left;
         offset = 0;
@@ -201,7 +197,7 @@ void sg_display() {
     unsigned char row[SG_ROW_LEN + SG_WORD_SIZE + 1];
     int n = 0;
     for (int k = SL.cur_left; k < SL.Nsg; ++k) {
-        int len = sg_len(SL.sg_word[k]);
+        int len = cp866_len(SL.sg_word[k]);
         if (k > SL.cur_left && n + 1 + len > SG_ROW_LEN) break;
         row[n++] = ' ';
         std::memcpy(row + n, SL.sg_word[k], static_cast<std::size_t>(len));
