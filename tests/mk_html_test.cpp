@@ -7,13 +7,9 @@
 #include <string>
 
 #include "markup/mk.h"
+#include "mk_util.h"
 
 namespace sver {
-
-namespace test {
-std::string mk_words(const std::string& original, const std::string& masked);
-std::string mk_masked(MkMode mode, const std::string& text, bool utf8 = true);
-}  // namespace test
 
 namespace {
 

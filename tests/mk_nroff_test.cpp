@@ -11,46 +11,21 @@
 #include <vector>
 
 #include "markup/mk.h"
+#include "mk_util.h"
 #include "test_util.h"
 
 namespace sver {
 namespace {
 
+using test::expect_shape;
 using test::iconv_conv;
+using test::utf8_of;
 using test::W;
+using test::words_of;
 
 std::string masked(std::string text) {
     mk_mask(MK_NROFF, text);
     return text;
-}
-
-std::string utf8_of(const std::string& cp866) {
-    return iconv_conv(cp866, "CP866", "UTF-8");
-}
-
-// The same length, and the line ends where they were.
-void expect_shape(const std::string& in, const std::string& out) {
-    ASSERT_EQ(out.size(), in.size());
-    for (std::size_t k = 0; k < in.size(); ++k) {
-        SCOPED_TRACE(k);
-        ASSERT_EQ(in[k] == '\n', out[k] == '\n');
-        ASSERT_EQ(in[k] == '\r', out[k] == '\r');
-    }
-}
-
-// The runs of non-blank bytes of a masked text, each with its offset.
-std::vector<std::pair<std::size_t, std::string>> words_of(const std::string& s) {
-    std::vector<std::pair<std::size_t, std::string>> words;
-    for (std::size_t k = 0; k < s.size();) {
-        if (s[k] == ' ' || s[k] == '\n' || s[k] == '\r') {
-            ++k;
-            continue;
-        }
-        const std::size_t from = k;
-        while (k < s.size() && s[k] != ' ' && s[k] != '\n' && s[k] != '\r') ++k;
-        words.emplace_back(from, s.substr(from, k - from));
-    }
-    return words;
 }
 
 // A line of a document over its mask, character for character: the mask is

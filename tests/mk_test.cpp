@@ -9,52 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "mk_util.h"
+
 namespace sver {
-
-namespace test {
-
-// The prose a mask kept, as the runs of bytes that are not blanks, each
-// with the line and the column (in UTF-8 characters of the original, from
-// 1) where it stands: "Привет@1:3 мир@2:1". Also checks what every mask
-// promises: the length and every line end unchanged, and every byte kept
-// either the original's or part of a replaced reference.
-std::string mk_words(const std::string& original, const std::string& masked) {
-    EXPECT_EQ(masked.size(), original.size());
-    std::string out;
-    long line = 1, column = 1;
-    bool in_word = false;
-    for (std::size_t k = 0; k < masked.size() && k < original.size(); ++k) {
-        const char c = masked[k];
-        EXPECT_EQ(c == '\n', original[k] == '\n') << "line end at " << k;
-        const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (!blank && !in_word) {
-            if (!out.empty()) out += ' ';
-            out += "@" + std::to_string(line) + ":" + std::to_string(column);
-        }
-        if (!blank) {
-            // The word before its position: "@1:3" becomes "Привет@1:3".
-            const std::size_t at = out.rfind('@');
-            out.insert(at, 1, c);
-        }
-        in_word = !blank;
-        if (original[k] == '\n') {
-            ++line;
-            column = 1;
-        } else if ((static_cast<unsigned char>(original[k]) & 0xC0) != 0x80) {
-            ++column;
-        }
-    }
-    return out;
-}
-
-// mk_mask on a copy; the masked text.
-std::string mk_masked(MkMode mode, const std::string& text, bool utf8 = true) {
-    std::string s = text;
-    mk_mask(mode, s, utf8);
-    return s;
-}
-
-}  // namespace test
 
 namespace {
 
