@@ -72,7 +72,7 @@ constexpr std::array<std::string_view, 9> TEX_MATH_ENVS = {"equation", "align", 
                                                            "alignat",  "displaymath", "math"};
 
 // Environments whose \begin takes mandatory arguments that hold no prose
-// (column specifications, widths).
+// (column formats, widths).
 // clang-format off
 constexpr std::array<TexCommand, 10> TEX_ENV_ARGS = {{
     {"tabular", 1}, {"tabular*", 2}, {"tabularx", 2}, {"array", 1}, {"longtable", 1},

@@ -166,32 +166,7 @@ TEST(MkNroffTest, ArbitraryInputKeepsItsShape) {
         "[",   "]",   "-",   "%",   "&",   "+",   "1",   "a",    "B",   W("аб"), "\xff",
         "\\f", "\\s", "\\(", "\\[", "\\*", "\\n", "\\w", "\\h'", "\\-", "\\%",   "\\\"",
         "SH",  "IP",  "de",  "..",  "TS",  "TE",  "EX",  "EE",   "ig",  "T{",    "T}"};
-    std::mt19937 rng(20240607);
-    for (int round = 0; round < 3000; ++round) {
-        std::string in;
-        const std::size_t n = rng() % 40;
-        for (std::size_t k = 0; k < n; ++k) in += tokens[rng() % tokens.size()];
-        SCOPED_TRACE(in);
-        const std::string out = masked(in);
-        expect_shape(in, out);
-        if (in.find('\\') != std::string::npos) continue;
-        for (std::size_t k = 0; k < in.size(); ++k) {
-            if (out[k] != ' ') {
-                ASSERT_EQ(out[k], in[k]) << k;
-            }
-        }
-    }
-}
-
-// The unrecognised words of `text` by the built program (-l), run in a
-// directory of its own so that no personal dictionary of the caller's is
-// used.
-std::string unrecognised(const std::string& text) {
-    test::TempDir dir;
-    test::write_file(dir.file("doc.txt"), text);
-    const std::string cmd = "cd '" + dir.path() + "' && '" SVER_BINARY_DIR "/sver' -l doc.txt >out";
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-    return test::read_file(dir.file("out"));
+    test::mk_random_shapes(MK_NROFF, tokens, "\\");
 }
 
 // A short manual page: every correct word is known, the one misspelling in
@@ -231,7 +206,7 @@ $ счёт \-с заметки.txt  # вывадит 12
 .SH "СМ. ТАКЖЕ"
 .BR wc (1)
 )";
-    EXPECT_EQ(unrecognised(masked(page)), "ошыбке\n");
+    EXPECT_EQ(test::mk_unrecognised(masked(page)), "ошыбке\n");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +86,40 @@ inline std::vector<std::pair<std::size_t, std::string>> words_of(const std::stri
         words.emplace_back(from, s.substr(from, k - from));
     }
     return words;
+}
+
+// Random documents made of `tokens`, 3000 of them: the mask keeps the shape
+// of each, and every byte it does not blank is the original's, unless the
+// input holds `joining` (an escape after which the rest of a word moves).
+inline void mk_random_shapes(MkMode mode, const std::vector<std::string>& tokens,
+                             const std::string& joining) {
+    std::mt19937 rng(20240607);
+    for (int round = 0; round < 3000; ++round) {
+        std::string in;
+        const std::size_t n = rng() % 40;
+        for (std::size_t k = 0; k < n; ++k) in += tokens[rng() % tokens.size()];
+        SCOPED_TRACE(in);
+        std::string out = in;
+        mk_mask(mode, out);
+        expect_shape(in, out);
+        if (in.find(joining) != std::string::npos) continue;
+        for (std::size_t k = 0; k < in.size(); ++k) {
+            if (out[k] != ' ') {
+                ASSERT_EQ(out[k], in[k]) << k;
+            }
+        }
+    }
+}
+
+// The unrecognised words of `text` by the built program (-l), run in a
+// directory of its own so that no personal dictionary of the caller's is
+// used.
+inline std::string mk_unrecognised(const std::string& text) {
+    TempDir dir;
+    write_file(dir.file("doc.txt"), text);
+    const std::string cmd = "cd '" + dir.path() + "' && '" SVER_BINARY_DIR "/sver' -l doc.txt >out";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+    return read_file(dir.file("out"));
 }
 
 }  // namespace test
