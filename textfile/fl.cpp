@@ -583,13 +583,11 @@ void fl_abandon() {
     F.fl_mem_pos = 0;
 }
 
-// Starts reading the file just checked (fd, or fl_mem when fd is -1) for
-// listing: the window empty, the encoding taken.
-FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
+// Starts reading the input fd (for listing, fl_mem when fd is -1) from its
+// first byte: nothing read or written yet, the window empty, the encoding
+// taken from the opening pass.
+void fl_input_start(int fd, const EncScan& scan) {
     F.fin = fd;
-    F.fl_fin_own = own;
-    F.fl_from_mem = fd < 0;
-    F.fl_reading = true;
     F.fl_in_pos = F.fl_in_len = 0;
     F.fl_in_end = F.fl_in_failed = false;
     F.fl_out_len = 0;
@@ -597,7 +595,36 @@ FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
     F.fl_warned = false;
     buf_open();
     fl_enc_open(scan);
+}
+
+// Starts reading the file just checked (fd, or fl_mem when fd is -1) for
+// listing: the window empty, the encoding taken.
+FlReadWhy fl_read_start(int fd, bool own, const EncScan& scan) {
+    F.fl_fin_own = own;
+    F.fl_from_mem = fd < 0;
+    F.fl_reading = true;
+    fl_input_start(fd, scan);
     return FL_READ_OK;
+}
+
+// The opening of a descriptor for listing: FL_READ_OK with st filled, or
+// why it cannot be read.
+FlReadWhy fl_read_stat(int fd, struct stat& st) {
+    F.fl_in_errno = 0;
+    if (::fstat(fd, &st) != 0) {
+        F.fl_in_errno = errno;
+        return FL_READ_CANNOT_OPEN;
+    }
+    return S_ISDIR(st.st_mode) ? FL_READ_NOT_REGULAR : FL_READ_OK;
+}
+
+// All of fd into fl_mem (see fl_mem_slurp); FL_READ_OK, or why not, with
+// nothing kept.
+FlReadWhy fl_read_slurp(int fd, EncScan& scan) {
+    const int text = fl_mem_slurp(fd, scan);
+    if (text == 1) return FL_READ_OK;
+    std::vector<unsigned char>().swap(F.fl_mem);
+    return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
 }
 
 void fl_tell_failure(FlWhy why, int err) {
@@ -677,15 +704,8 @@ int fl_open(const char* name) {
         return 0;
     }
 
-    F.fin = fd;
     F.fl_stamp = fio_stamp(st);
-    F.fl_in_pos = F.fl_in_len = 0;
-    F.fl_in_end = F.fl_in_failed = false;
-    F.fl_out_len = 0;
-    F.fl_out_errno = 0;
-    F.fl_warned = false;
-    buf_open();
-    fl_enc_open(scan);
+    fl_input_start(fd, scan);
     return 1;
 }
 
@@ -863,13 +883,8 @@ FlReadWhy fl_open_read(const char* name) {
 
 FlReadWhy fl_open_read_fd(int fd) {
     fl_abandon();
-    F.fl_in_errno = 0;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        F.fl_in_errno = errno;
-        return FL_READ_CANNOT_OPEN;
-    }
-    if (S_ISDIR(st.st_mode)) return FL_READ_NOT_REGULAR;
+    if (const FlReadWhy why = fl_read_stat(fd, st); why != FL_READ_OK) return why;
     EncScan scan;
     if (S_ISREG(st.st_mode)) {
         const off_t at = ::lseek(fd, 0, SEEK_CUR);
@@ -881,29 +896,16 @@ FlReadWhy fl_open_read_fd(int fd) {
         if (text != 1) return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
         return fl_read_start(fd, false, scan);
     }
-    int text = fl_mem_slurp(fd, scan);
-    if (text != 1) {
-        std::vector<unsigned char>().swap(F.fl_mem);
-        return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
-    }
+    if (const FlReadWhy why = fl_read_slurp(fd, scan); why != FL_READ_OK) return why;
     return fl_read_start(-1, false, scan);
 }
 
 FlReadWhy fl_open_read_masked(int fd, const FlMask& mask) {
     fl_abandon();
-    F.fl_in_errno = 0;
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        F.fl_in_errno = errno;
-        return FL_READ_CANNOT_OPEN;
-    }
-    if (S_ISDIR(st.st_mode)) return FL_READ_NOT_REGULAR;
+    if (const FlReadWhy why = fl_read_stat(fd, st); why != FL_READ_OK) return why;
     EncScan scan;
-    int text = fl_mem_slurp(fd, scan);
-    if (text != 1) {
-        std::vector<unsigned char>().swap(F.fl_mem);
-        return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
-    }
+    if (const FlReadWhy why = fl_read_slurp(fd, scan); why != FL_READ_OK) return why;
     // Judged on the document as the file holds it; fl_enc_open takes the
     // same from the scan.
     std::string doc(F.fl_mem.begin(), F.fl_mem.end());
