@@ -24,8 +24,8 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"base/", "base"},      {"textfile/", "textfile"},     {"dict/sch_data.", "tables"},
     {"dict/", "dict"},      {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
     {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
-    {"proof/ck.", "check"}, {"proof/", "proof"},           {"ui/", "ui"},
-    {"markup/", "markup"},  {"start/", "start"},
+    {"proof/ck.", "check"}, {"proof/ck_text.", "check"},   {"proof/", "proof"},
+    {"ui/", "ui"},          {"markup/", "markup"},         {"start/", "start"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -37,7 +37,7 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"dict", {"pers", "tables", "base"}},
     {"scan", {"dict", "pers", "tables", "base"}},
     {"suggest", {"scan", "dict", "pers", "tables", "base"}},
-    {"check", {"suggest", "scan", "dict", "pers", "tables", "base"}},
+    {"check", {"suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
     {"ui", {"base"}},
     {"proof", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
     {"markup", {}},
