@@ -2,7 +2,9 @@
 # The Debian packages, made by `cpack -G DEB` in a build configured with
 # SVER_DEB (cmake/DebBuild.cmake). Each install COMPONENT is one package of
 # the name Debian gives such a part; only the components that have install
-# rules are packaged, so a package appears when its part is built:
+# rules are packaged, so a package appears when its part is built (a rule
+# that installs nothing would still give a package of documents alone,
+# which tools/deb/check.sh refuses):
 #   sver               the program and its data, the manual page
 #   libsver0           the shared library
 #   libsver-dev        its header, pkg-config file and CMake config

@@ -18,7 +18,7 @@ bool licence_source(const fs::path& p) {
     const std::string ext = p.extension().string();
     const std::string name = p.filename().string();
     return ext == ".cpp" || ext == ".h" || ext == ".sh" || ext == ".py" || ext == ".el" ||
-           name == "CMakeLists.txt";
+           ext == ".cmake" || name == "CMakeLists.txt";
 }
 
 TEST(LicenceTest, EverySourceFileHasItsSpdxLine) {
@@ -26,7 +26,7 @@ TEST(LicenceTest, EverySourceFileHasItsSpdxLine) {
     ASSERT_TRUE(fs::exists(root / "LICENSE"));
     std::vector<fs::path> files = {root / "CMakeLists.txt", root / "start.sh", root / "test.sh",
                                    root / ".ci" / "run"};
-    for (const char* dir : {"base", "dict", "markup", "proof", "scan", "start", "suggest",
+    for (const char* dir : {"base", "cmake", "dict", "markup", "proof", "scan", "start", "suggest",
                             "textfile", "ui", "tests", "tools"})
         for (const auto& e : fs::recursive_directory_iterator(root / dir))
             if (e.is_regular_file() && licence_source(e.path())) files.push_back(e.path());
