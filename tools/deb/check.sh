@@ -86,7 +86,7 @@ gzip -dc /usr/share/man/man1/sver.1.gz | grep -q '^\.SH EXIT STATUS' || fail "no
 
 # The interactive start in a terminal: the frame and the main menu, then
 # Конец and yes.
-t() { tmux -u -S "$work/tmux.sock" -f /dev/null "$@"; }
+t() { env -u TMUX tmux -u -S "$work/tmux.sock" -f /dev/null "$@"; }
 row() { t capture-pane -p -S "$1" -E "$1" 2>/dev/null; }
 wait_row() {
   for _ in $(seq 100); do
