@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: MIT
 # The Debian packages, made by `cpack -G DEB` in a build configured with
 # SVER_DEB (cmake/DebBuild.cmake). Each install COMPONENT is one package of
-# the name Debian gives such a part; only the components that have install
-# rules are packaged, so a package appears when its part is built (a rule
+# the name Debian gives such a piece; only the components that have install
+# rules are packaged, so a package appears when its piece is built (a rule
 # that installs nothing would still give a package of documents alone,
 # which tools/deb/check.sh refuses):
 #   sver               the program and its data, the manual page
@@ -124,13 +124,6 @@ sver_deb_gzip(${CMAKE_SOURCE_DIR}/doc/sver.1 ${SVER_DEB_DIR}/sver.1.gz)
 sver_deb_gzip(${SVER_DEB_DIR}/changelog.Debian ${SVER_DEB_DIR}/changelog.Debian.gz)
 sver_deb_gzip(${CMAKE_SOURCE_DIR}/CHANGELOG.md ${SVER_DEB_DIR}/changelog.gz)
 
-# Stripped as dh_strip does: the compiler's notes go too, which a plain strip
-# (CPACK_STRIP_FILES) leaves.
-install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
-                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${SVER_PKGDIR}/sver\"
-                  COMMAND_ERROR_IS_FATAL ANY)
-endif()" COMPONENT sver)
 install(FILES ${SVER_DEB_DIR}/sver.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT sver)
 install(FILES ${SVER_DEB_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/sver
         COMPONENT sver)
@@ -166,5 +159,27 @@ foreach(comp ${SVER_DEB_COMPONENTS})
   set(CPACK_DEBIAN_${up}_DESCRIPTION "${SVER_DEB_${up}_DESCRIPTION}")
   install(FILES ${SVER_DEB_DIR}/copyright ${SVER_DEB_DIR}/changelog.Debian.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${comp} COMPONENT ${comp})
+  # The component's programs and libraries stripped as dh_strip does: the
+  # compiler's notes go too, which a plain strip (CPACK_STRIP_FILES) leaves.
+  # Last of the component's rules, so every file it installs is listed.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  foreach(f IN LISTS CMAKE_INSTALL_MANIFEST_FILES)
+    set(f \"\$ENV{DESTDIR}\${f}\")
+    if(NOT IS_SYMLINK \"\${f}\" AND NOT IS_DIRECTORY \"\${f}\")
+      file(READ \"\${f}\" magic LIMIT 4 HEX)
+      if(magic STREQUAL 7f454c46)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+                                --remove-section=.note \"\${f}\" COMMAND_ERROR_IS_FATAL ANY)
+      endif()
+    endif()
+  endforeach()
+endif()" COMPONENT ${comp})
 endforeach()
+# The shared library: ldconfig runs by trigger, as Debian's libraries do.
+set(CPACK_DEBIAN_LIBSVER0_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/tools/deb/libsver0/triggers)
+if(libsver0 IN_LIST CPACK_COMPONENTS_ALL)
+  install(FILES ${CMAKE_SOURCE_DIR}/tools/deb/libsver0/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME libsver0
+          COMPONENT libsver0)
+endif()
 include(CPack)

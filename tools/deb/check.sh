@@ -44,7 +44,8 @@ debs=("$build"/*.deb)
 for deb in "${debs[@]}"; do
   # A component whose rules install nothing would still get a package, of
   # its documents alone.
-  dpkg-deb -c "$deb" | grep -v '/$' | grep -qv ' \./usr/share/doc/' ||
+  dpkg-deb -c "$deb" >"$work/listing"
+  grep -v '/$' "$work/listing" | grep -v ' \./usr/share/doc/' >/dev/null ||
     fail "$(basename "$deb") holds nothing but its documents"
   # Every tag is shown, pedantic and informational ones too; an error fails.
   echo "lintian $(basename "$deb"):"
@@ -63,8 +64,9 @@ deb=$(realpath "$build")/sver_${version}-1_$(dpkg --print-architecture).deb
 changelog=$(sed -n 's/^## \([0-9.]*\) (.*/\1/p' CHANGELOG.md | head -n 1)
 [ "$changelog" = "$version" ] || fail "CHANGELOG.md's newest entry is $changelog, CMake's version $version"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "the package's version is not $version-1"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/sver/changelog.Debian.gz | gzip -dc |
-  head -n 1 | grep -qF "sver ($version-1) " || fail "changelog.Debian.gz is not of $version-1"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/sver/changelog.Debian.gz >"$work/cl.gz"
+[ "$(gzip -dc "$work/cl.gz" | sed -n 1p)" = "sver ($version-1) unstable; urgency=medium" ] ||
+  fail "changelog.Debian.gz is not of $version-1"
 
 # Installed, run where a user runs it: from /, with a home of its own.
 dpkg-query -W -f='${Package} ${Version} ${Status}\n' | sort >"$work/packages.before"
@@ -78,11 +80,12 @@ export HOME=$work/home LC_ALL=C.UTF-8
 unset XDG_DATA_HOME
 [ "$(command -v sver)" = /usr/bin/sver ] || fail "sver is not /usr/bin/sver"
 cd /
-sver --version | grep -qF "ver. $version" || fail "sver --version does not say $version"
+[ "$(sver --version)" = "sver (СЛОВОСВЕР) ver. $version" ] || fail "sver --version does not say $version"
 [ "$(sver -w привет)" = "привет: верно" ] || fail "sver -w привет"
 printf 'Привет, превет.\n' >"$work/t.txt"
 [ "$(sver -l "$work/t.txt")" = "превет" ] || fail "sver -l"
-gzip -dc /usr/share/man/man1/sver.1.gz | grep -q '^\.SH EXIT STATUS' || fail "no manual page"
+gzip -dc /usr/share/man/man1/sver.1.gz >"$work/sver.1"
+grep -q '^\.SH EXIT STATUS' "$work/sver.1" || fail "no manual page"
 
 # The interactive start in a terminal: the frame and the main menu, then
 # Конец and yes.
@@ -90,7 +93,7 @@ t() { env -u TMUX tmux -u -S "$work/tmux.sock" -f /dev/null "$@"; }
 row() { t capture-pane -p -S "$1" -E "$1" 2>/dev/null; }
 wait_row() {
   for _ in $(seq 100); do
-    row "$1" | grep -qF "$2" && return 0
+    [[ "$(row "$1")" == *"$2"* ]] && return 0
     sleep 0.1
   done
   t capture-pane -p >&2 || true
