@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Installation: `cmake --install` into a fresh prefix gives the program
-// beside its dictionaries, a link in bin/ and the manual page, and the
-// installed program works from another directory.
+// beside its dictionaries and their licence texts, a link in bin/ and the
+// manual page, and the installed program works from another directory.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -30,9 +30,10 @@ TEST(InstallTest, InstalledProgramRunsFromAnotherDirectory) {
               0)
         << read_file(prefix.file("install.log"));
     namespace fs = std::filesystem;
-    for (const char* f : {"lib/sver/sver", "lib/sver/sver5.dic", "lib/sver/sver5.eee",
-                          "lib/sver/main3.dic", "lib/sver/main3.tbl", "lib/sver/pers.dic",
-                          "lib/sver/sver5.frq", "share/man/man1/sver.1"}) {
+    for (const char* f :
+         {"lib/sver/sver", "lib/sver/sver5.dic", "lib/sver/sver5.eee", "lib/sver/main3.dic",
+          "lib/sver/main3.tbl", "lib/sver/pers.dic", "lib/sver/sver5.frq", "lib/sver/LICENSE.ru_RU",
+          "lib/sver/LICENSE.wordfreq", "lib/sver/LICENSE.CC-BY-SA-4.0", "share/man/man1/sver.1"}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(fs::is_regular_file(prefix.file(f)));
     }
