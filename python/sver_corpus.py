@@ -28,11 +28,11 @@ _WORD = re.compile(r"[^\W\d_]+(?:-[^\W\d_]+)*")
 
 
 def check_document(path):
-    """(path, words, unknown, Counter of the unknown words) of one document."""
+    """(words, unknown, Counter of the unknown words) of one document."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
     found = sver.checker().errors(text)
-    return path, len(_WORD.findall(text)), len(found), collections.Counter(w.lower() for _, _, w in found)
+    return len(_WORD.findall(text)), len(found), collections.Counter(w.lower() for _, _, w in found)
 
 
 def load_checker():
@@ -42,7 +42,15 @@ def load_checker():
 
 
 def check_partition(paths):
-    return [check_document(p) for p in paths]
+    """One partition's part of the result: per document (path, words,
+    unknown), and the counts of the unknown words of all of them, merged
+    here so that little goes back over the wire."""
+    docs, counts = [], collections.Counter()
+    for p in paths:
+        n, unknown, c = check_document(p)
+        docs.append((p, n, unknown))
+        counts.update(c)
+    return [(docs, counts)]
 
 
 def documents(root):
@@ -52,17 +60,18 @@ def documents(root):
     return sorted(paths)
 
 
-def summarise(results, top):
+def summarise(parts, top):
     total = collections.Counter()
     per_doc = {}
     words = 0
-    for path, n, unknown, counts in results:
-        per_doc[path] = unknown
-        words += n
+    for docs, counts in parts:
+        for path, n, unknown in docs:
+            per_doc[path] = unknown
+            words += n
         total.update(counts)
     # Ties in a fixed order, so that every run gives the same list.
     common = sorted(total.items(), key=lambda kv: (-kv[1], kv[0]))[:top]
-    return {"documents": per_doc, "words": words, "commonest": common}
+    return {"documents": dict(sorted(per_doc.items())), "words": words, "commonest": common}
 
 
 def check_local(paths, top=20):
@@ -86,12 +95,24 @@ def main(argv=None):
                     help="worker processes of the local cluster (0: no Dask)")
     ap.add_argument("--top", type=int, default=20, help="how many of the commonest unknown words")
     ap.add_argument("--json", action="store_true", help="the whole result as JSON")
+    ap.add_argument("--repeat", type=int, default=1,
+                    help="check the corpus so many times and give the fastest (the first run also "
+                         "reads the dictionaries' pages into each process)")
     a = ap.parse_args(argv)
     paths = documents(a.corpus)
+    seconds = float("inf")
+
+    def timed(run):
+        nonlocal seconds
+        for _ in range(max(1, a.repeat)):
+            start = time.perf_counter()
+            result = run()
+            seconds = min(seconds, time.perf_counter() - start)
+        return result
+
     if a.workers == 0:
         sver.checker()
-        start = time.perf_counter()
-        result = check_local(paths, a.top)
+        result = timed(lambda: check_local(paths, a.top))
     else:
         from dask.distributed import Client, LocalCluster
 
@@ -100,9 +121,7 @@ def main(argv=None):
             # The checkers load before the clock starts: the figure is the
             # checking.
             client.run(load_checker)
-            start = time.perf_counter()
-            result = check_dask(paths, client, a.top)
-    seconds = time.perf_counter() - start
+            result = timed(lambda: check_dask(paths, client, a.top))
     if a.json:
         json.dump(result, sys.stdout, ensure_ascii=False, indent=1)
         print()

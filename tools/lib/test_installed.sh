@@ -188,20 +188,7 @@ EOF
 # The corpus on Dask: a generated corpus of common words with misspelt
 # ones among them, on a local cluster of three worker processes and in one
 # process; the two results must be the same.
-"$python" - "$root/corpus" "$root/common.txt" <<'EOF'
-import os, random, sys
-random.seed(26)
-words = open(sys.argv[2], encoding="utf-8").read().split()[:3000]
-def misspell(w):
-    k = random.randrange(len(w))
-    return w[:k] + random.choice("абвгдеклмнопрст") + w[k + 1:]
-for d in range(120):
-    os.makedirs(os.path.join(sys.argv[1], str(d % 4)), exist_ok=True)
-    doc = [misspell(w) if random.random() < 0.03 and len(w) > 3 else w
-           for w in random.choices(words, k=random.randrange(200, 2000))]
-    with open(os.path.join(sys.argv[1], str(d % 4), f"{d}.txt"), "w", encoding="utf-8") as f:
-        f.write(" ".join(doc) + "\n")
-EOF
+"$python" tools/lib/gen_corpus.py "$root/corpus" --documents 120 --words 2000
 PYTHONPATH=$site "$python" -m sver_corpus --workers 0 --json "$root/corpus" >"$root/one.json"
 PYTHONPATH=$site "$python" -m sver_corpus --workers 3 --json "$root/corpus" >"$root/dask.json" 2>"$root/dask.log" ||
   fail "Dask: $(cat "$root/dask.log")"
