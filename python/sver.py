@@ -143,9 +143,11 @@ class Checker:
         if r != 0:
             self._fail(r)
 
-    def close(self):
+    # sver_close is held here, since at the interpreter's exit the module's
+    # globals may be gone before the last Checker.
+    def close(self, _close=_lib.sver_close):
         if self._h is not None:
-            _lib.sver_close(self._h)
+            _close(self._h)
             self._h = None
 
     def __enter__(self):

@@ -30,9 +30,14 @@ TEST(InstallTest, InstalledProgramRunsFromAnotherDirectory) {
               0)
         << read_file(prefix.file("install.log"));
     namespace fs = std::filesystem;
-    for (const char* f : {"lib/sver/sver", "lib/sver/sver5.dic", "lib/sver/sver5.eee",
-                          "lib/sver/main3.dic", "lib/sver/main3.tbl", "lib/sver/pers.dic",
-                          "lib/sver/sver5.frq", "share/man/man1/sver.1"}) {
+    for (const char* f :
+         {"lib/sver/sver", "lib/sver/sver5.dic", "lib/sver/sver5.eee", "lib/sver/main3.dic",
+          "lib/sver/main3.tbl", "lib/sver/pers.dic", "lib/sver/sver5.frq", "share/man/man1/sver.1",
+          // The library and its faces (tools/lib/test_installed.sh tests
+          // them as installed).
+          "include/sver.h", "lib/libsver.so.0", "lib/pkgconfig/sver.pc",
+          "lib/cmake/sver/sverConfig.cmake", "lib/python3/dist-packages/sver.py",
+          "lib/python3/dist-packages/sver_corpus.py"}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(fs::is_regular_file(prefix.file(f)));
     }
