@@ -15,6 +15,7 @@
 #include "lib/sver.h"
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -202,7 +203,9 @@ bool lib_has_letter(const std::string& w) {
 std::string lib_default_dir() {
     Dl_info info;
     if (dladdr(reinterpret_cast<void*>(&sver_open), &info) && info.dli_fname) {
-        std::string dir = info.dli_fname;
+        char* real = realpath(info.dli_fname, nullptr);
+        std::string dir = real ? real : info.dli_fname;
+        std::free(real);
         dir.erase(dir.find_last_of('/') + 1);
         dir += "sver/";
         if (fio_exists((dir + "sver5.dic").c_str())) return dir;
