@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lib/sver.h"
@@ -206,6 +207,33 @@ TEST_F(SverLibTest, OneLoadedStatePerProcess) {
     EXPECT_EQ(sver_open(dir_.path().c_str(), nullptr, &other), SVER_EBUSY);
     EXPECT_EQ(other, nullptr);
     EXPECT_NE(std::string(sver_errmsg(nullptr)).find("other dictionaries"), std::string::npos);
+}
+
+TEST_F(SverLibTest, CallsFromSeveralThreadsTakeTurns) {
+    // Checks, corrections and texts at once from four threads: each gets the
+    // answers it would get alone.
+    const std::string text = "Привет, мир превет";
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int k = 0; k < 200; ++k) {
+                const std::string w = k % 2 ? "привет" : "превет";
+                wrong[t] += sver_check(c_, w.data(), w.size()) != k % 2;
+                sver_finding* f = nullptr;
+                const int n = sver_text(c_, text.data(), text.size(), &f);
+                wrong[t] += n != 1 || f[0].chr != 12;
+                sver_free_findings(f);
+                if (k % 50 == 0) {
+                    char** list = nullptr;
+                    const int m = sver_suggest(c_, "превет", 12, SVER_RANKED, &list);
+                    wrong[t] += m < 1 || std::string(list[0]) != "привет";
+                    sver_free_list(list);
+                }
+            }
+        });
+    for (std::thread& th : threads) th.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(SverLibOpenTest, FailsWithACodeAndWritesNothing) {
