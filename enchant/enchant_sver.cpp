@@ -70,8 +70,8 @@ void sver_dict_add_to_personal(EnchantDict* me, const char* const word, size_t l
     sver_dict_add(me, word, len, SVER_ADD_PERSONAL);
 }
 
-void sver_dict_add_to_session(EnchantDict* me, const char* const word, size_t len) {
-    sver_dict_add(me, word, len, SVER_ADD_SESSION);
+void sver_dict_add_temporary(EnchantDict* me, const char* const word, size_t len) {
+    sver_dict_add(me, word, len, SVER_ADD_TEMPORARY);
 }
 
 EnchantDict* sver_request_dict(EnchantProvider* me, const char* const tag) {
@@ -86,7 +86,7 @@ EnchantDict* sver_request_dict(EnchantProvider* me, const char* const tag) {
     dict->check = sver_dict_check;
     dict->suggest = sver_dict_suggest;
     dict->add_to_personal = sver_dict_add_to_personal;
-    dict->add_to_session = sver_dict_add_to_session;
+    dict->add_to_session = sver_dict_add_temporary;
     return dict;
 }
 

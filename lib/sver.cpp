@@ -392,7 +392,7 @@ void sver_free_list(char** list) {
 
 int sver_add(sver_checker* c, const char* word, size_t len, int where) {
     return lib_call(c, [&] {
-        if (where != SVER_ADD_SESSION && where != SVER_ADD_PERSONAL) {
+        if (where != SVER_ADD_TEMPORARY && where != SVER_ADD_PERSONAL) {
             c->err = "no such place to add a word";
             return SVER_EARG;
         }

@@ -25,7 +25,7 @@
 // already loaded (counted; the last sver_close releases it), so that
 // independent parts of one program (two Enchant dictionaries for "ru" and
 // "ru_RU", two Python objects) each hold a handle. Words added for the
-// session are then seen through every handle. A second sver_open with other
+// run are then seen through every handle. A second sver_open with other
 // files while one is open is SVER_EBUSY: the dictionaries are global.
 #ifndef SVER_H
 #define SVER_H
@@ -60,7 +60,7 @@ extern "C" {
 
 // Where a word is added: for the life of the loaded state only, or to the
 // personal dictionary (kept in memory at once, written by sver_save).
-#define SVER_ADD_SESSION 0
+#define SVER_ADD_TEMPORARY 0
 #define SVER_ADD_PERSONAL 1
 
 typedef struct sver_checker sver_checker;
@@ -105,7 +105,8 @@ int sver_suggest(sver_checker* c, const char* word, size_t len, int list, char**
 void sver_free_list(char** list);
 
 // Adds a word (letters and hyphens, beginning with a letter; at most 80
-// characters) for the session or to the personal dictionary (`where`).
+// characters) for this run only (until the last sver_close) or to the
+// personal dictionary (`where`).
 // SVER_OK; SVER_EWORD, SVER_EFULL, SVER_ENOMEM, SVER_EARG, SVER_EUTF8.
 int sver_add(sver_checker* c, const char* word, size_t len, int where);
 

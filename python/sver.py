@@ -11,7 +11,7 @@ A face over libsver (sver.h) through ctypes: the module is the same for
 every Python 3, and every call that matters for speed is one call into the
 library (errors() judges a whole text at once). The library keeps one loaded
 state per process behind one lock: Checker objects of one process share it
-(words added for the session are seen by all of them), threads take turns,
+(words added for this run are seen by all of them), threads take turns,
 and several processes (multiprocessing, Dask workers) each load their own.
 """
 
@@ -26,7 +26,7 @@ _LIBRARY_FROM_HERE = "@SVER_PY_LIBRARY@"
 _SONAME = "libsver.so.0"
 
 SVER_RANKED, SVER_CLASSIC = 0, 1
-SVER_ADD_SESSION, SVER_ADD_PERSONAL = 0, 1
+SVER_ADD_TEMPORARY, SVER_ADD_PERSONAL = 0, 1
 
 
 class _Finding(ctypes.Structure):
@@ -132,7 +132,7 @@ class Checker:
         """Accepts the word from now on; personal: also in the personal
         dictionary, written by save()."""
         b = word.encode()
-        r = _lib.sver_add(self._handle(), b, len(b), SVER_ADD_PERSONAL if personal else SVER_ADD_SESSION)
+        r = _lib.sver_add(self._handle(), b, len(b), SVER_ADD_PERSONAL if personal else SVER_ADD_TEMPORARY)
         if r != 0:
             self._fail(r)
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // libsver through its C interface, on the shared library as built and the
 // shipped dictionaries: the verdicts, both lists of corrections, the words
-// added for the session and for good, the findings of a whole text with
+// added for this run and for good, the findings of a whole text with
 // their offsets, and every failure as a code with a message and nothing
 // written.
 #include <gtest/gtest.h>
@@ -76,29 +76,29 @@ TEST_F(SverLibTest, SuggestsRankedAndClassic) {
     EXPECT_EQ(suggest("превет", SVER_RANKED)[0], "привет");
 }
 
-TEST_F(SverLibTest, WordsAddedForTheSessionAndForGood) {
-    const std::string session = "шмурдяк", kept = "кросавчег";
-    ASSERT_EQ(check(session), 0);
+TEST_F(SverLibTest, WordsAddedForThisRunAndForGood) {
+    const std::string temporary = "шмурдяк", kept = "кросавчег";
+    ASSERT_EQ(check(temporary), 0);
     ASSERT_EQ(check(kept), 0);
-    EXPECT_EQ(sver_add(c_, session.data(), session.size(), SVER_ADD_SESSION), SVER_OK);
+    EXPECT_EQ(sver_add(c_, temporary.data(), temporary.size(), SVER_ADD_TEMPORARY), SVER_OK);
     EXPECT_EQ(sver_add(c_, kept.data(), kept.size(), SVER_ADD_PERSONAL), SVER_OK);
-    EXPECT_EQ(check(session), 1);
+    EXPECT_EQ(check(temporary), 1);
     EXPECT_EQ(check("Шмурдяк"), 1);
     EXPECT_EQ(check(kept), 1);
     EXPECT_EQ(sver_save(c_), SVER_OK) << sver_errmsg(c_);
     EXPECT_NE(read_file(pers_).find(W(kept)), std::string::npos);
-    EXPECT_EQ(read_file(pers_).find(W(session)), std::string::npos);
+    EXPECT_EQ(read_file(pers_).find(W(temporary)), std::string::npos);
 
     // A new load knows the saved word only.
     sver_close(c_);
     ASSERT_EQ(sver_open(SVER_BINARY_DIR, pers_.c_str(), &c_), SVER_OK);
     EXPECT_EQ(check(kept), 1);
-    EXPECT_EQ(check(session), 0);
+    EXPECT_EQ(check(temporary), 0);
 
     for (const std::string& bad : {std::string("hello"), std::string(), std::string("-шмурдяк"),
                                    std::string("два слова"), std::string(81, 'a')}) {
         SCOPED_TRACE(bad);
-        EXPECT_EQ(sver_add(c_, bad.data(), bad.size(), SVER_ADD_SESSION), SVER_EWORD);
+        EXPECT_EQ(sver_add(c_, bad.data(), bad.size(), SVER_ADD_TEMPORARY), SVER_EWORD);
         EXPECT_STRNE(sver_errmsg(c_), "");
     }
 }
@@ -172,7 +172,7 @@ TEST_F(SverLibTest, RefusesBadArguments) {
         EXPECT_EQ(sver_check(c_, w.data(), w.size()), SVER_EUTF8);
         EXPECT_EQ(sver_suggest(c_, w.data(), w.size(), SVER_RANKED, &list), SVER_EUTF8);
         EXPECT_EQ(list, nullptr);
-        EXPECT_EQ(sver_add(c_, w.data(), w.size(), SVER_ADD_SESSION), SVER_EUTF8);
+        EXPECT_EQ(sver_add(c_, w.data(), w.size(), SVER_ADD_TEMPORARY), SVER_EUTF8);
         EXPECT_EQ(sver_text(c_, w.data(), w.size(), &f), SVER_EUTF8);
         EXPECT_STRNE(sver_errmsg(c_), "");
     }
@@ -183,7 +183,7 @@ TEST_F(SverLibTest, RefusesBadArguments) {
     EXPECT_EQ(sver_suggest(c_, "мир", 6, SVER_RANKED, nullptr), SVER_EARG);
     EXPECT_EQ(sver_suggest(c_, "мир", 6, 7, &list), SVER_EARG);
     EXPECT_EQ(sver_add(c_, "мир", 6, 7), SVER_EARG);
-    EXPECT_EQ(sver_add(c_, nullptr, 0, SVER_ADD_SESSION), SVER_EARG);
+    EXPECT_EQ(sver_add(c_, nullptr, 0, SVER_ADD_TEMPORARY), SVER_EARG);
     EXPECT_EQ(sver_text(c_, nullptr, 0, &f), SVER_EARG);
     EXPECT_EQ(sver_text(c_, "мир", 6, nullptr), SVER_EARG);
     EXPECT_EQ(sver_save(nullptr), SVER_EARG);
@@ -199,7 +199,7 @@ TEST_F(SverLibTest, OneLoadedStatePerProcess) {
     // while either is open.
     sver_checker* other = nullptr;
     ASSERT_EQ(sver_open(SVER_BINARY_DIR "/", pers_.c_str(), &other), SVER_OK);
-    ASSERT_EQ(sver_add(other, "шмурдяк", 14, SVER_ADD_SESSION), SVER_OK);
+    ASSERT_EQ(sver_add(other, "шмурдяк", 14, SVER_ADD_TEMPORARY), SVER_OK);
     EXPECT_EQ(check("шмурдяк"), 1);
     sver_close(other);
     EXPECT_EQ(check("превет"), 0);
