@@ -6,6 +6,7 @@
 // when memory is gone.
 #include "base/misc.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,7 @@ struct MiscState {
     long used = 0;
     int fail_countdown = 0;
     const MiscScreen* screen = nullptr;
+    void (*diag)(const char* line) = nullptr;
 };
 MiscState M;
 
@@ -70,6 +72,21 @@ void misc_fail_alloc_after(int n) {
 
 void misc_set_screen(const MiscScreen* screen) {
     M.screen = screen;
+}
+
+void misc_set_diag(void (*sink)(const char* line)) {
+    M.diag = sink;
+}
+
+void misc_diag(const char* format, ...) {
+    char line[MISC_DIAG_SIZE];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(line, sizeof line, format, ap);
+    va_end(ap);
+    if (M.diag) return M.diag(line);
+    std::fputs(line, stderr);
+    std::fputc('\n', stderr);
 }
 
 void misc_stderr_line(const char* s) {

@@ -87,4 +87,16 @@ struct MiscScreen {
 // nullptr goes back to the stderr form.
 void misc_set_screen(const MiscScreen* screen);
 
+// Diagnostic lines: what a loader or a save says about a file beside the
+// message on the screen ("NAME: reason"), in the system's encoding (file
+// names as the file system has them, the reasons in English). Formatted
+// as printf does into a fixed buffer (MISC_DIAG_SIZE; longer lines are cut),
+// so they allocate nothing; written to stderr with a line end, unless a
+// sink is installed (the library records them instead).
+inline constexpr std::size_t MISC_DIAG_SIZE = 1024;
+[[gnu::format(printf, 1, 2)]] void misc_diag(const char* format, ...);
+// Installs the sink of diagnostic lines (each without its line end), or
+// with nullptr goes back to stderr.
+void misc_set_diag(void (*sink)(const char* line));
+
 }  // namespace sver

@@ -103,9 +103,9 @@ constexpr auto CEN_TAG_CANNOT_OPEN = cp866("НЕ МОГУ ОТКРЫТЬ СЛО�
 [[noreturn]] void cen_tbl_damaged(std::FILE* f, const char* name, const char* why, const int* n) {
     std::fclose(f);
     if (n)
-        std::fprintf(stderr, "%s: %s (%d)\n", name, why, *n);
+        misc_diag("%s: %s (%d)", name, why, *n);
     else
-        std::fprintf(stderr, "%s: %s\n", name, why);
+        misc_diag("%s: %s", name, why);
     post_mortem(CEN_TAG_CANNOT_OPEN.c_str());
 }
 
@@ -113,7 +113,7 @@ constexpr auto CEN_TAG_CANNOT_OPEN = cp866("НЕ МОГУ ОТКРЫТЬ СЛО�
 // gets a line on stderr, since the message on the screen only says that the
 // dictionary is not found; a missing file is the usual case and gets none.
 void cen_refused(const char* name, const FioRead& r) {
-    if (fio_exists(name)) std::fprintf(stderr, "%s: %s\n", name, r.why);
+    if (fio_exists(name)) misc_diag("%s: %s", name, r.why);
 }
 
 // The order of MYSTRCMP, by its sign only: below 0 when p1 sorts first.
@@ -300,7 +300,7 @@ void cen_read_cluster(int k) {
 // empty; these reads are not counted as the cache's.
 bool cen_check(const char* name) {
     auto fault = [&](int k, const char* why) {
-        std::fprintf(stderr, "%s: cluster %d: %s\n", name, k, why);
+        misc_diag("%s: cluster %d: %s", name, k, why);
         return false;
     };
     cen_forget_walk();
@@ -411,8 +411,8 @@ CenOpen cen_init() {
     // refused now, as if it were missing.
     const long want = static_cast<long>(C.Nclust) * CEN_CLUSTER_SIZE;
     if (C.Flength != want) {
-        std::fprintf(stderr, "%s: %s than its key table says (%ld of %ld bytes)\n", dicname.c_str(),
-                     C.Flength < want ? "shorter" : "longer", C.Flength, want);
+        misc_diag("%s: %s than its key table says (%ld of %ld bytes)", dicname.c_str(),
+                  C.Flength < want ? "shorter" : "longer", C.Flength, want);
         return CEN_NOT_OPENED;
     }
     if (!C.b) C.b = static_cast<unsigned char*>(misc_alloc(CEN_BUF_SIZE));

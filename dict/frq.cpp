@@ -19,6 +19,7 @@
 
 #include "base/fio.h"
 #include "base/le.h"
+#include "base/misc.h"
 #include "base/res.h"
 #include "dict/sch_data.h"
 
@@ -143,7 +144,7 @@ FrqLoad frq_load() {
     FioRead r;
     std::FILE* f = fio_fopen_read(name.c_str(), &r);
     if (!f) {
-        if (fio_exists(name.c_str())) std::fprintf(stderr, "%s: %s\n", name.c_str(), r.why);
+        if (fio_exists(name.c_str())) misc_diag("%s: %s", name.c_str(), r.why);
         return FRQ_NOT_LOADED;
     }
     const long size = static_cast<long>(r.st.st_size);
@@ -164,7 +165,7 @@ FrqLoad frq_load() {
     }
     std::fclose(f);
     if (!why.empty()) {
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), why.c_str());
+        misc_diag("%s: %s", name.c_str(), why.c_str());
         return FRQ_NOT_LOADED;
     }
     F.image = std::move(img);

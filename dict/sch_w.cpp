@@ -92,7 +92,7 @@ void* sch_reserve(std::size_t slot, std::size_t size) {
 // One diagnostic line for a short read: the tag and the system's reason.
 void sch_diag(const char* tag) {
     const char* why = errno ? std::strerror(errno) : "unexpected end of file";
-    std::fprintf(stderr, "%s: %s\n", tag, why);
+    misc_diag("%s: %s", tag, why);
 }
 
 // Reads exactly n bytes; a short read gives the diagnostic line.

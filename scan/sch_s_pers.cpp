@@ -241,9 +241,8 @@ bool sch_s_read_piece(std::FILE* f, bool utf8, unsigned char* buf, bool& lost, b
 
 // Says what went wrong while reading `name` on stderr and on the screen.
 void sch_s_tell_unheld(const char* name, long lost, long first_line) {
-    std::fprintf(stderr,
-                 "%s: %ld word(s) with letters outside CP866 left out (first on line %ld)\n", name,
-                 lost, first_line);
+    misc_diag("%s: %ld word(s) with letters outside CP866 left out (first on line %ld)", name, lost,
+              first_line);
     mess_err(SCH_S_NOT_CP866.c_str());
 }
 
@@ -462,7 +461,7 @@ int sch_s_save_elsewhere(const char* name, bool partial) {
     if (sch_s_save(own.c_str()) != 1) return 0;
     // The names do not fit the prompt box; stderr, held while the screen is
     // up, shows them once it is down.
-    std::fprintf(stderr, "%s: left as it is; the new words are saved in %s\n", name, own.c_str());
+    misc_diag("%s: left as it is; the new words are saved in %s", name, own.c_str());
     mess_err(SCH_S_WENT_TO.c_str());
     return 1;
 }
@@ -632,7 +631,7 @@ int PERSON_IN(const char* name, const unsigned char** pnt, unsigned char* prsadd
     P.sch_s_partial = read.stopped || read.lost > 0;
     P.sch_s_foreign = read.foreign;
     if (std::ferror(f)) {
-        std::fprintf(stderr, "%s: %s\n", name, std::strerror(errno));
+        misc_diag("%s: %s", name, std::strerror(errno));
         P.sch_s_partial = true;
     }
     std::fclose(f);

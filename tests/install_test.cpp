@@ -33,7 +33,12 @@ TEST(InstallTest, InstalledProgramRunsFromAnotherDirectory) {
     for (const char* f :
          {"lib/sver/sver", "lib/sver/sver5.dic", "lib/sver/sver5.eee", "lib/sver/main3.dic",
           "lib/sver/main3.tbl", "lib/sver/pers.dic", "lib/sver/sver5.frq", "lib/sver/LICENSE.ru_RU",
-          "lib/sver/LICENSE.wordfreq", "lib/sver/LICENSE.CC-BY-SA-4.0", "share/man/man1/sver.1"}) {
+          "lib/sver/LICENSE.wordfreq", "lib/sver/LICENSE.CC-BY-SA-4.0", "share/man/man1/sver.1",
+          // The library and its faces (tools/lib/test_installed.sh tests
+          // them as installed).
+          "include/sver.h", "lib/libsver.so.0", "lib/pkgconfig/sver.pc",
+          "lib/cmake/sver/sverConfig.cmake", "lib/python3/dist-packages/sver.py",
+          "lib/python3/dist-packages/sver_corpus.py"}) {
         SCOPED_TRACE(f);
         EXPECT_TRUE(fs::is_regular_file(prefix.file(f)));
     }

@@ -26,6 +26,7 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
     {"proof/ck.", "check"}, {"proof/ck_text.", "check"},   {"proof/", "proof"},
     {"ui/", "ui"},          {"markup/", "markup"},         {"start/", "start"},
+    {"lib/", "lib"},        {"enchant/", "enchant"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -41,6 +42,10 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"ui", {"base"}},
     {"proof", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
     {"markup", {}},
+    // The library stands on the checking core alone; the Enchant provider
+    // on the library's C interface alone.
+    {"lib", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
+    {"enchant", {"lib"}},
     {"start",
      {"proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
       "markup"}},

@@ -27,7 +27,7 @@ TEST(LicenceTest, EverySourceFileHasItsSpdxLine) {
     std::vector<fs::path> files = {root / "CMakeLists.txt", root / "start.sh", root / "test.sh",
                                    root / ".ci" / "run"};
     for (const char* dir : {"base", "cmake", "dict", "markup", "proof", "scan", "start", "suggest",
-                            "textfile", "ui", "tests", "tools"})
+                            "textfile", "ui", "tests", "tools", "lib", "enchant", "python"})
         for (const auto& e : fs::recursive_directory_iterator(root / dir))
             if (e.is_regular_file() && licence_source(e.path())) files.push_back(e.path());
     ASSERT_GT(files.size(), 100u);
