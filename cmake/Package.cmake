@@ -43,7 +43,8 @@ protocol (-a, for Emacs's ispell and flyspell) and judges single words
 (-w); Markdown, HTML, XML, TeX and manual pages are checked for their
 prose alone.")
 set(SVER_DEB_LIBSVER0_SECTION libs)
-set(SVER_DEB_LIBSVER0_DEPENDS "")
+# The library reads the dictionaries that the package sver ships.
+set(SVER_DEB_LIBSVER0_DEPENDS "sver (= ${SVER_DEB_VERSION})")
 set(SVER_DEB_LIBSVER0_DESCRIPTION "spelling checker for Russian text - shared library
 The checking core of sver as a shared library: words judged and
 corrections ranked with sver's Russian dictionaries, which it ships.")
@@ -140,6 +141,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The provider links libsver.so.0 of the package libsver0, which is not
+# installed while the packages are made: dpkg-shlibdeps finds it where cpack
+# stages that package (the dependency on libsver0 is named in its Depends).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
+    ${CMAKE_BINARY_DIR}/_CPack_Packages/Linux/DEB/sver-${PROJECT_VERSION}-Linux/libsver0${CMAKE_INSTALL_FULL_LIBDIR})
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_STRIP_FILES ON)

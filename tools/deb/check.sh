@@ -4,7 +4,9 @@
 # release build of their own (build-deb/, or the directory given), checked
 # by lintian (any error fails), the version compared where it is written,
 # then sver installed with apt-get, run from / (-w, -l and the interactive
-# start in a tmux pane), purged, and every path it installed checked gone.
+# start in a tmux pane), the library's packages installed beside it and each
+# tried (Python, pkg-config, Enchant), all purged, and every path they
+# installed checked gone.
 # Needs root, and a machine where sver is not installed; whatever happens,
 # the machine is left with the packages it had.
 set -euo pipefail
@@ -21,10 +23,11 @@ bash tools/setup.sh dpkg-dev file lintian
 
 work=$(mktemp -d)
 installed=0
+packages=(sver)
 cleanup() {
   tmux -S "$work/tmux.sock" kill-server >/dev/null 2>&1 || true
   if [ "$installed" = 1 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq sver >/dev/null 2>&1 || true
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${packages[@]}" >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
@@ -114,8 +117,41 @@ t kill-server >/dev/null 2>&1 || true
 cd "$src"
 [ -z "$(ls -A "$HOME")" ] || fail "the runs wrote into the home directory: $(ls -A "$HOME")"
 
-# Purged: nothing of it left, and the packages the machine had.
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq sver >"$work/apt.log" 2>&1 ||
+# The library's packages, where they were made: installed beside sver and
+# each tried as its users reach it.
+arch=$(dpkg --print-architecture)
+libdebs=()
+for p in libsver0 libsver-dev python3-sver libenchant-2-sver; do
+  f=$(realpath "$build")/${p}_${version}-1_$arch.deb
+  [ -f "$f" ] && libdebs+=("$f") && packages+=("$p")
+done
+if [ ${#libdebs[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${libdebs[@]}" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt-get install of the library's packages failed"; }
+  for p in "${packages[@]}"; do dpkg -L "$p"; done >"$work/files"
+  cd /
+  if [[ " ${packages[*]} " == *" python3-sver "* ]]; then
+    [ "$(/usr/bin/python3 -c 'import sver; c = sver.Checker(); print(c.check("превет"), c.errors("мир превет"))')" = \
+      "False [(4, 10, 'превет')]" ] || fail "the installed Python module"
+  fi
+  if [[ " ${packages[*]} " == *" libsver-dev "* ]]; then
+    [ "$(pkg-config --modversion sver)" = "$version" ] || fail "pkg-config does not give sver $version"
+  fi
+  if [[ " ${packages[*]} " == *" libenchant-2-sver "* ]] && command -v enchant-lsmod-2 >/dev/null; then
+    # With the ordering the package ships, which puts sver first for Russian.
+    mkdir "$work/enchant"
+    cp /usr/share/sver/enchant.ordering "$work/enchant/"
+    ENCHANT_CONFIG_DIR=$work/enchant enchant-lsmod-2 -list-dicts | grep -q '^ru_RU (sver)' ||
+      fail "Enchant does not offer ru_RU from sver"
+    [ "$(echo превет | ENCHANT_CONFIG_DIR=$work/enchant enchant-2 -d ru_RU -l)" = "превет" ] ||
+      fail "Enchant's sver does not find превет"
+  fi
+  cd "$src"
+  [ -z "$(ls -A "$HOME")" ] || fail "the library wrote into the home directory: $(ls -A "$HOME")"
+fi
+
+# Purged: nothing of them left, and the packages the machine had.
+DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq "${packages[@]}" >"$work/apt.log" 2>&1 ||
   { cat "$work/apt.log" >&2; fail "apt-get purge failed"; }
 installed=0
 while read -r path; do
@@ -123,11 +159,12 @@ while read -r path; do
   [ -d "$path" ] && [ ! -L "$path" ] && dpkg -S "$path" >/dev/null 2>&1 && continue
   if [ -e "$path" ] || [ -L "$path" ]; then fail "left after the purge: $path"; fi
 done <"$work/files"
-for path in /usr/lib/*/sver /usr/share/doc/sver /usr/bin/sver /usr/share/man/man1/sver.1.gz; do
+for path in /usr/lib/*/sver /usr/share/doc/sver /usr/bin/sver /usr/share/man/man1/sver.1.gz \
+  /usr/lib/*/libsver.so* /usr/lib/*/enchant-2/enchant_sver.so /usr/share/sver; do
   if [ -e "$path" ] || [ -L "$path" ]; then fail "left after the purge: $path"; fi
 done
 dpkg-query -W -f='${Package} ${Version} ${Status}\n' | sort >"$work/packages.after"
 diff "$work/packages.before" "$work/packages.after" >&2 || fail "the installed packages changed"
 ls -A / >"$work/root.after"
 diff "$work/root.before" "$work/root.after" >&2 || fail "files were left in /"
-echo "check.sh: $(basename "$deb") built, checked, installed, run and purged"
+echo "check.sh: ${packages[*]} built, checked, installed, run and purged"
