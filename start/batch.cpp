@@ -22,6 +22,8 @@
 #include "dict/sch_w.h"
 #include "markup/mk.h"
 #include "proof/ck.h"
+#include "report/rp.h"
+#include "report/rp_words.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
@@ -471,9 +473,23 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
     if (INIT_SCH() != 0) {
         sch_w_tell_failure();
         std::fprintf(stderr, "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
-        return BATCH_NO_DICTS;
+        // A report keeps 1 for "words found"; for it this is an error.
+        return o.mode == OPT_REPORT ? BATCH_BAD : BATCH_NO_DICTS;
+    }
+    // The project's words and those of --words, for this run only.
+    if (!rp_words_run(o.words, stderr)) {
+        CLOSE_SCH();
+        return BATCH_BAD;
     }
     BatchStatus r = BATCH_OK;
+    if (o.mode == OPT_REPORT) {
+        RpOptions ro;
+        ro.mode = o.markup;
+        ro.forced = o.encoding.empty() ? ENC_NONE : enc_by_name(o.encoding.c_str());
+        ro.format = o.json ? RP_JSON : RP_TEXT;
+        ro.jobs = o.jobs > 0 ? o.jobs : rp_jobs_cores();
+        r = static_cast<BatchStatus>(rp_run(o.operands, ro, stdout, stderr));
+    }
     if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
