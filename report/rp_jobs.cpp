@@ -208,6 +208,7 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
         if (!rp_spawn(w, workers, work, out, err)) break;
     std::vector<pollfd> fds;
     std::vector<RpWorker*> polled;
+    std::vector<pid_t> ended;  // workers done, still to be reaped
     char chunk[1 << 16];
     for (;;) {
         // Every idle worker gets the next file.
@@ -242,14 +243,20 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
                 rp_take(w, results);
                 continue;
             }
-            // The worker is gone: done, or died.
+            // The worker is gone: done, or died. One that is done is
+            // reaped at the end, so that the workers' exits, which take a
+            // while for a process of this size, overlap.
             rp_close(w.result_fd);
             rp_close(w.task_fd);
-            int ws = 0;
-            while (::waitpid(w.pid, &ws, 0) < 0 && errno == EINTR) {
-            }
             const bool died = w.busy;
             const std::size_t task = w.task;
+            int ws = 0;
+            if (died) {
+                while (::waitpid(w.pid, &ws, 0) < 0 && errno == EINTR) {
+                }
+            } else {
+                ended.push_back(w.pid);
+            }
             w.pid = -1;
             if (died) {
                 RpResult r;
@@ -266,6 +273,11 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
                          [](const RpWorker& w) { return w.pid >= 0; }) &&
             next_print < total)
             break;  // no process could be had: the rest is done here
+    }
+    for (pid_t pid : ended) {
+        int ws = 0;
+        while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
+        }
     }
     // Whatever no worker did (none could be forked) is done here.
     for (std::size_t i = 0; i < total; ++i)
