@@ -77,23 +77,33 @@ bool rp_read_all(int fd, char* p, std::size_t n) {
     ::_exit(0);
 }
 
-// The progress line: shown on a terminal once the run has taken a second.
+// The progress line: shown on a terminal once the run has taken a second,
+// redrawn at most ten times a second, and taken away before anything else
+// is written (standard output may be the same terminal).
 struct RpProgress {
+    using Clock = std::chrono::steady_clock;
     std::FILE* err;
     bool tty;
-    bool shown = false;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool out_tty;  // standard output is a terminal too: the line goes before it is written
+    bool visible = false;
+    Clock::time_point start = Clock::now();
+    Clock::time_point last{};
 
-    explicit RpProgress(std::FILE* e) : err(e), tty(::isatty(fileno(e)) != 0) {}
+    RpProgress(std::FILE* o, std::FILE* e)
+        : err(e), tty(::isatty(fileno(e)) != 0), out_tty(::isatty(fileno(o)) != 0) {}
     void show(std::size_t done, std::size_t total) {
-        if (!tty) return;
-        if (!shown && std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) return;
-        shown = true;
+        if (!tty || done >= total) return;
+        const Clock::time_point now = Clock::now();
+        if (now - start < std::chrono::seconds(1)) return;
+        if (visible && now - last < std::chrono::milliseconds(100)) return;
+        last = now;
+        visible = true;
         std::fprintf(err, "\rsver: %zu/%zu\033[K", done, total);
         std::fflush(err);
     }
     void clear() {
-        if (!shown) return;
+        if (!visible) return;
+        visible = false;
         std::fputs("\r\033[K", err);
         std::fflush(err);
     }
@@ -105,7 +115,7 @@ void rp_print(std::vector<std::optional<RpResult>>& results, std::size_t& next, 
     bool any = false;
     while (next < results.size() && results[next]) {
         const RpResult& r = *results[next];
-        if (!any) progress.clear();
+        if ((!r.out.empty() && progress.out_tty) || !r.err.empty()) progress.clear();
         any = true;
         std::fwrite(r.out.data(), 1, r.out.size(), out);
         if (!r.err.empty()) {
@@ -195,7 +205,7 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
     const std::size_t total = names.size();
     std::vector<std::optional<RpResult>> results(total);
     std::vector<RpWorker> workers(static_cast<std::size_t>(jobs));
-    RpProgress progress(err);
+    RpProgress progress(out, err);
     // A worker that died leaves its task pipe without a reader; the write
     // that finds it so must fail, not end the run.
     struct sigaction ignore {
@@ -303,7 +313,7 @@ int rp_jobs(const std::vector<std::string>& names, int jobs, const RpWork& work,
         std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), names.size()));
     if (jobs > 1) return rp_jobs_forked(names, jobs, work, out, err);
     std::vector<std::optional<RpResult>> results(names.size());
-    RpProgress progress(err);
+    RpProgress progress(out, err);
     int status = 0;
     std::size_t next = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
