@@ -153,7 +153,9 @@ TEST_F(RpTest, JsonGivesOneObjectAFindingWithBothColumns) {
     EXPECT_EQ(objects[1]["byte_column"], 300 * 7 + 17);
     // A file name that is no UTF-8 still gives JSON.
     const std::string bad = rp_text("\xFF.txt", "превет\n", ENC_UTF8, MK_PLAIN, RP_JSON);
-    EXPECT_NO_THROW(static_cast<void>(nlohmann::json::parse(bad.substr(0, bad.find('\n')))));
+    nlohmann::json parsed;
+    EXPECT_NO_THROW(parsed = nlohmann::json::parse(bad.substr(0, bad.find('\n'))));
+    EXPECT_EQ(parsed["word"], "превет");
 }
 
 TEST_F(RpTest, StatusesAndFilesThatCannotBeRead) {
