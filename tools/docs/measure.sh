@@ -84,6 +84,7 @@ k=0
 for m in /usr/share/man/ru/man1/*.1.gz; do
   [ "$k" -lt "$DOCS" ] || break
   b=$docs/m$(printf %02d "$k")
+  [ -f "$m" ] || continue
   zcat "$m" >"$b.1"
   if pandoc -f man -t plain --wrap=none "$b.1" -o "$b.1.plain.txt" 2>/dev/null; then
     k=$((k + 1))
