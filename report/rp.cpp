@@ -19,6 +19,7 @@
 #include "proof/ck.h"
 #include "proof/ck_text.h"
 #include "report/rp_walk.h"
+#include "suggest/ws.h"
 
 namespace sver {
 
@@ -151,6 +152,9 @@ RpStatus rp_run(const std::vector<std::string>& operands, const RpOptions& o, st
     const std::set<std::string> given(operands.begin(), operands.end());
     std::vector<bool> named(files.size(), false);
     for (std::size_t i = 0; i < files.size(); ++i) named[i] = given.count(files[i]) > 0;
+    // The wider search builds its index at its first use; built here, before
+    // the workers are forked, it is built once and shared by them all.
+    if (o.jobs > 1 && files.size() > 1) ws_prepare();
     return static_cast<RpStatus>(rp_jobs(
         files, o.jobs, [&](std::size_t i) { return rp_file(files[i], o, named[i]); }, out, err));
 }
