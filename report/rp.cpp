@@ -6,12 +6,17 @@
 #include "report/rp.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -29,6 +34,27 @@ namespace {
 // repeats a word asks the search once.
 std::map<std::string, std::vector<std::string>> rp_suggested;
 
+// The suggestions found by any of the worker processes, in memory they
+// share (mapped before the fork), so that a word that many files hold is
+// searched once and not once per worker: the search is most of the work of
+// a report. Open addressing over RP_SHARED_SLOTS slots; a slot goes from
+// empty (0) to being written (1) to ready (2) once, by the one process
+// that claimed it, and is read only when ready. A word met while its slot
+// is being written, or that finds no slot in RP_SHARED_PROBES, or whose
+// suggestions do not fit, is searched by the process itself.
+constexpr std::size_t RP_SHARED_SLOTS = 1 << 13;
+constexpr std::size_t RP_SHARED_PROBES = 16;
+constexpr std::size_t RP_SHARED_TEXT = 240;  // the suggestions in UTF-8, each ended by '\n'
+struct RpSharedSlot {
+    std::atomic<std::uint32_t> state{0};
+    std::uint32_t word_len = 0;
+    std::uint32_t text_len = 0;
+    char word[SCH_MAX_WORD] = {};
+    char text[RP_SHARED_TEXT] = {};
+};
+static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+RpSharedSlot* rp_shared = nullptr;  // null: one process, nothing shared
+
 std::string rp_utf8(const std::string& cp866) {
     std::string out;
     unsigned char b[ENC_CHAR_MAX];
@@ -38,14 +64,53 @@ std::string rp_utf8(const std::string& cp866) {
     return out;
 }
 
+std::vector<std::string> rp_search(const std::string& w) {
+    std::vector<std::string> list =
+        ck_suggest(reinterpret_cast<const unsigned char*>(w.data()), w.size(), CK_RANKED);
+    if (list.size() > RP_SUGGESTIONS) list.resize(RP_SUGGESTIONS);
+    for (std::string& s : list) s = rp_utf8(s);
+    return list;
+}
+
+// The suggestions of w through the shared table (see above).
+std::vector<std::string> rp_search_shared(const std::string& w) {
+    std::uint32_t h = 2166136261u;
+    for (char c : w) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    for (std::size_t probe = 0; probe < RP_SHARED_PROBES; ++probe) {
+        RpSharedSlot& slot = rp_shared[(h + probe) & (RP_SHARED_SLOTS - 1)];
+        std::uint32_t state = slot.state.load(std::memory_order_acquire);
+        if (state == 0 && slot.state.compare_exchange_strong(state, 1, std::memory_order_acquire)) {
+            std::vector<std::string> list = rp_search(w);
+            std::string text;
+            for (const std::string& x : list) text += x + '\n';
+            slot.word_len = static_cast<std::uint32_t>(w.size());
+            std::memcpy(slot.word, w.data(), w.size());
+            // Suggestions that do not fit leave a slot no word matches.
+            if (text.size() > RP_SHARED_TEXT) slot.word_len = 0;
+            slot.text_len = static_cast<std::uint32_t>(std::min(text.size(), RP_SHARED_TEXT));
+            std::memcpy(slot.text, text.data(), slot.text_len);
+            slot.state.store(2, std::memory_order_release);
+            return list;
+        }
+        if (state == 1) break;
+        if (state == 2 && slot.word_len == w.size() &&
+            std::memcmp(slot.word, w.data(), w.size()) == 0) {
+            std::vector<std::string> list;
+            const std::string_view text(slot.text, slot.text_len);
+            for (std::size_t from = 0, nl; (nl = text.find('\n', from)) != text.npos; from = nl + 1)
+                list.emplace_back(text.substr(from, nl - from));
+            return list;
+        }
+    }
+    return rp_search(w);
+}
+
 const std::vector<std::string>& rp_suggest(const std::string& w) {
     auto it = rp_suggested.find(w);
     if (it != rp_suggested.end()) return it->second;
     std::vector<std::string> list;
     if (w.size() <= static_cast<std::size_t>(SCH_MAX_WORD))
-        list = ck_suggest(reinterpret_cast<const unsigned char*>(w.data()), w.size(), CK_RANKED);
-    if (list.size() > RP_SUGGESTIONS) list.resize(RP_SUGGESTIONS);
-    for (std::string& s : list) s = rp_utf8(s);
+        list = rp_shared ? rp_search_shared(w) : rp_search(w);
     return rp_suggested.emplace(w, std::move(list)).first->second;
 }
 
@@ -153,10 +218,24 @@ RpStatus rp_run(const std::vector<std::string>& operands, const RpOptions& o, st
     std::vector<bool> named(files.size(), false);
     for (std::size_t i = 0; i < files.size(); ++i) named[i] = given.count(files[i]) > 0;
     // The wider search builds its index at its first use; built here, before
-    // the workers are forked, it is built once and shared by them all.
-    if (o.jobs > 1 && files.size() > 1) ws_prepare();
-    return static_cast<RpStatus>(rp_jobs(
-        files, o.jobs, [&](std::size_t i) { return rp_file(files[i], o, named[i]); }, out, err));
+    // the workers are forked, it is built once and shared by them all, as
+    // is the table of the suggestions they find.
+    const bool forked = o.jobs > 1 && files.size() > 1;
+    void* shared = MAP_FAILED;
+    const std::size_t shared_size = sizeof(RpSharedSlot) * RP_SHARED_SLOTS;
+    if (forked) {
+        ws_prepare();
+        shared =
+            ::mmap(nullptr, shared_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared != MAP_FAILED) rp_shared = new (shared) RpSharedSlot[RP_SHARED_SLOTS];
+    }
+    const int status = rp_jobs(
+        files, o.jobs, [&](std::size_t i) { return rp_file(files[i], o, named[i]); }, out, err);
+    if (shared != MAP_FAILED) {
+        rp_shared = nullptr;
+        ::munmap(shared, shared_size);
+    }
+    return static_cast<RpStatus>(status);
 }
 
 }  // namespace sver
