@@ -254,8 +254,7 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
                 continue;
             }
             // The worker is gone: done, or died. One that is done is
-            // reaped at the end, so that the workers' exits, which take a
-            // while for a process of this size, overlap.
+            // reaped at the end, so that the workers' exits overlap.
             rp_close(w.result_fd);
             rp_close(w.task_fd);
             const bool died = w.busy;
@@ -283,6 +282,14 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
                          [](const RpWorker& w) { return w.pid >= 0; }) &&
             next_print < total)
             break;  // no process could be had: the rest is done here
+    }
+    // A loop left early (poll failed) leaves workers running: their pipes
+    // are closed, which ends them, and they are reaped with the others.
+    for (RpWorker& w : workers) {
+        rp_close(w.task_fd);
+        rp_close(w.result_fd);
+        if (w.pid >= 0) ended.push_back(w.pid);
+        w.pid = -1;
     }
     for (pid_t pid : ended) {
         int ws = 0;
