@@ -12,7 +12,9 @@
 # ../shared/text (or any UTF-8 text, one sentence a line, named with TEXT),
 # with headings, emphasis, links whose targets hold Cyrillic, images, inline
 # code and code blocks around them; pandoc renders them to HTML and LaTeX.
-# The man pages are those of manpages-ru.
+# The man pages are those of manpages-ru. The sentences are Wikipedia's
+# (CC BY-SA 4.0, through the UD_Russian-GSD treebank; see the README beside
+# them); the documents made of them stay in WORKDIR.
 #
 # Usage: tools/docs/measure.sh [WORKDIR]; environment: DOCS (documents of
 # each format, default 8), N (documents in the timed directory, default
