@@ -31,7 +31,7 @@ namespace sver {
 namespace {
 
 // The suggestions of the words already met in this process: a text that
-// repeats a word asks the search once.
+// repeats a word asks the search once. Emptied at each rp_run.
 std::map<std::string, std::vector<std::string>> rp_suggested;
 
 // The suggestions found by any of the worker processes, in memory they
@@ -213,6 +213,9 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
 
 RpStatus rp_run(const std::vector<std::string>& operands, const RpOptions& o, std::FILE* out,
                 std::FILE* err) {
+    // The dictionaries (and the words of the run) may have changed since an
+    // earlier report.
+    rp_suggested.clear();
     const std::vector<std::string> files = rp_walk(operands);
     const std::set<std::string> given(operands.begin(), operands.end());
     std::vector<bool> named(files.size(), false);
