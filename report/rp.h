@@ -5,8 +5,10 @@
 // and CI annotations read, or as one JSON object a finding. Each file is
 // read whole, judged in its encoding as list mode judges it, masked for its
 // kind of document and checked by ck_text, so every place is that of the
-// original file. Needs the dictionaries loaded; owns only a table of the
-// suggestions already found in this process.
+// original file. Needs the dictionaries loaded; owns a table of the
+// suggestions already found in this process and, while a run has worker
+// processes, one mapping of memory they share with the suggestions they
+// found.
 #pragma once
 
 #include <cstdio>
