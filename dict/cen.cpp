@@ -24,6 +24,9 @@
 // checked against its buffer before it is written, and a fault is fatal.
 #include "dict/cen.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -282,11 +285,14 @@ int cen_first_not_before(const unsigned char* coword) {
 void cen_read_cluster(int k) {
     C.oldclust = k;
     C.offset = static_cast<long>(k) * CEN_CLUSTER_SIZE;
-    if (std::fseek(C.fdcen, C.offset, SEEK_SET) != 0) post_mortem("cen:gc1");
+    // pread, not a seek and a read: the report's worker processes, forked
+    // after start-up, share this descriptor and so its file position. A
+    // file that cannot be positioned in (ESPIPE) fails as a seek would.
+    const ssize_t got = ::pread(fileno(C.fdcen), C.b, CEN_CLUSTER_SIZE, C.offset);
+    if (got < 0 && errno == ESPIPE) post_mortem("cen:gc1");
     if (C.offset >= C.Flength) post_mortem("cen:gc2");
     ++C.cluster_reads;
-    if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) != static_cast<std::size_t>(CEN_CLUSTER_SIZE))
-        post_mortem("cen_gc3");
+    if (got != CEN_CLUSTER_SIZE) post_mortem("cen_gc3");
     cen_take_walk(k);
 }
 

@@ -22,6 +22,8 @@
 #include "dict/sch_w.h"
 #include "markup/mk.h"
 #include "proof/ck.h"
+#include "report/rp.h"
+#include "report/rp_words.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
@@ -471,9 +473,23 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
     if (INIT_SCH() != 0) {
         sch_w_tell_failure();
         std::fprintf(stderr, "sver: не могу открыть словари\nsver: cannot open the dictionaries\n");
-        return BATCH_NO_DICTS;
+        // A report keeps 1 for "words found"; for it this is an error.
+        return o.mode == OPT_REPORT ? BATCH_BAD : BATCH_NO_DICTS;
+    }
+    // The project's words and those of --words, for this run only.
+    if (!rp_words_run(o.words, stderr)) {
+        CLOSE_SCH();
+        return BATCH_BAD;
     }
     BatchStatus r = BATCH_OK;
+    if (o.mode == OPT_REPORT) {
+        RpOptions ro;
+        ro.mode = o.markup;
+        ro.forced = o.encoding.empty() ? ENC_NONE : enc_by_name(o.encoding.c_str());
+        ro.format = o.json ? RP_JSON : RP_TEXT;
+        ro.jobs = o.jobs > 0 ? o.jobs : rp_jobs_cores();
+        r = static_cast<BatchStatus>(rp_run(o.operands, ro, stdout, stderr));
+    }
     if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
@@ -493,6 +509,8 @@ void batch_help(std::FILE* out) {
         "                            по одному в строке\n"
         "  sver -a                   протокол ispell -a для редакторов (Emacs и другие)\n"
         "  sver -w СЛОВО...          проверка отдельных слов с подсказками\n"
+        "  sver --report ФАЙЛ|КАТАЛОГ...  ФАЙЛ:СТРОКА:СТОЛБЕЦ: СЛОВО → подсказки, для\n"
+        "                            редакторов и CI; каталоги обходятся по расширениям\n"
         "  sver --help | --version\n"
         "Параметры:\n"
         "  --encoding=ИМЯ            кодировка текста: utf-8, cp866, cp1251, koi8-r\n"
@@ -500,6 +518,10 @@ void batch_help(std::FILE* out) {
         "  --mode=ВИД                вид документа (-l и -a): plain, markdown, html, xml,\n"
         "                            tex, nroff или auto - по расширению файла (по\n"
         "                            умолчанию; стандартный ввод и -a: plain)\n"
+        "  --format=text|json        вид отчета --report (json: объект на находку)\n"
+        "  -j N                      --report: число процессов (по умолчанию - ядер)\n"
+        "  --words ФАЙЛ              слова проекта на этот запуск (-l, -a, -w, --report),\n"
+        "                            как и .sver-words здесь или в корне репозитория\n"
         "  --classic                 только классический список подсказок (-a, -w и диалог)\n"
         "  --wider                   в диалоге: после классического списка - слова\n"
         "                            широкого поиска (-a и -w дают их по умолчанию)\n"
@@ -508,7 +530,8 @@ void batch_help(std::FILE* out) {
         "  --                        дальше только имена файлов и слова\n"
         "Код завершения: 0 - готово, 1 - не открываются словари или сбой,\n"
         "2 - неверная командная строка, нечитаемый файл, нет терминала для диалога,\n"
-        "3 - (-w) среди слов есть неопознанные.\n"
+        "3 - (-w) среди слов есть неопознанные. --report: 0 - ничего не найдено,\n"
+        "1 - найдены слова, 2 - ошибка (нечитаемый файл).\n"
         "\n"
         "Usage:\n"
         "  sver [FILE]               interactive check (needs a terminal); FILE is checked at "
@@ -517,6 +540,8 @@ void batch_help(std::FILE* out) {
         "                            one a line\n"
         "  sver -a                   the ispell -a pipe protocol for editors (Emacs and others)\n"
         "  sver -w WORD...           check single words, with suggestions\n"
+        "  sver --report FILE|DIR... FILE:LINE:COLUMN: WORD → suggestions, for editors\n"
+        "                            and CI; directories are walked by extension\n"
         "  sver --help | --version\n"
         "Options:\n"
         "  --encoding=NAME           the text's encoding: utf-8, cp866, cp1251, koi8-r\n"
@@ -524,6 +549,10 @@ void batch_help(std::FILE* out) {
         "  --mode=NAME               the kind of document (-l and -a): plain, markdown, html,\n"
         "                            xml, tex, nroff, or auto: by the file's extension (the\n"
         "                            default; standard input and -a: plain)\n"
+        "  --format=text|json        the form of --report (json: an object a finding)\n"
+        "  -j N                      --report: the number of processes (default: cores)\n"
+        "  --words FILE              the project's words for this run (-l, -a, -w, --report),\n"
+        "                            as is .sver-words here or at the repository's top\n"
         "  --classic                 the classic suggestion list only (-a, -w, interactive)\n"
         "  --wider                   interactive: the wider search's words after the classic\n"
         "                            list (-a and -w give them by default)\n"
@@ -532,7 +561,8 @@ void batch_help(std::FILE* out) {
         "  --                        only file names and words follow\n"
         "Exit status: 0 done, 1 the dictionaries cannot be opened or a fatal error,\n"
         "2 a wrong command line, a file that cannot be read, no terminal for the check,\n"
-        "3 an unknown word among the words of -w.\n",
+        "3 an unknown word among the words of -w. --report: 0 nothing found,\n"
+        "1 words found, 2 an error (a file that cannot be read).\n",
         out);
 }
 

@@ -26,6 +26,9 @@ std::string opt_encoding_name(const std::string& given) {
     return s;
 }
 
+// The most processes -j takes.
+constexpr int OPT_JOBS_MAX = 1024;
+
 // The names --mode takes, as the messages list them.
 constexpr const char* OPT_MODES = "plain, markdown, html, xml, tex, nroff or auto";
 
@@ -70,6 +73,7 @@ const char* opt_mode_name(opt_mode m) {
         case OPT_LIST: return "-l";
         case OPT_PIPE: return "-a";
         case OPT_WORDS: return "-w";
+        case OPT_REPORT: return "--report";
         default: return "";
     }
 }
@@ -97,7 +101,7 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
     o = opt_options{};
     error.clear();
     bool help = false, version = false, ispell_version = false, ispell_options = false;
-    bool markup_given = false;
+    bool markup_given = false, format_given = false, jobs_given = false;
     opt_mode mode = OPT_CHECK;
     bool options_end = false;
     for (int i = 1; i < argc; ++i) {
@@ -121,6 +125,67 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
             m = OPT_PIPE;
         } else if (a == "-w") {
             m = OPT_WORDS;
+        } else if (a == "--report") {
+            m = OPT_REPORT;
+        } else if (a == "--format" || a.rfind("--format=", 0) == 0) {
+            std::string name;
+            if (a == "--format") {
+                if (i + 1 >= argc) {
+                    error = "option --format needs a name: text or json";
+                    return OPT_BAD;
+                }
+                name = argv[++i];
+            } else {
+                name = a.substr(std::strlen("--format="));
+            }
+            if (name != "text" && name != "json") {
+                error = "unknown format \"" + name + "\": use text or json";
+                return OPT_BAD;
+            }
+            o.json = name == "json";
+            format_given = true;
+        } else if (a == "-j" || (a.rfind("-j", 0) == 0 && a.size() > 2 && a[2] != '-')) {
+            std::string n;
+            if (a == "-j") {
+                if (i + 1 >= argc) {
+                    error = "option -j needs a number of processes";
+                    return OPT_BAD;
+                }
+                n = argv[++i];
+            } else {
+                n = a.substr(2);
+            }
+            int v = 0;
+            for (char c : n) {
+                if (!std::isdigit(static_cast<unsigned char>(c)) || v > OPT_JOBS_MAX) {
+                    v = -1;
+                    break;
+                }
+                v = v * 10 + (c - '0');
+            }
+            if (n.empty() || v < 1 || v > OPT_JOBS_MAX) {
+                error = "option -j needs a number of processes from 1 to " +
+                        std::to_string(OPT_JOBS_MAX) + ", not \"" + n + "\"";
+                return OPT_BAD;
+            }
+            o.jobs = v;
+            jobs_given = true;
+        } else if (a == "--words" || a.rfind("--words=", 0) == 0) {
+            std::string name;
+            if (a == "--words") {
+                if (i + 1 >= argc || argv[i + 1][0] == 0) {
+                    error = "option --words needs the file of a word list";
+                    return OPT_BAD;
+                }
+                name = argv[++i];
+            } else {
+                name = a.substr(std::strlen("--words="));
+            }
+            if (name.empty()) {
+                error = "option --words needs the file of a word list";
+                return OPT_BAD;
+            }
+            o.words.push_back(name);
         } else if (a == "--encoding" || a.rfind("--encoding=", 0) == 0) {
             std::string name;
             if (a == "--encoding") {
@@ -201,8 +266,21 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
         error = "ispell's options -d, -B, -C, -m, -S, -t, -n and -H are taken only with -a";
         return OPT_BAD;
     }
-    if (markup_given && mode != OPT_LIST && mode != OPT_PIPE) {
-        error = "option --mode is taken only with -l and -a";
+    if (markup_given && mode != OPT_LIST && mode != OPT_PIPE && mode != OPT_REPORT) {
+        error = "option --mode is taken only with -l, -a and --report";
+        return OPT_BAD;
+    }
+    if ((format_given || jobs_given) && mode != OPT_REPORT) {
+        error = std::string("option ") + (format_given ? "--format" : "-j") +
+                " is taken only with --report";
+        return OPT_BAD;
+    }
+    if (!o.words.empty() && mode == OPT_CHECK) {
+        error = "option --words is taken only with -l, -a, -w and --report";
+        return OPT_BAD;
+    }
+    if (mode == OPT_REPORT && o.operands.empty()) {
+        error = "option --report needs at least one file or directory";
         return OPT_BAD;
     }
     if (mode == OPT_PIPE && !o.operands.empty()) {

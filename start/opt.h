@@ -17,7 +17,11 @@
 // "-S", "-t", "-n" and "-H". "--mode NAME" or "--mode=NAME" names the
 // kind of document for -l and -a (markup/mk.h): plain, markdown, html, xml,
 // tex, nroff, or auto (the default: -l by each file's extension, standard
-// input and -a plain).
+// input and -a plain). "--report FILE|DIR..." prints the located findings
+// of files and of the documents under directories; with it "--format=text"
+// or "--format=json" and "-j N" (or "-jN"), the number of processes.
+// "--words FILE" (repeatable) names a list of words accepted for the run,
+// in -l, -a, -w and --report.
 #pragma once
 
 #include <string>
@@ -36,6 +40,7 @@ enum opt_mode {
     OPT_HELP,            // --help
     OPT_VERSION,         // --version
     OPT_ISPELL_VERSION,  // -v, -vv: ispell's version line
+    OPT_REPORT,          // --report: located findings of files and directories
 };
 
 // Which suggestions: the default of the mode, the classic list alone
@@ -58,6 +63,12 @@ struct opt_options {
     std::string pers;
     // The kind of document of -l and -a (--mode); MK_AUTO when not given.
     MkMode markup = MK_AUTO;
+    // --format=json for --report (else its compiler-like lines).
+    bool json = false;
+    // The word lists of --words, in order.
+    std::vector<std::string> words;
+    // -j N of --report; 0 when not given (the number of cores).
+    int jobs = 0;
     // Operands in order: the file of the interactive check (at most one),
     // the files of -l, the words of -w.
     std::vector<std::string> operands;
@@ -74,8 +85,10 @@ enum opt_result {
 // modes, operands in a mode that takes none, -w without a word, a second
 // file to check at once, --classic with --wider, -p without a file, -d
 // without a name or with a dictionary that is not Russian, --mode without a
-// name, with one mk_by_name does not know, or with a mode other than -l and
-// -a. Encoding names are taken
+// name, with one mk_by_name does not know, or with a mode other than -l,
+// -a and --report, --format or -j without --report, a format other than
+// text and json, a -j that is no number from 1 to 1024, --words without a
+// file or with the interactive check, --report without an operand. Encoding names are taken
 // in any letter case and stored in lower case; "utf8" and "koi8r" are taken
 // too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
 // OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,

@@ -778,6 +778,10 @@ long ws_candidates() {
     return ws.candidates;
 }
 
+void ws_prepare() {
+    ws_build();
+}
+
 bool ws_ready() {
     return ws.ready;
 }

@@ -46,6 +46,11 @@ int ws_distance(const unsigned char* typed, const unsigned char* intended);
 long ws_nodes_visited();
 long ws_candidates();
 
+// Builds the index now if it is not built (ws_suggest builds it at its
+// first call otherwise): the report does it before it forks its workers,
+// so that they share one index instead of each building its own.
+void ws_prepare();
+
 // True once the index is built; what it holds.
 bool ws_ready();
 long ws_stem_count();

@@ -26,7 +26,7 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
     {"proof/ck.", "check"}, {"proof/ck_text.", "check"},   {"proof/", "proof"},
     {"ui/", "ui"},          {"markup/", "markup"},         {"start/", "start"},
-    {"lib/", "lib"},        {"enchant/", "enchant"},
+    {"lib/", "lib"},        {"enchant/", "enchant"},       {"report/", "report"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -46,9 +46,11 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     // on the library's C interface alone.
     {"lib", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
     {"enchant", {"lib"}},
+    {"report",
+     {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"start",
-     {"proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
-      "markup"}},
+     {"report", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui",
+      "base", "markup"}},
 };
 
 std::string layers_layer(const std::string& path) {

@@ -143,11 +143,14 @@ TEST(OptTest, TheDocumentMode) {
         {{"-l", "--mode=rtf"}, OPT_BAD, MK_AUTO, "unknown mode \"rtf\": use " + names},
         {{"-l", "--mode="}, OPT_BAD, MK_AUTO, "unknown mode \"\": use " + names},
         {{"-l", "--mode", "HTML"}, OPT_BAD, MK_AUTO, "unknown mode \"HTML\": use " + names},
-        {{"--mode=html", "f.html"}, OPT_BAD, MK_AUTO, "option --mode is taken only with -l and -a"},
+        {{"--mode=html", "f.html"},
+         OPT_BAD,
+         MK_AUTO,
+         "option --mode is taken only with -l, -a and --report"},
         {{"-w", "да", "--mode=html"},
          OPT_BAD,
          MK_AUTO,
-         "option --mode is taken only with -l and -a"},
+         "option --mode is taken only with -l, -a and --report"},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"sver"};
@@ -276,6 +279,153 @@ TEST(OptTest, NoArgumentsAtAll) {
     EXPECT_EQ(opt_parse(0, nullptr, o, error), OPT_GOOD);
     EXPECT_EQ(o.mode, OPT_CHECK);
     EXPECT_TRUE(o.operands.empty());
+}
+
+TEST(OptTest, TheReportItsFormatProcessesAndWordLists) {
+    struct Case {
+        std::vector<const char*> args;
+        opt_result result;
+        opt_mode mode;
+        bool json;
+        int jobs;
+        std::vector<std::string> words, operands;
+        std::string error;  // for OPT_BAD
+    };
+    const Case cases[] = {
+        {{"--report", "docs"}, OPT_GOOD, OPT_REPORT, false, 0, {}, {"docs"}, ""},
+        {{"--report", "--format=json", "-j", "4", "a.md", "b"},
+         OPT_GOOD,
+         OPT_REPORT,
+         true,
+         4,
+         {},
+         {"a.md", "b"},
+         ""},
+        {{"--report", "--format", "text", "-j12", "--mode=html", "a"},
+         OPT_GOOD,
+         OPT_REPORT,
+         false,
+         12,
+         {},
+         {"a"},
+         ""},
+        {{"--words", "w1", "-l", "--words=w2", "a.txt"},
+         OPT_GOOD,
+         OPT_LIST,
+         false,
+         0,
+         {"w1", "w2"},
+         {"a.txt"},
+         ""},
+        {{"-a", "--words", "w"}, OPT_GOOD, OPT_PIPE, false, 0, {"w"}, {}, ""},
+        {{"--report", "-w", "x"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "options --report and -w cannot be given together"},
+        {{"--report"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option --report needs at least one file or directory"},
+        {{"--report", "--format=xml", "a"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "unknown format \"xml\": use text or json"},
+        {{"-l", "--format=json"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option --format is taken only with --report"},
+        {{"-l", "-j", "2"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option -j is taken only with --report"},
+        {{"--report", "a", "-j", "0"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option -j needs a number of processes from 1 to 1024, not \"0\""},
+        {{"--report", "a", "-jx"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option -j needs a number of processes from 1 to 1024, not \"x\""},
+        {{"--report", "a", "-j", "99999999999"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option -j needs a number of processes from 1 to 1024, not \"99999999999\""},
+        {{"--report", "a", "-j"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option -j needs a number of processes"},
+        {{"--words", "w", "f.txt"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option --words is taken only with -l, -a, -w and --report"},
+        {{"-l", "--words"},
+         OPT_BAD,
+         OPT_CHECK,
+         false,
+         0,
+         {},
+         {},
+         "option --words needs the file of a word list"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"sver"};
+        std::string line;
+        for (const char* a : c.args) {
+            argv.push_back(a);
+            line += std::string(" ") + a;
+        }
+        SCOPED_TRACE("sver" + line);
+        opt_options o;
+        std::string error;
+        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), c.result);
+        EXPECT_EQ(error, c.error);
+        if (c.result != OPT_GOOD) continue;
+        EXPECT_EQ(o.mode, c.mode);
+        EXPECT_EQ(o.json, c.json);
+        EXPECT_EQ(o.jobs, c.jobs);
+        EXPECT_EQ(o.words, c.words);
+        EXPECT_EQ(o.operands, c.operands);
+    }
 }
 
 }  // namespace
