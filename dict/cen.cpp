@@ -391,6 +391,7 @@ CenOpen cen_TblBinIn(const char* tblname) {
 }
 
 CenOpen cen_init() {
+    sch_dict_changed();
     std::string dicname = std::string(RESDIR) + "main3.dic";
     FioRead r;
     C.fdcen = fio_fopen_read(dicname.c_str(), &r);
@@ -513,6 +514,7 @@ void cen_close() {
 }
 
 void cen_release() {
+    sch_dict_changed();
     cen_close();
     misc_free(C.b, CEN_BUF_SIZE);
     C.b = nullptr;
@@ -541,11 +543,13 @@ long cen_flength() {
 }
 
 void cen_replace_file(std::FILE* f) {
+    sch_dict_changed();
     if (C.fdcen) std::fclose(C.fdcen);
     C.fdcen = f;
 }
 
 void cen_set_flength(long length) {
+    sch_dict_changed();
     C.Flength = length;
 }
 
