@@ -2,18 +2,27 @@
 // The large dictionary on disk and its one-cluster cache.
 //
 // State (all of it in C) and its transitions:
-//   closed        fdcen null, no key table, b not reserved, oldclust -1.
+//   closed        fdcen null, no key table, b not reserved, oldclust -1, no
+//                 image.
 //   cen_init      opens "main3.dic" (fdcen, Flength), reads the key table
 //                 (cen_TblBinIn), reserves b and walks every cluster once
-//                 (cen_check): open, cache empty; or refused, as if missing.
-//   get_cluster   cache empty or holding cluster j -> holding cluster k; the
-//                 file is read only when k differs from oldclust.
-//   cen_close     closes fdcen; the key table and b stay (nothing is given
-//                 back during a run).
+//                 (cen_check), keeping the bytes it read as the image: open,
+//                 cache empty; or refused, as if missing.
+//   get_cluster   cache empty or holding cluster j -> holding cluster k; a
+//                 cluster is copied from the image when k differs from
+//                 oldclust, so that the file is read once in all (from the
+//                 file itself only while no image is held: a test seam).
+//   cen_close     closes fdcen; the key table, the image and b stay
+//                 (nothing is given back during a run).
 // Invariants once open: 0 <= Nclust <= 188; every ClustKey[k] points into
 // ckstore at a key whose NUL lies inside the Nckstore bytes read; the keys
 // ascend; Flength is Nclust clusters; b holds CEN_BUF_SIZE bytes, the
 // cluster oldclust in its first 2048.
+//
+// The image lies on the ordinary heap, not in the program's heap budget:
+// it is what the system's file cache held for every read before, 385 KB for
+// the shipped file, and the interactive check keeps its budget for its own
+// tables and the personal dictionary.
 //
 // The file bytes are never trusted. A damaged key table is the fatal report
 // at start-up; a damaged "main3.dic", or one the key table does not agree
@@ -27,6 +36,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/cp866.h"
 #include "base/fio.h"
@@ -82,6 +92,10 @@ struct CenState {
     unsigned char* b = nullptr;
     int oldclust = -1;
     long offset = 0;
+    // The whole file as cen_check read it (empty while none is held), and
+    // whether cen_init keeps it (cen_hold_image).
+    std::vector<unsigned char> image;
+    bool hold_image = true;
     // The walks of the cluster in b (cw) and of the one read before it.
     std::array<CenWalk, 2> walks;
     CenWalk* cw = &walks[0];
@@ -282,6 +296,13 @@ int cen_first_not_before(const unsigned char* coword) {
 void cen_read_cluster(int k) {
     C.oldclust = k;
     C.offset = static_cast<long>(k) * CEN_CLUSTER_SIZE;
+    if (!C.image.empty()) {
+        if (C.offset >= static_cast<long>(C.image.size())) post_mortem("cen:gc2");
+        ++C.cluster_reads;
+        std::memcpy(C.b, C.image.data() + C.offset, CEN_CLUSTER_SIZE);
+        cen_take_walk(k);
+        return;
+    }
     if (std::fseek(C.fdcen, C.offset, SEEK_SET) != 0) post_mortem("cen:gc1");
     if (C.offset >= C.Flength) post_mortem("cen:gc2");
     ++C.cluster_reads;
@@ -304,11 +325,15 @@ bool cen_check(const char* name) {
         return false;
     };
     cen_forget_walk();
+    C.image.clear();
     if (std::fseek(C.fdcen, 0, SEEK_SET) != 0) return fault(0, "cannot be read");
+    std::vector<unsigned char> image;
+    if (C.hold_image) image.reserve(static_cast<std::size_t>(C.Nclust) * CEN_CLUSTER_SIZE);
     for (int k = 0; k < C.Nclust; ++k) {
         if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) !=
             static_cast<std::size_t>(CEN_CLUSTER_SIZE))
             return fault(k, "cannot be read");
+        if (C.hold_image) image.insert(image.end(), C.b, C.b + CEN_CLUSTER_SIZE);
         cen_take_walk(k);
         CenStep s;
         while ((s = cen_decode_step()) == CEN_STEP_ENTRY) continue;
@@ -340,6 +365,7 @@ bool cen_check(const char* name) {
         if (k + 1 < C.Nclust && cen_cmp(cen_word_of(w.decoded - 1), C.ClustKey[k + 1]) >= 0)
             return fault(k, "its last word does not sort before the next key in the key table");
     }
+    C.image.swap(image);
     return true;
 }
 
@@ -516,6 +542,7 @@ void cen_close() {
 void cen_release() {
     sch_dict_changed();
     cen_close();
+    std::vector<unsigned char>().swap(C.image);
     misc_free(C.b, CEN_BUF_SIZE);
     C.b = nullptr;
     C.oldclust = -1;
@@ -544,12 +571,14 @@ long cen_flength() {
 
 void cen_replace_file(std::FILE* f) {
     sch_dict_changed();
+    C.image.clear();
     if (C.fdcen) std::fclose(C.fdcen);
     C.fdcen = f;
 }
 
 void cen_set_flength(long length) {
     sch_dict_changed();
+    C.image.clear();
     C.Flength = length;
 }
 
@@ -567,6 +596,15 @@ int cen_oldclust() {
 
 long cen_offset() {
     return C.offset;
+}
+
+void cen_hold_image(bool hold) {
+    C.hold_image = hold;
+    if (!hold) C.image.clear();
+}
+
+bool cen_image_held() {
+    return !C.image.empty();
 }
 
 }  // namespace sver
