@@ -246,7 +246,12 @@ void enc_scan_start(EncScan& s) {
 
 void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n) {
     const EncTables& t = enc_tables();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        // The readings are settled once every byte above 7Fh they score has
+        // been scored and a byte below 80h has followed the last: from there
+        // on only the UTF-8 count moves.
+        if (s.scored == ENC_SCORED_MAX && s.one[0].prev >= 0 && s.one[0].prev < 0x80) break;
         const unsigned char c = b[i];
         if (c >= 0x80 || s.utf8_need > 0) enc_utf8_byte(s, c);
         // A byte below 80h after another one changes nothing in the readings.
@@ -257,6 +262,19 @@ void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n) {
             ++s.scored;
         }
         for (int k = 0; k < 3; ++k) enc_read_byte(s.one[k], t.cls[k], c);
+    }
+    for (; i < n; ++i) {
+        const unsigned char c = b[i];
+        if (s.utf8_need == 0) {
+            if (c < 0x80) continue;
+            // A letter of two bytes, as enc_utf8_byte would count it.
+            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+                ++s.utf8_good;
+                ++i;
+                continue;
+            }
+        }
+        enc_utf8_byte(s, c);
     }
 }
 
@@ -315,6 +333,48 @@ std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, un
     const unsigned char k = enc_tables().to866[enc_single(e)][s[0] - 0x80];
     *c = k ? k : ENC_PLACEHOLDER;
     return 1;
+}
+
+namespace {
+
+// enc_decode_high's answers for the two-byte sequences D0h-D1h 80h-BFh.
+std::array<unsigned char, 128> enc_cyrillic_table() {
+    std::array<unsigned char, 128> t{};
+    for (int k = 0; k < 128; ++k) {
+        const unsigned char s[3] = {static_cast<unsigned char>(0xD0 | k >> 6),
+                                    static_cast<unsigned char>(0x80 | (k & 0x3F)), 'x'};
+        unsigned char c = 0;
+        if (enc_decode_high(ENC_UTF8, s, 3, &c) == 2) t[static_cast<std::size_t>(k)] = c;
+    }
+    return t;
+}
+const std::array<unsigned char, 128> ENC_CYRILLIC = enc_cyrillic_table();
+
+}  // namespace
+
+std::size_t enc_decode_run(EncKind e, const unsigned char* s, std::size_t n, unsigned char* out,
+                           std::size_t max, std::size_t* ends) {
+    std::size_t i = 0, m = 0;
+    while (m < max && i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80 || e == ENC_CP866) {
+            if (c == '\n' || c == '\r' || enc_is_mark(c)) break;
+            out[m] = c;
+            ++i;
+        } else if (e == ENC_UTF8 && (c & 0xFE) == 0xD0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80 &&
+                   ENC_CYRILLIC[static_cast<std::size_t>((c & 1) << 6 | (s[i + 1] & 0x3F))]) {
+            out[m] = ENC_CYRILLIC[static_cast<std::size_t>((c & 1) << 6 | (s[i + 1] & 0x3F))];
+            i += 2;
+        } else if (e == ENC_CP1251 || e == ENC_KOI8R) {
+            const unsigned char k = enc_tables().to866[enc_single(e)][c - 0x80];
+            out[m] = k ? k : ENC_PLACEHOLDER;
+            ++i;
+        } else {
+            break;
+        }
+        ends[m++] = i;
+    }
+    return m;
 }
 
 std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out) {

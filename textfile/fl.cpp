@@ -726,6 +726,25 @@ FlRead buf_read_line(unsigned char* p) {
     std::size_t at[FL_LINE_MAX];
     int n = 0;
     for (;;) {
+        // Most characters come by table, a run at a time (enc_decode_run);
+        // a line end, the last character of a piece and whatever the table
+        // leaves come one by one below. The run stays ENC_CHAR_MAX bytes
+        // short of what is at hand, so that no refill falls inside it.
+        if (have > ENC_CHAR_MAX && n < FL_LINE_MAX - 1) {
+            const unsigned char* r = F.fl_inbuf + F.fl_in_pos;
+            std::size_t ends[FL_LINE_MAX];
+            const std::size_t m =
+                enc_decode_run(F.fl_enc, r, have - ENC_CHAR_MAX, p + n,
+                               static_cast<std::size_t>(FL_LINE_MAX - 1 - n), ends);
+            for (std::size_t j = 0; j < m; ++j)
+                at[n + static_cast<int>(j)] = F.fl_rd_len + (j ? ends[j - 1] : 0);
+            const std::size_t taken = m ? ends[m - 1] : 0;
+            std::memcpy(F.fl_rd_raw + F.fl_rd_len, r, taken);
+            F.fl_rd_len += taken;
+            F.fl_in_pos += taken;
+            have -= taken;
+            n += static_cast<int>(m);
+        }
         const unsigned char* s = F.fl_inbuf + F.fl_in_pos;
         std::size_t k = 0;
         F.fl_rd_end = fl_in_line_end(s, have, &k);
