@@ -33,6 +33,7 @@
 // checked against its buffer before it is written, and a fault is fatal.
 #include "dict/cen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -76,6 +77,25 @@ struct CenWalk {
     bool at_end = false;    // the end-of-cluster byte has been met
     bool ascending = true;  // the decoded words are in ascending order
 };
+// The entries of the image, laid out so that a lookup rebuilds at most
+// CEN_MARK_EVERY words: for every entry where its own letters begin in its
+// cluster and how many characters it shares with the entry before, and for
+// every CEN_MARK_EVERY-th entry of a cluster (its marks, the first entry
+// included) the whole word. A lookup finds the last mark not after the word
+// by halving, then rebuilds the words after it as the walk from the
+// cluster's start would. About 4 bytes an entry: 190 KB for the shipped
+// file, made once at start-up from the walk that checks the file.
+constexpr int CEN_MARK_EVERY = 16;
+struct CenIndex {
+    std::vector<std::uint32_t> first;       // per cluster, its first entry; one more at the end
+    std::vector<std::uint16_t> at;          // per entry
+    std::vector<unsigned char> shared;      // per entry
+    std::vector<std::uint32_t> mark_first;  // per cluster, its first mark
+    std::vector<std::uint32_t> mark;        // per mark, its word in marks
+    std::vector<unsigned char> marks;       // the marks' words, stored form, NUL-terminated
+    void clear() { *this = CenIndex{}; }
+};
+
 struct CenState {
     // "main3.dic", open from cen_init to cen_close, and its length in bytes.
     std::FILE* fdcen = nullptr;
@@ -96,6 +116,8 @@ struct CenState {
     // whether cen_init keeps it (cen_hold_image).
     std::vector<unsigned char> image;
     bool hold_image = true;
+    // The index of the image's entries, made by cen_check with the image.
+    CenIndex index;
     // The walks of the cluster in b (cw) and of the one read before it.
     std::array<CenWalk, 2> walks;
     CenWalk* cw = &walks[0];
@@ -326,8 +348,10 @@ bool cen_check(const char* name) {
     };
     cen_forget_walk();
     C.image.clear();
+    C.index.clear();
     if (std::fseek(C.fdcen, 0, SEEK_SET) != 0) return fault(0, "cannot be read");
     std::vector<unsigned char> image;
+    CenIndex index;
     if (C.hold_image) image.reserve(static_cast<std::size_t>(C.Nclust) * CEN_CLUSTER_SIZE);
     for (int k = 0; k < C.Nclust; ++k) {
         if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) !=
@@ -347,10 +371,21 @@ bool cen_check(const char* name) {
         const unsigned char* const b = C.b;
         const unsigned char* p = b;
         bool letters = true, ascending = true;
+        index.first.push_back(static_cast<std::uint32_t>(index.at.size()));
+        index.mark_first.push_back(static_cast<std::uint32_t>(index.mark.size()));
         for (int e = 0; e < w.decoded; ++e) {
             const CenEntry& entry = w.entry[static_cast<std::size_t>(e)];
             if (entry.len == 0) return fault(k, "an empty word");
             if (e > 0) ++p;
+            if (C.hold_image) {
+                index.at.push_back(static_cast<std::uint16_t>(p - b));
+                index.shared.push_back(e > 0 ? p[-1] : 0);
+                if (e % CEN_MARK_EVERY == 0) {
+                    index.mark.push_back(static_cast<std::uint32_t>(index.marks.size()));
+                    const unsigned char* word = cen_word_of(e);
+                    index.marks.insert(index.marks.end(), word, word + entry.len + 1);
+                }
+            }
             const unsigned char* const classes = b + entry.classes;
             for (; p < classes - 1; ++p) letters &= sch_is_normal_byte(cen_from_stored(*p));
             const unsigned char* c = classes;
@@ -365,7 +400,10 @@ bool cen_check(const char* name) {
         if (k + 1 < C.Nclust && cen_cmp(cen_word_of(w.decoded - 1), C.ClustKey[k + 1]) >= 0)
             return fault(k, "its last word does not sort before the next key in the key table");
     }
+    index.first.push_back(static_cast<std::uint32_t>(index.at.size()));
+    index.mark_first.push_back(static_cast<std::uint32_t>(index.mark.size()));
     C.image.swap(image);
+    if (C.hold_image) C.index = std::move(index);
     return true;
 }
 
@@ -475,6 +513,53 @@ int get_cluster(const unsigned char* coword) {
     return k;
 }
 
+namespace {
+
+// CEN_GIVE_WORD's answer for the stored word `coword` of cluster k, from the
+// image through its index. Example: with marks every 16 entries and the word
+// at entry 37 of its cluster, the halving finds mark 2 (entry 32), and the
+// words of entries 32 to 37 are rebuilt.
+int cen_give_indexed(int k, const unsigned char* coword, unsigned char* ustm) {
+    const CenIndex& x = C.index;
+    const unsigned char* cl = C.image.data() + static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE;
+    const std::uint32_t e0 = x.first[static_cast<std::size_t>(k)];
+    const std::uint32_t e1 = x.first[static_cast<std::size_t>(k) + 1];
+    const std::uint32_t m0 = x.mark_first[static_cast<std::size_t>(k)];
+    const std::uint32_t m1 = x.mark_first[static_cast<std::size_t>(k) + 1];
+    auto mark_word = [&](std::uint32_t m) { return x.marks.data() + x.mark[m]; };
+    if (m0 == m1 || cen_cmp(coword, mark_word(m0)) < 0) return 0;
+    std::uint32_t lo = m0, hi = m1 - 1;  // the last mark not after the word lies in [lo, hi]
+    while (lo < hi) {
+        const std::uint32_t mid = (lo + hi + 1) / 2;
+        if (cen_cmp(coword, mark_word(mid)) < 0)
+            hi = mid - 1;
+        else
+            lo = mid;
+    }
+    unsigned char w[CEN_WORD_BUF];
+    const std::uint32_t from = e0 + (lo - m0) * CEN_MARK_EVERY;
+    const std::uint32_t to = std::min(e1, from + CEN_MARK_EVERY);
+    for (std::uint32_t e = from; e < to; ++e) {
+        const unsigned char* own = cl + x.at[e];
+        const std::size_t own_len = std::strlen(reinterpret_cast<const char*>(own));
+        if (e == from)
+            std::strcpy(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(mark_word(lo)));
+        else
+            std::memcpy(w + x.shared[e], own, own_len + 1);
+        const int c = cen_cmp(coword, w);
+        if (c < 0) return 0;
+        if (c > 0) continue;
+        const unsigned char* p = own + own_len + 1;
+        for (int n = 0;; ++n) {
+            ustm[n] = p[n];
+            if (p[n] == SCH_CLASS_END) return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 // Walk of a front-coded cluster. Example: the entries
 //   "дом" 0 5 255 | 3 "а" 0 7 255 | 3 "ик" 0 1 2 255 | 246
 // rebuild дом, дома, домик (characters in stored form); the word домик is
@@ -490,7 +575,9 @@ int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm) {
         coword[len] = cen_to_stored(word[len]);
     }
     coword[len] = 0;
-    if (get_cluster(coword) < 0) return 0;
+    const int cluster = get_cluster(coword);
+    if (cluster < 0) return 0;
+    if (!C.image.empty()) return cen_give_indexed(cluster, coword, ustm);
 
     int k = cen_first_not_before(coword);
     while (k < 0) {
@@ -543,6 +630,7 @@ void cen_release() {
     sch_dict_changed();
     cen_close();
     std::vector<unsigned char>().swap(C.image);
+    C.index.clear();
     misc_free(C.b, CEN_BUF_SIZE);
     C.b = nullptr;
     C.oldclust = -1;
@@ -572,6 +660,7 @@ long cen_flength() {
 void cen_replace_file(std::FILE* f) {
     sch_dict_changed();
     C.image.clear();
+    C.index.clear();
     if (C.fdcen) std::fclose(C.fdcen);
     C.fdcen = f;
 }
@@ -579,6 +668,7 @@ void cen_replace_file(std::FILE* f) {
 void cen_set_flength(long length) {
     sch_dict_changed();
     C.image.clear();
+    C.index.clear();
     C.Flength = length;
 }
 
@@ -600,7 +690,10 @@ long cen_offset() {
 
 void cen_hold_image(bool hold) {
     C.hold_image = hold;
-    if (!hold) C.image.clear();
+    if (!hold) {
+        C.image.clear();
+        C.index.clear();
+    }
 }
 
 bool cen_image_held() {

@@ -148,6 +148,36 @@ TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
     EXPECT_EQ(give(s[a].text), 0);
 }
 
+// The lookups from the copy in memory (through its index of marks) and
+// from the file give the same answers, for every stem and for the words
+// around each: one letter more, one less, the last one changed.
+TEST_F(CenTest, TheCopyInMemoryAnswersAsTheFile) {
+    auto stems = several_clusters();
+    stems.push_back(E("я", {2, 254}));
+    std::vector<std::string> words;
+    for (const auto& st : stems) {
+        words.push_back(st.text);
+        words.push_back(st.text + "\xA0");
+        words.push_back(st.text.substr(0, st.text.size() - 1));
+        std::string t = st.text;
+        ++t.back();
+        words.push_back(t);
+    }
+    std::vector<std::vector<unsigned char>> from_memory, from_file;
+    for (int pass = 0; pass < 2; ++pass) {
+        cen_hold_image(pass == 0);
+        open(stems);
+        EXPECT_EQ(cen_image_held(), pass == 0);
+        for (const std::string& w : words) {
+            std::vector<unsigned char> got;
+            got.push_back(static_cast<unsigned char>(give(w, &got)));
+            (pass == 0 ? from_memory : from_file).push_back(got);
+        }
+        cen_release();
+    }
+    EXPECT_EQ(from_memory, from_file);
+}
+
 TEST_F(CenTest, ChoosesTheClusterByItsKey) {
     open(several_clusters());
     const auto& s = fx_.stems;
