@@ -300,7 +300,10 @@ int fl_sys_rename(const char* from, const char* to) {
 ssize_t fl_in_fill(unsigned char* b, std::size_t n) {
     if (!F.fl_from_mem) {
         ssize_t r = fl_sys_read(F.fin, b, n);
-        if (r > 0) F.fl_stamp.sum = fio_sum(F.fl_stamp.sum, b, static_cast<std::size_t>(r));
+        // Only a check writes the file back, after making sure that it has
+        // not changed since it was read (fio_unchanged); a listing never does.
+        if (r > 0 && !F.fl_reading)
+            F.fl_stamp.sum = fio_sum(F.fl_stamp.sum, b, static_cast<std::size_t>(r));
         return r;
     }
     std::size_t k = F.fl_mem.size() - F.fl_mem_pos < n ? F.fl_mem.size() - F.fl_mem_pos : n;
