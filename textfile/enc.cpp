@@ -421,10 +421,21 @@ std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t ra
     unsigned char img[ENC_LINE_MAX + 1];
     std::size_t at[ENC_LINE_MAX + 1];
     std::size_t m = 0;
-    for (std::size_t i = 0; i < raw_n; ++m) {
+    for (std::size_t i = 0; i < raw_n;) {
+        // Most characters by table, a run at a time; the rest one by one.
+        std::size_t ends[ENC_LINE_MAX];
+        const std::size_t r =
+            enc_decode_run(e, raw + i, raw_n - i, img + m, ENC_LINE_MAX - m, ends);
+        for (std::size_t j = 0; j < r; ++j) at[m + j] = i + (j ? ends[j - 1] : 0);
+        if (r > 0) {
+            i += ends[r - 1];
+            m += r;
+        }
+        if (i >= raw_n) break;
         if (m == ENC_LINE_MAX) post_mortem("enc1");
         at[m] = i;
         i += enc_decode(e, raw + i, raw_n - i, &img[m]);
+        ++m;
     }
     at[m] = raw_n;
     if (m == n && std::memcmp(img, line, n) == 0) {
