@@ -333,6 +333,72 @@ void cen_read_cluster(int k) {
     cen_take_walk(k);
 }
 
+// Cluster k (its bytes at b) in one pass, when it is sound: every test of
+// the walk below and of cen_check on its entries, without rebuilding the
+// words in a walk of their own, and its entries appended to the index (when
+// an image is held). False, with the index as it was, on any fault; the
+// walk then names it. The pass and the walk agree on every sound cluster,
+// so the walk runs only where there is something to report.
+bool cen_check_fast(const unsigned char* b, int k, CenIndex& index) {
+    const std::size_t at0 = index.at.size(), marks0 = index.marks.size(), mark0 = index.mark.size();
+    auto fail = [&] {
+        index.at.resize(at0);
+        index.shared.resize(at0);
+        index.marks.resize(marks0);
+        index.mark.resize(mark0);
+        return false;
+    };
+    unsigned char w[CEN_WORD_BUF] = {};
+    int len = 0;  // the word before's length
+    int p = 0;
+    for (int e = 0;; ++e) {
+        int shared = 0;
+        if (e > 0) {
+            if (p >= CEN_CLUSTER_SIZE) return fail();
+            const unsigned char c = b[p++];
+            if (c == CEN_END_OF_CLUSTER) break;
+            if (c > CEN_MAX_SHARED || c > len) return fail();
+            shared = c;
+        }
+        if (e == CEN_MAX_ENTRIES) return fail();
+        const int own = p;
+        // The new word is w[0, shared) and the letters from own: it must
+        // sort after the word before, which agrees with it up to shared.
+        int order = 0;  // the sign of new - old, from position shared on
+        int n = shared;
+        for (;; ++p, ++n) {
+            if (p >= CEN_CLUSTER_SIZE || n > CEN_MAX_WORD) return fail();
+            const unsigned char x = b[p];
+            if (order == 0 && e > 0)
+                order = static_cast<int>(x) - static_cast<int>(n < len ? w[n] : 0);
+            if (x == 0) break;
+            if (!sch_is_normal_byte(cen_from_stored(x))) return fail();
+            w[n] = x;
+        }
+        if (n == 0 || (e > 0 && order <= 0)) return fail();
+        w[n] = 0;
+        len = n;
+        // The class list: ascending, at most 59 codes, ended inside.
+        int q = ++p;
+        for (; q < CEN_CLUSTER_SIZE && b[q] != SCH_CLASS_END; ++q)
+            if (q > p && b[q] <= b[q - 1]) return fail();
+        if (q >= CEN_CLUSTER_SIZE || q - p >= CEN_CLASS_BUF) return fail();
+        p = q + 1;
+        if (e == 0 && cen_cmp(C.ClustKey[static_cast<std::size_t>(k)], w) > 0) return fail();
+        if (C.hold_image) {
+            index.at.push_back(static_cast<std::uint16_t>(own));
+            index.shared.push_back(static_cast<unsigned char>(shared));
+            if (e % CEN_MARK_EVERY == 0) {
+                index.mark.push_back(static_cast<std::uint32_t>(index.marks.size()));
+                index.marks.insert(index.marks.end(), w, w + len + 1);
+            }
+        }
+    }
+    if (k + 1 < C.Nclust && cen_cmp(w, C.ClustKey[static_cast<std::size_t>(k) + 1]) >= 0)
+        return fail();
+    return true;
+}
+
 // The whole of "main3.dic" at start-up, so that no lookup can meet a
 // fault later: every cluster is read in file order and walked to its 246 by
 // the lookups' own decoder; its words must be in normal form, non-empty and
@@ -358,6 +424,12 @@ bool cen_check(const char* name) {
             static_cast<std::size_t>(CEN_CLUSTER_SIZE))
             return fault(k, "cannot be read");
         if (C.hold_image) image.insert(image.end(), C.b, C.b + CEN_CLUSTER_SIZE);
+        const std::size_t entries = index.at.size(), marks = index.mark.size();
+        if (cen_check_fast(C.b, k, index)) {
+            index.first.push_back(static_cast<std::uint32_t>(entries));
+            index.mark_first.push_back(static_cast<std::uint32_t>(marks));
+            continue;
+        }
         cen_take_walk(k);
         CenStep s;
         while ((s = cen_decode_step()) == CEN_STEP_ENTRY) continue;
