@@ -352,27 +352,48 @@ const std::array<unsigned char, 128> ENC_CYRILLIC = enc_cyrillic_table();
 
 }  // namespace
 
+// Bytes that end a run whatever the encoding: the line ends and the bytes
+// of the marks.
+constexpr std::array<bool, 256> ENC_RUN_STOP = [] {
+    std::array<bool, 256> t{};
+    t['\n'] = t['\r'] = t[ENC_SOFT_HYPHEN] = t[ENC_STRESS] = true;
+    return t;
+}();
+
 std::size_t enc_decode_run(EncKind e, const unsigned char* s, std::size_t n, unsigned char* out,
                            std::size_t max, std::size_t* ends) {
     std::size_t i = 0, m = 0;
-    while (m < max && i < n) {
-        const unsigned char c = s[i];
-        if (c < 0x80 || e == ENC_CP866) {
-            if (c == '\n' || c == '\r' || enc_is_mark(c)) break;
-            out[m] = c;
-            ++i;
-        } else if (e == ENC_UTF8 && (c & 0xFE) == 0xD0 && i + 1 < n && (s[i + 1] & 0xC0) == 0x80 &&
-                   ENC_CYRILLIC[static_cast<std::size_t>((c & 1) << 6 | (s[i + 1] & 0x3F))]) {
-            out[m] = ENC_CYRILLIC[static_cast<std::size_t>((c & 1) << 6 | (s[i + 1] & 0x3F))];
-            i += 2;
-        } else if (e == ENC_CP1251 || e == ENC_KOI8R) {
-            const unsigned char k = enc_tables().to866[enc_single(e)][c - 0x80];
-            out[m] = k ? k : ENC_PLACEHOLDER;
-            ++i;
-        } else {
-            break;
+    if (e == ENC_UTF8) {
+        while (m < max && i < n) {
+            const unsigned char c = s[i];
+            if (c < 0x80) {
+                if (ENC_RUN_STOP[c]) break;
+                out[m] = c;
+                ++i;
+            } else {
+                if ((c & 0xFE) != 0xD0 || i + 1 >= n || (s[i + 1] & 0xC0) != 0x80) break;
+                const unsigned char k =
+                    ENC_CYRILLIC[static_cast<std::size_t>((c & 1) << 6 | (s[i + 1] & 0x3F))];
+                if (k == 0) break;
+                out[m] = k;
+                i += 2;
+            }
+            ends[m++] = i;
         }
-        ends[m++] = i;
+        return m;
+    }
+    if (e != ENC_CP866 && e != ENC_CP1251 && e != ENC_KOI8R) return 0;
+    const unsigned char* to866 = e == ENC_CP866 ? nullptr : enc_tables().to866[enc_single(e)];
+    for (; m < max && i < n; ++m) {
+        const unsigned char c = s[i];
+        if (ENC_RUN_STOP[c]) break;
+        if (c < 0x80 || !to866) {
+            out[m] = c;
+        } else {
+            const unsigned char k = to866[c - 0x80];
+            out[m] = k ? k : ENC_PLACEHOLDER;
+        }
+        ends[m] = ++i;
     }
     return m;
 }
