@@ -189,6 +189,9 @@ struct FlState : FlWindow, FlNames {
     unsigned char fl_raw[FL_SLOTS][FL_RAW_SIZE];
     std::size_t fl_raw_len[FL_SLOTS];
     FlEnd fl_end[FL_SLOTS];
+    // Each held line as it was read, so that one nobody has changed since
+    // is written back as its bytes without decoding them again.
+    unsigned char fl_read_as[FL_SLOTS][FL_SLOT_SIZE];
     unsigned char fl_rd_raw[FL_RAW_SIZE];
     std::size_t fl_rd_len = 0;
     FlEnd fl_rd_end = FL_END_NONE;
@@ -784,6 +787,7 @@ FlRead buf_store() {
     FlRead r = buf_read_line(F.BUF[F.spos]);
     if (r != FL_RD_END) {
         std::memcpy(F.fl_raw[F.spos], F.fl_rd_raw, F.fl_rd_len);
+        if (!F.fl_reading) std::memcpy(F.fl_read_as[F.spos], F.BUF[F.spos], FL_SLOT_SIZE);
         F.fl_raw_len[F.spos] = F.fl_rd_len;
         F.fl_end[F.spos] = F.fl_rd_end;
         F.fl_lineno[F.spos] = F.fl_next_lineno;
@@ -805,8 +809,14 @@ int buf_retrieve() {
     const void* end = std::memchr(s, 0, FL_SLOT_SIZE);
     std::size_t n = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - s)
                         : static_cast<std::size_t>(FL_SLOT_SIZE);
-    unsigned char out[enc_rebuild_room(FL_RAW_SIZE, FL_SLOT_SIZE)];
-    fl_out_put(out, enc_line_rebuild(F.fl_enc, F.fl_raw[F.rpos], F.fl_raw_len[F.rpos], s, n, out));
+    if (std::memcmp(F.fl_read_as[F.rpos], s, n + (n < FL_SLOT_SIZE ? 1 : 0)) == 0) {
+        // As read: its own bytes (what enc_line_rebuild gives for it too).
+        fl_out_put(F.fl_raw[F.rpos], F.fl_raw_len[F.rpos]);
+    } else {
+        unsigned char out[enc_rebuild_room(FL_RAW_SIZE, FL_SLOT_SIZE)];
+        fl_out_put(out,
+                   enc_line_rebuild(F.fl_enc, F.fl_raw[F.rpos], F.fl_raw_len[F.rpos], s, n, out));
+    }
     fl_out_line_end(F.fl_end[F.rpos]);
     F.rpos = (F.rpos + 1) % FL_SLOTS;
     ++F.nomin;
