@@ -20,7 +20,7 @@ inline constexpr std::size_t CK_CACHE_WORD = 64;
 inline constexpr std::size_t CK_CACHE_SPANS = 8;
 // Words kept at most: when the table would hold more it starts again empty,
 // so that its memory stays bounded on a text of any size.
-inline constexpr std::size_t CK_CACHE_MAX_WORDS = std::size_t{1} << 20;
+inline constexpr std::size_t CK_CACHE_MAX_WORDS = std::size_t{1} << 15;
 
 // The verdict kept for w[0, n): true and `spans` set (empty: recognised),
 // or false when the word is not kept. A change of the dictionaries since
