@@ -93,7 +93,11 @@ done
 # cuts the words out.
 if [ ! -s "$HELDOUT" ]; then
   mkdir -p freq
-  "$root/tools/freq/regenerate.sh" --out "$work/freq" >/dev/null
+  # Its table of packages goes to a log; a failure is told.
+  "$root/tools/freq/regenerate.sh" --out "$work/freq" >freq/regenerate.log 2>&1 || {
+    cat freq/regenerate.log >&2
+    exit 1
+  }
   HELDOUT=$work/freq/heldout.txt
 fi
 cp "$HELDOUT" once.u8
