@@ -671,6 +671,30 @@ long cen_each_stem(void (*visit)(const unsigned char*, int, const unsigned char*
                    void* ctx) {
     if (!C.fdcen) return 0;
     long stems = 0;
+    if (!C.image.empty()) {
+        // From the image through its index: each word rebuilt from the one
+        // before, as the walk rebuilds it, every entry found sound at start-up.
+        const CenIndex& x = C.index;
+        for (int k = 0; k < C.Nclust; ++k) {
+            const unsigned char* cl =
+                C.image.data() + static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE;
+            unsigned char stored[CEN_WORD_BUF];
+            unsigned char word[CEN_WORD_BUF];
+            for (std::uint32_t e = x.first[static_cast<std::size_t>(k)];
+                 e < x.first[static_cast<std::size_t>(k) + 1]; ++e) {
+                const unsigned char* own = cl + x.at[e];
+                const std::size_t own_len = std::strlen(reinterpret_cast<const char*>(own));
+                std::memcpy(stored + x.shared[e], own, own_len + 1);
+                const int len = x.shared[e] + static_cast<int>(own_len);
+                for (int i = 0; i < len; ++i) word[i] = cen_from_stored(stored[i]);
+                word[len] = 0;
+                visit(word, len, own + own_len + 1, ctx);
+                ++stems;
+            }
+        }
+        if (C.Nclust > 0 && C.oldclust != C.Nclust - 1) cen_read_cluster(C.Nclust - 1);
+        return stems;
+    }
     const unsigned char* const end = C.b + CEN_CLUSTER_SIZE;
     for (int k = 0; k < C.Nclust; ++k) {
         if (k != C.oldclust) cen_read_cluster(k);
