@@ -2,18 +2,27 @@
 // The large dictionary on disk and its one-cluster cache.
 //
 // State (all of it in C) and its transitions:
-//   closed        fdcen null, no key table, b not reserved, oldclust -1.
+//   closed        fdcen null, no key table, b not reserved, oldclust -1, no
+//                 image.
 //   cen_init      opens "main3.dic" (fdcen, Flength), reads the key table
 //                 (cen_TblBinIn), reserves b and walks every cluster once
-//                 (cen_check): open, cache empty; or refused, as if missing.
-//   get_cluster   cache empty or holding cluster j -> holding cluster k; the
-//                 file is read only when k differs from oldclust.
-//   cen_close     closes fdcen; the key table and b stay (nothing is given
-//                 back during a run).
+//                 (cen_check), keeping the bytes it read as the image: open,
+//                 cache empty; or refused, as if missing.
+//   get_cluster   cache empty or holding cluster j -> holding cluster k; a
+//                 cluster is copied from the image when k differs from
+//                 oldclust, so that the file is read once in all (from the
+//                 file itself only while no image is held: a test seam).
+//   cen_close     closes fdcen; the key table, the image and b stay
+//                 (nothing is given back during a run).
 // Invariants once open: 0 <= Nclust <= 188; every ClustKey[k] points into
 // ckstore at a key whose NUL lies inside the Nckstore bytes read; the keys
 // ascend; Flength is Nclust clusters; b holds CEN_BUF_SIZE bytes, the
 // cluster oldclust in its first 2048.
+//
+// The image lies on the ordinary heap, not in the program's heap budget:
+// it is what the system's file cache held for every read before, 385 KB for
+// the shipped file, and the interactive check keeps its budget for its own
+// tables and the personal dictionary.
 //
 // The file bytes are never trusted. A damaged key table is the fatal report
 // at start-up; a damaged "main3.dic", or one the key table does not agree
@@ -26,10 +35,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/cp866.h"
 #include "base/fio.h"
@@ -69,6 +80,25 @@ struct CenWalk {
     bool at_end = false;    // the end-of-cluster byte has been met
     bool ascending = true;  // the decoded words are in ascending order
 };
+// The entries of the image, laid out so that a lookup rebuilds at most
+// CEN_MARK_EVERY words: for every entry where its own letters begin in its
+// cluster and how many characters it shares with the entry before, and for
+// every CEN_MARK_EVERY-th entry of a cluster (its marks, the first entry
+// included) the whole word. A lookup finds the last mark not after the word
+// by halving, then rebuilds the words after it as the walk from the
+// cluster's start would. About 4 bytes an entry: 190 KB for the shipped
+// file, made once at start-up from the walk that checks the file.
+constexpr int CEN_MARK_EVERY = 16;
+struct CenIndex {
+    std::vector<std::uint32_t> first;       // per cluster, its first entry; one more at the end
+    std::vector<std::uint16_t> at;          // per entry
+    std::vector<unsigned char> shared;      // per entry
+    std::vector<std::uint32_t> mark_first;  // per cluster, its first mark
+    std::vector<std::uint32_t> mark;        // per mark, its word in marks
+    std::vector<unsigned char> marks;       // the marks' words, stored form, NUL-terminated
+    void clear() { *this = CenIndex{}; }
+};
+
 struct CenState {
     // "main3.dic", open from cen_init to cen_close, and its length in bytes.
     std::FILE* fdcen = nullptr;
@@ -85,6 +115,12 @@ struct CenState {
     unsigned char* b = nullptr;
     int oldclust = -1;
     long offset = 0;
+    // The whole file as cen_check read it (empty while none is held), and
+    // whether cen_init keeps it (cen_hold_image).
+    std::vector<unsigned char> image;
+    bool hold_image = true;
+    // The index of the image's entries, made by cen_check with the image.
+    CenIndex index;
     // The walks of the cluster in b (cw) and of the one read before it.
     std::array<CenWalk, 2> walks;
     CenWalk* cw = &walks[0];
@@ -285,6 +321,13 @@ int cen_first_not_before(const unsigned char* coword) {
 void cen_read_cluster(int k) {
     C.oldclust = k;
     C.offset = static_cast<long>(k) * CEN_CLUSTER_SIZE;
+    if (!C.image.empty()) {
+        if (C.offset >= static_cast<long>(C.image.size())) post_mortem("cen:gc2");
+        ++C.cluster_reads;
+        std::memcpy(C.b, C.image.data() + C.offset, CEN_CLUSTER_SIZE);
+        cen_take_walk(k);
+        return;
+    }
     // pread, not a seek and a read: the report's worker processes, forked
     // after start-up, share this descriptor and so its file position. A
     // file that cannot be positioned in (ESPIPE) fails as a seek would.
@@ -294,6 +337,72 @@ void cen_read_cluster(int k) {
     ++C.cluster_reads;
     if (got != CEN_CLUSTER_SIZE) post_mortem("cen_gc3");
     cen_take_walk(k);
+}
+
+// Cluster k (its bytes at b) in one pass, when it is sound: every test of
+// the walk below and of cen_check on its entries, without rebuilding the
+// words in a walk of their own, and its entries appended to the index (when
+// an image is held). False, with the index as it was, on any fault; the
+// walk then names it. The pass and the walk agree on every sound cluster,
+// so the walk runs only where there is something to report.
+bool cen_check_fast(const unsigned char* b, int k, CenIndex& index) {
+    const std::size_t at0 = index.at.size(), marks0 = index.marks.size(), mark0 = index.mark.size();
+    auto fail = [&] {
+        index.at.resize(at0);
+        index.shared.resize(at0);
+        index.marks.resize(marks0);
+        index.mark.resize(mark0);
+        return false;
+    };
+    unsigned char w[CEN_WORD_BUF] = {};
+    int len = 0;  // the word before's length
+    int p = 0;
+    for (int e = 0;; ++e) {
+        int shared = 0;
+        if (e > 0) {
+            if (p >= CEN_CLUSTER_SIZE) return fail();
+            const unsigned char c = b[p++];
+            if (c == CEN_END_OF_CLUSTER) break;
+            if (c > CEN_MAX_SHARED || c > len) return fail();
+            shared = c;
+        }
+        if (e == CEN_MAX_ENTRIES) return fail();
+        const int own = p;
+        // The new word is w[0, shared) and the letters from own: it must
+        // sort after the word before, which agrees with it up to shared.
+        int order = 0;  // the sign of new - old, from position shared on
+        int n = shared;
+        for (;; ++p, ++n) {
+            if (p >= CEN_CLUSTER_SIZE || n > CEN_MAX_WORD) return fail();
+            const unsigned char x = b[p];
+            if (order == 0 && e > 0)
+                order = static_cast<int>(x) - static_cast<int>(n < len ? w[n] : 0);
+            if (x == 0) break;
+            if (!sch_is_normal_byte(cen_from_stored(x))) return fail();
+            w[n] = x;
+        }
+        if (n == 0 || (e > 0 && order <= 0)) return fail();
+        w[n] = 0;
+        len = n;
+        // The class list: ascending, at most 59 codes, ended inside.
+        int q = ++p;
+        for (; q < CEN_CLUSTER_SIZE && b[q] != SCH_CLASS_END; ++q)
+            if (q > p && b[q] <= b[q - 1]) return fail();
+        if (q >= CEN_CLUSTER_SIZE || q - p >= CEN_CLASS_BUF) return fail();
+        p = q + 1;
+        if (e == 0 && cen_cmp(C.ClustKey[static_cast<std::size_t>(k)], w) > 0) return fail();
+        if (C.hold_image) {
+            index.at.push_back(static_cast<std::uint16_t>(own));
+            index.shared.push_back(static_cast<unsigned char>(shared));
+            if (e % CEN_MARK_EVERY == 0) {
+                index.mark.push_back(static_cast<std::uint32_t>(index.marks.size()));
+                index.marks.insert(index.marks.end(), w, w + len + 1);
+            }
+        }
+    }
+    if (k + 1 < C.Nclust && cen_cmp(w, C.ClustKey[static_cast<std::size_t>(k) + 1]) >= 0)
+        return fail();
+    return true;
 }
 
 // The whole of "main3.dic" at start-up, so that no lookup can meet a
@@ -310,11 +419,23 @@ bool cen_check(const char* name) {
         return false;
     };
     cen_forget_walk();
+    C.image.clear();
+    C.index.clear();
     if (std::fseek(C.fdcen, 0, SEEK_SET) != 0) return fault(0, "cannot be read");
+    std::vector<unsigned char> image;
+    CenIndex index;
+    if (C.hold_image) image.reserve(static_cast<std::size_t>(C.Nclust) * CEN_CLUSTER_SIZE);
     for (int k = 0; k < C.Nclust; ++k) {
         if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) !=
             static_cast<std::size_t>(CEN_CLUSTER_SIZE))
             return fault(k, "cannot be read");
+        if (C.hold_image) image.insert(image.end(), C.b, C.b + CEN_CLUSTER_SIZE);
+        const std::size_t entries = index.at.size(), marks = index.mark.size();
+        if (cen_check_fast(C.b, k, index)) {
+            index.first.push_back(static_cast<std::uint32_t>(entries));
+            index.mark_first.push_back(static_cast<std::uint32_t>(marks));
+            continue;
+        }
         cen_take_walk(k);
         CenStep s;
         while ((s = cen_decode_step()) == CEN_STEP_ENTRY) continue;
@@ -328,10 +449,21 @@ bool cen_check(const char* name) {
         const unsigned char* const b = C.b;
         const unsigned char* p = b;
         bool letters = true, ascending = true;
+        index.first.push_back(static_cast<std::uint32_t>(index.at.size()));
+        index.mark_first.push_back(static_cast<std::uint32_t>(index.mark.size()));
         for (int e = 0; e < w.decoded; ++e) {
             const CenEntry& entry = w.entry[static_cast<std::size_t>(e)];
             if (entry.len == 0) return fault(k, "an empty word");
             if (e > 0) ++p;
+            if (C.hold_image) {
+                index.at.push_back(static_cast<std::uint16_t>(p - b));
+                index.shared.push_back(e > 0 ? p[-1] : 0);
+                if (e % CEN_MARK_EVERY == 0) {
+                    index.mark.push_back(static_cast<std::uint32_t>(index.marks.size()));
+                    const unsigned char* word = cen_word_of(e);
+                    index.marks.insert(index.marks.end(), word, word + entry.len + 1);
+                }
+            }
             const unsigned char* const classes = b + entry.classes;
             for (; p < classes - 1; ++p) letters &= sch_is_normal_byte(cen_from_stored(*p));
             const unsigned char* c = classes;
@@ -346,6 +478,10 @@ bool cen_check(const char* name) {
         if (k + 1 < C.Nclust && cen_cmp(cen_word_of(w.decoded - 1), C.ClustKey[k + 1]) >= 0)
             return fault(k, "its last word does not sort before the next key in the key table");
     }
+    index.first.push_back(static_cast<std::uint32_t>(index.at.size()));
+    index.mark_first.push_back(static_cast<std::uint32_t>(index.mark.size()));
+    C.image.swap(image);
+    if (C.hold_image) C.index = std::move(index);
     return true;
 }
 
@@ -397,6 +533,7 @@ CenOpen cen_TblBinIn(const char* tblname) {
 }
 
 CenOpen cen_init() {
+    sch_dict_changed();
     std::string dicname = std::string(RESDIR) + "main3.dic";
     FioRead r;
     C.fdcen = fio_fopen_read(dicname.c_str(), &r);
@@ -454,6 +591,53 @@ int get_cluster(const unsigned char* coword) {
     return k;
 }
 
+namespace {
+
+// CEN_GIVE_WORD's answer for the stored word `coword` of cluster k, from the
+// image through its index. Example: with marks every 16 entries and the word
+// at entry 37 of its cluster, the halving finds mark 2 (entry 32), and the
+// words of entries 32 to 37 are rebuilt.
+int cen_give_indexed(int k, const unsigned char* coword, unsigned char* ustm) {
+    const CenIndex& x = C.index;
+    const unsigned char* cl = C.image.data() + static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE;
+    const std::uint32_t e0 = x.first[static_cast<std::size_t>(k)];
+    const std::uint32_t e1 = x.first[static_cast<std::size_t>(k) + 1];
+    const std::uint32_t m0 = x.mark_first[static_cast<std::size_t>(k)];
+    const std::uint32_t m1 = x.mark_first[static_cast<std::size_t>(k) + 1];
+    auto mark_word = [&](std::uint32_t m) { return x.marks.data() + x.mark[m]; };
+    if (m0 == m1 || cen_cmp(coword, mark_word(m0)) < 0) return 0;
+    std::uint32_t lo = m0, hi = m1 - 1;  // the last mark not after the word lies in [lo, hi]
+    while (lo < hi) {
+        const std::uint32_t mid = (lo + hi + 1) / 2;
+        if (cen_cmp(coword, mark_word(mid)) < 0)
+            hi = mid - 1;
+        else
+            lo = mid;
+    }
+    unsigned char w[CEN_WORD_BUF];
+    const std::uint32_t from = e0 + (lo - m0) * CEN_MARK_EVERY;
+    const std::uint32_t to = std::min(e1, from + CEN_MARK_EVERY);
+    for (std::uint32_t e = from; e < to; ++e) {
+        const unsigned char* own = cl + x.at[e];
+        const std::size_t own_len = std::strlen(reinterpret_cast<const char*>(own));
+        if (e == from)
+            std::strcpy(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(mark_word(lo)));
+        else
+            std::memcpy(w + x.shared[e], own, own_len + 1);
+        const int c = cen_cmp(coword, w);
+        if (c < 0) return 0;
+        if (c > 0) continue;
+        const unsigned char* p = own + own_len + 1;
+        for (int n = 0;; ++n) {
+            ustm[n] = p[n];
+            if (p[n] == SCH_CLASS_END) return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
 // Walk of a front-coded cluster. Example: the entries
 //   "дом" 0 5 255 | 3 "а" 0 7 255 | 3 "ик" 0 1 2 255 | 246
 // rebuild дом, дома, домик (characters in stored form); the word домик is
@@ -469,7 +653,9 @@ int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm) {
         coword[len] = cen_to_stored(word[len]);
     }
     coword[len] = 0;
-    if (get_cluster(coword) < 0) return 0;
+    const int cluster = get_cluster(coword);
+    if (cluster < 0) return 0;
+    if (!C.image.empty()) return cen_give_indexed(cluster, coword, ustm);
 
     int k = cen_first_not_before(coword);
     while (k < 0) {
@@ -491,6 +677,30 @@ long cen_each_stem(void (*visit)(const unsigned char*, int, const unsigned char*
                    void* ctx) {
     if (!C.fdcen) return 0;
     long stems = 0;
+    if (!C.image.empty()) {
+        // From the image through its index: each word rebuilt from the one
+        // before, as the walk rebuilds it, every entry found sound at start-up.
+        const CenIndex& x = C.index;
+        for (int k = 0; k < C.Nclust; ++k) {
+            const unsigned char* cl =
+                C.image.data() + static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE;
+            unsigned char stored[CEN_WORD_BUF];
+            unsigned char word[CEN_WORD_BUF];
+            for (std::uint32_t e = x.first[static_cast<std::size_t>(k)];
+                 e < x.first[static_cast<std::size_t>(k) + 1]; ++e) {
+                const unsigned char* own = cl + x.at[e];
+                const std::size_t own_len = std::strlen(reinterpret_cast<const char*>(own));
+                std::memcpy(stored + x.shared[e], own, own_len + 1);
+                const int len = x.shared[e] + static_cast<int>(own_len);
+                for (int i = 0; i < len; ++i) word[i] = cen_from_stored(stored[i]);
+                word[len] = 0;
+                visit(word, len, own + own_len + 1, ctx);
+                ++stems;
+            }
+        }
+        if (C.Nclust > 0 && C.oldclust != C.Nclust - 1) cen_read_cluster(C.Nclust - 1);
+        return stems;
+    }
     const unsigned char* const end = C.b + CEN_CLUSTER_SIZE;
     for (int k = 0; k < C.Nclust; ++k) {
         if (k != C.oldclust) cen_read_cluster(k);
@@ -519,7 +729,10 @@ void cen_close() {
 }
 
 void cen_release() {
+    sch_dict_changed();
     cen_close();
+    std::vector<unsigned char>().swap(C.image);
+    C.index.clear();
     misc_free(C.b, CEN_BUF_SIZE);
     C.b = nullptr;
     C.oldclust = -1;
@@ -547,11 +760,17 @@ long cen_flength() {
 }
 
 void cen_replace_file(std::FILE* f) {
+    sch_dict_changed();
+    C.image.clear();
+    C.index.clear();
     if (C.fdcen) std::fclose(C.fdcen);
     C.fdcen = f;
 }
 
 void cen_set_flength(long length) {
+    sch_dict_changed();
+    C.image.clear();
+    C.index.clear();
     C.Flength = length;
 }
 
@@ -569,6 +788,18 @@ int cen_oldclust() {
 
 long cen_offset() {
     return C.offset;
+}
+
+void cen_hold_image(bool hold) {
+    C.hold_image = hold;
+    if (!hold) {
+        C.image.clear();
+        C.index.clear();
+    }
+}
+
+bool cen_image_held() {
+    return !C.image.empty();
 }
 
 }  // namespace sver

@@ -40,7 +40,8 @@ constexpr unsigned char cen_from_stored(unsigned char c) {
 static_assert(cen_to_stored('-') == 0x0D && cen_to_stored(0xA0) == 0x80 &&
               cen_to_stored(0xEF) == 0xCF);
 
-// Clusters read from the file since start-up: the measure of the cache.
+// Clusters brought into the buffer since start-up (from the copy of the file
+// held in memory, or from the file): the measure of the cache.
 long cen_cluster_reads();
 // Lookups (CEN_GIVE_WORD) since start-up.
 long cen_lookups();

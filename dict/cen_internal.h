@@ -23,6 +23,12 @@ void cen_set_flength(long length);
 int cen_nclust();
 const unsigned char* cen_clust_key(int k);
 
+// Whether cen_init keeps the file's bytes in memory (the default) or the
+// lookups read the file (a test seam, for a file changed under the program;
+// false also drops an image held), and whether an image is held.
+void cen_hold_image(bool hold);
+bool cen_image_held();
+
 // The cluster in the buffer (oldclust, -1 while none) and the file offset
 // last read (offset).
 int cen_oldclust();

@@ -110,23 +110,23 @@ std::string frq_check(const std::vector<unsigned char>& img) {
                 return "block " + std::to_string(k) + ": a form of a bad length";
             if (end - q < static_cast<long>(len) + 1)
                 return "block " + std::to_string(k) + " ends inside a form";
-            std::array<unsigned char, FRQ_MAX_FORM> form{};
-            std::memcpy(form.data(), prev.data(), shared);
-            for (std::size_t i = 0; i < len; ++i) {
-                if (!sch_is_normal_byte(p[q + i]))
+            // The form is prev[0, shared) and its own `len` bytes; it is
+            // compared with the form before from `shared` on, where the two
+            // may first differ, and then takes its place in prev.
+            const unsigned char* own = p + q;
+            for (std::size_t i = 0; i < len; ++i)
+                if (!sch_is_normal_byte(own[i]))
                     return "block " + std::to_string(k) + ": a form with a byte of no word";
-                form[shared + i] = p[q + i];
-            }
             q += static_cast<long>(len);
             const int z = p[q++];
             if (z < FRQ_MIN_ZIPF || z > FRQ_MAX_ZIPF)
                 return "block " + std::to_string(k) + ": a value outside 1..90";
-            if (seen > 0 && frq_cmp(prev.data(), prev_len, form.data(), shared + len) >= 0)
+            if (seen > 0 && frq_cmp(prev.data() + shared, prev_len - shared, own, len) >= 0)
                 return "block " + std::to_string(k) + ": forms out of order";
             // The lookup's walk relies on each form sharing all it can.
-            if (j > 0 && shared < prev_len && form[shared] == prev[shared])
+            if (j > 0 && shared < prev_len && own[0] == prev[shared])
                 return "block " + std::to_string(k) + ": a form shares less than it could";
-            prev = form;
+            std::memcpy(prev.data() + shared, own, len);
             prev_len = shared + len;
             ++seen;
         }

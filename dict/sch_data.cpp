@@ -16,6 +16,18 @@ int Nend = 0;
 int DIC_MODE = 7;
 int CEN_ACTIVE = 0;
 
+namespace {
+long sch_generation = 0;
+}  // namespace
+
+long sch_dict_generation() {
+    return sch_generation;
+}
+
+void sch_dict_changed() {
+    ++sch_generation;
+}
+
 static_assert(NeClass.size() == 93 && NeClass[0] == 3 && NeClass[91] == 253 && NeClass[92] == 255);
 
 bool sch_has_zero_class(const unsigned char* c) {

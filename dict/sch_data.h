@@ -65,6 +65,14 @@ class SchDicMode {
 // (suggest/ws).
 extern int CEN_ACTIVE;
 
+// The count of changes to what the dictionaries recognise: a table loaded
+// or given back, a word added to the personal dictionary, the large
+// dictionary opened or closed. Raised by those changes (dict/sch_w,
+// dict/cen, scan/sch_s_pers) through sch_dict_changed; read by the checking
+// core's word cache (proof/ck_cache), which forgets its verdicts when it moves.
+long sch_dict_generation();
+void sch_dict_changed();
+
 // The class list of a table entry: it follows the text and its NUL.
 inline const unsigned char* sch_classes(const unsigned char* entry, int len) {
     return entry + len + 1;

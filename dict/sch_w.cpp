@@ -322,6 +322,7 @@ SchBinin BININ(const char* stmname, unsigned char** pnt, int& N, unsigned char* 
 
 SchInit INIT_SCH() {
     ++sch_w_generation;
+    sch_dict_changed();
     DIC_MODE = 7;
     pstm = static_cast<unsigned char**>(sch_reserve(0, SCH_MAX_STEMS * sizeof(unsigned char*)));
     if (!pstm) return SCH_INIT_NO_MEMORY;
@@ -366,6 +367,7 @@ SchInit INIT_SCH() {
     }
 
     Nprs = PERSON_IN(S.prs_in_name.c_str(), pptr.data(), prsadd.data());
+    sch_dict_changed();
     if (Nprs < 2) {
         Nprs = 2;
         if (!sch_s_pers_failure().empty())
@@ -376,6 +378,7 @@ SchInit INIT_SCH() {
     }
 
     // The large dictionary is optional: without it the others do the work.
+    sch_dict_changed();
     if (cen_init() == CEN_OPENED) {
         CEN_ACTIVE = 1;
     } else {
@@ -399,6 +402,7 @@ int CLOSE_SCH() {
 }
 
 void sch_w_release() {
+    sch_dict_changed();
     sch_s_release();
     cen_release();
     CEN_ACTIVE = 0;

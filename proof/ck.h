@@ -40,7 +40,11 @@ struct CkSpan {
 // holds the word alone; empty when the word is recognised. A word longer
 // than a line (CK_LINE_SIZE - 1) is one stretch. The scan position is 0
 // before and after.
+// Verdicts are kept in the word cache (proof/ck_cache.h) until the
+// dictionaries change, so that a word is judged once.
 std::vector<CkSpan> ck_word(const unsigned char* w, std::size_t n);
+// The same into `spans`, which keeps its memory from call to call.
+void ck_word_spans(const unsigned char* w, std::size_t n, std::vector<CkSpan>& spans);
 
 // Copies the word w (n bytes, NUL-terminated or not) into out without the
 // marks that do not belong to its spelling (a soft hyphen, a stress mark:

@@ -92,7 +92,7 @@ std::vector<CkFinding> ck_text(EncKind e, std::string_view text) {
             }
             std::size_t j = i;
             while (j < join_from && sch_s_is_word_char(cur.c[j])) ++j;
-            spans = ck_word(cur.c.data() + i, j - i);
+            ck_word_spans(cur.c.data() + i, j - i, spans);
             for (const CkSpan& sp : spans)
                 found.push_back(ck_text_finding(cur, i + static_cast<std::size_t>(sp.first),
                                                 i + static_cast<std::size_t>(sp.last), chr, no));

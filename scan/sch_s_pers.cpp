@@ -706,6 +706,7 @@ SchAddResult ADD_SCH(int mode, const unsigned char* nword) {
     prsadd[at] = mode == 'a' ? 1 : 0;
     if (mode == 'a') P.added[P.nadded++] = text;
     ++Nprs;
+    sch_dict_changed();
     return SCH_ADD_OK;
 }
 
@@ -726,6 +727,7 @@ int SCH_PWRITE(const char* pname) {
         mess_err(SCH_S_NO_PLACE.c_str());
         return 0;
     }
+    sch_dict_changed();
     return sch_s_save(P.new_person_name);
 }
 
@@ -760,6 +762,7 @@ std::string sch_s_user_dic() {
 }
 
 void sch_s_release() {
+    sch_dict_changed();
     while (P.sch_s_nblocks > 0) sch_s_drop_block();
     P.wabp = P.wacp = nullptr;
     Nprs = 2;

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -35,29 +34,10 @@ namespace sver {
 
 namespace {
 
-// The verdicts of the words met most recently, so that the words a text
-// repeats are judged once: a table indexed by a hash of the word, each slot
-// holding one word of up to BATCH_CACHE_WORD characters with its stretches
-// (at most two), a later word taking the slot of an earlier one. Only list
-// mode uses it, where no dictionary changes while it runs; it starts empty
-// at each batch_list.
-constexpr std::size_t BATCH_CACHE_SLOTS = 1 << 14;
-constexpr std::size_t BATCH_CACHE_WORD = 25;
-struct BatchCacheSlot {
-    unsigned char len = 0;  // 0: empty
-    unsigned char spans = 0;
-    unsigned char span[2][2] = {};
-    unsigned char word[BATCH_CACHE_WORD] = {};
-};
-static_assert(sizeof(BatchCacheSlot) == 31);
-
 struct BatchState {
     // The suggestions of -a and -w: the classic generator's list
     // (--classic) instead of the ranked list of the wider search.
     bool classic = false;
-    // The verdicts of the words met most recently in list mode: its
-    // BATCH_CACHE_SLOTS slots, taken at the first batch_list.
-    std::vector<BatchCacheSlot> cache;
 };
 BatchState B;
 
@@ -142,31 +122,6 @@ void batch_each_word(const unsigned char* s, std::size_t n, F f) {
 // ---------------------------------------------------------------------------
 // List mode
 
-// The stretches of a word, through the cache.
-void batch_cached_word(const unsigned char* w, std::size_t n, std::vector<CkSpan>& spans) {
-    spans.clear();
-    if (n > BATCH_CACHE_WORD) {
-        spans = ck_word(w, n);
-        return;
-    }
-    std::uint32_t h = 2166136261u;
-    for (std::size_t k = 0; k < n; ++k) h = (h ^ w[k]) * 16777619u;
-    BatchCacheSlot& slot = B.cache[h & (BATCH_CACHE_SLOTS - 1)];
-    if (slot.len == n && std::memcmp(slot.word, w, n) == 0) {
-        for (int k = 0; k < slot.spans; ++k) spans.push_back({slot.span[k][0], slot.span[k][1]});
-        return;
-    }
-    spans = ck_word(w, n);
-    if (spans.size() > 2) return;
-    slot.len = static_cast<unsigned char>(n);
-    std::memcpy(slot.word, w, n);
-    slot.spans = static_cast<unsigned char>(spans.size());
-    for (std::size_t k = 0; k < spans.size(); ++k) {
-        slot.span[k][0] = static_cast<unsigned char>(spans[k].first);
-        slot.span[k][1] = static_cast<unsigned char>(spans[k].last);
-    }
-}
-
 // The unrecognised words of line l (from its start), judged word by word,
 // appended to `out` one a line. Without joining, the scanner judges each
 // word of a line by its own characters alone, so this gives what sc_line
@@ -183,7 +138,7 @@ bool batch_by_words(const unsigned char* l, std::size_t n, EncKind e, std::strin
         }
     std::vector<CkSpan> spans;
     batch_each_word(l, last_end, [&](std::size_t i, std::size_t j) {
-        batch_cached_word(l + i, j - i, spans);
+        ck_word_spans(l + i, j - i, spans);
         for (const CkSpan& sp : spans) {
             batch_put(e, l + i + sp.first, static_cast<std::size_t>(sp.last - sp.first + 1), out);
             out += '\n';
@@ -360,8 +315,6 @@ struct BatchPipe {
 
 BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
                        std::FILE* out, std::FILE* err, MkMode mode) {
-    // The dictionaries may have changed since an earlier call.
-    B.cache.assign(BATCH_CACHE_SLOTS, BatchCacheSlot{});
     // --encoding, or the encoding judged on each input; as it was afterwards.
     const EncKind forced = fl_enc_forced();
     fl_set_enc_forced(enc.empty() ? ENC_NONE : enc_by_name(enc.c_str()));

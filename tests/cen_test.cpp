@@ -37,6 +37,7 @@ class CenTest : public ::testing::Test {
     void SetUp() override { test::set_resdir(dir_.path()); }
     void TearDown() override {
         misc_fail_alloc_after(0);
+        cen_hold_image(true);
         cen_release();
     }
     // Writes the stems and opens them.
@@ -125,13 +126,56 @@ TEST_F(CenTest, ClusterReadAgainIsWalkedFromItsBytes) {
         EXPECT_EQ(give(s[a].text), 1);
     }
     EXPECT_EQ(cen_cluster_reads(), reads + 7);
-    // Cluster 1 changed on disk meanwhile: its next read is walked anew.
-    // The last letter of its first word goes one up, so that word is gone.
-    std::string d = test::read_file(dic());
+    // Cluster 1 changed on disk meanwhile. The last letter of its first word
+    // goes one up, so that word is gone from the file. The lookups answer
+    // from the copy read at start-up and never see it ...
+    const std::string good = test::read_file(dic());
+    std::string d = good;
     ++d[2048 + s[a].text.size() - 1];
+    test::write_file(dic(), d);
+    EXPECT_TRUE(cen_image_held());
+    EXPECT_EQ(give(s[z].text), 1);
+    EXPECT_EQ(give(s[a].text), 1);
+    // ... while lookups that read the file walk its next read anew.
+    test::write_file(dic(), good);
+    cen_hold_image(false);
+    ASSERT_EQ(cen_init(), CEN_OPENED);
+    EXPECT_FALSE(cen_image_held());
+    EXPECT_EQ(give(s[a].text), 1);
+    EXPECT_EQ(give(s[z].text), 1);
     test::write_file(dic(), d);
     EXPECT_EQ(give(s[z].text), 1);
     EXPECT_EQ(give(s[a].text), 0);
+}
+
+// The lookups from the copy in memory (through its index of marks) and
+// from the file give the same answers, for every stem and for the words
+// around each: one letter more, one less, the last one changed.
+TEST_F(CenTest, TheCopyInMemoryAnswersAsTheFile) {
+    auto stems = several_clusters();
+    stems.push_back(E("я", {2, 254}));
+    std::vector<std::string> words;
+    for (const auto& st : stems) {
+        words.push_back(st.text);
+        words.push_back(st.text + "\xA0");
+        words.push_back(st.text.substr(0, st.text.size() - 1));
+        std::string t = st.text;
+        ++t.back();
+        words.push_back(t);
+    }
+    std::vector<std::vector<unsigned char>> from_memory, from_file;
+    for (int pass = 0; pass < 2; ++pass) {
+        cen_hold_image(pass == 0);
+        open(stems);
+        EXPECT_EQ(cen_image_held(), pass == 0);
+        for (const std::string& w : words) {
+            std::vector<unsigned char> got;
+            got.push_back(static_cast<unsigned char>(give(w, &got)));
+            (pass == 0 ? from_memory : from_file).push_back(got);
+        }
+        cen_release();
+    }
+    EXPECT_EQ(from_memory, from_file);
 }
 
 TEST_F(CenTest, ChoosesTheClusterByItsKey) {
@@ -409,7 +453,10 @@ TEST_F(CenDeathTest, NoMemoryForTheClusterBuffer) {
     EXPECT_EXIT(cen_init(), testing::ExitedWithCode(1), "Нет памяти");
 }
 
+// Lookups that read the file (cen_hold_image(false)) keep their checks for
+// a file changed under the program.
 TEST_F(CenDeathTest, DamagedClusters) {
+    cen_hold_image(false);
     const std::string word0 = stored(fx_.stems[0].text);  // first entry: word, 0, 3, 50, 255
     const std::size_t count1 = word0.size() + 4;          // count byte of the second entry
     // Entries а, а, а, ... up to the cluster's last byte and no 246.

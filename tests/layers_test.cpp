@@ -21,12 +21,25 @@ namespace fs = std::filesystem;
 // The layer of a source file, by its path in the tree; the most specific
 // prefix wins.
 const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
-    {"base/", "base"},      {"textfile/", "textfile"},     {"dict/sch_data.", "tables"},
-    {"dict/", "dict"},      {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
-    {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
-    {"proof/ck.", "check"}, {"proof/ck_text.", "check"},   {"proof/", "proof"},
-    {"ui/", "ui"},          {"markup/", "markup"},         {"start/", "start"},
-    {"lib/", "lib"},        {"enchant/", "enchant"},       {"report/", "report"},
+    {"base/", "base"},
+    {"textfile/", "textfile"},
+    {"dict/sch_data.", "tables"},
+    {"dict/", "dict"},
+    {"scan/sch_s_pers.", "pers"},
+    {"scan/sch_s_pers_internal.h", "pers"},
+    {"scan/", "scan"},
+    {"suggest/sg_list.", "proof"},
+    {"suggest/", "suggest"},
+    {"proof/ck.", "check"},
+    {"proof/ck_text.", "check"},
+    {"proof/ck_cache.", "check"},
+    {"proof/", "proof"},
+    {"ui/", "ui"},
+    {"markup/", "markup"},
+    {"start/", "start"},
+    {"lib/", "lib"},
+    {"enchant/", "enchant"},
+    {"report/", "report"},
 };
 
 // What each layer may include besides itself: every layer below it.

@@ -246,7 +246,12 @@ void enc_scan_start(EncScan& s) {
 
 void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n) {
     const EncTables& t = enc_tables();
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i < n; ++i) {
+        // The readings are settled once every byte above 7Fh they score has
+        // been scored and a byte below 80h has followed the last: from there
+        // on only the UTF-8 count moves.
+        if (s.scored == ENC_SCORED_MAX && s.one[0].prev >= 0 && s.one[0].prev < 0x80) break;
         const unsigned char c = b[i];
         if (c >= 0x80 || s.utf8_need > 0) enc_utf8_byte(s, c);
         // A byte below 80h after another one changes nothing in the readings.
@@ -257,6 +262,19 @@ void enc_scan_feed(EncScan& s, const unsigned char* b, std::size_t n) {
             ++s.scored;
         }
         for (int k = 0; k < 3; ++k) enc_read_byte(s.one[k], t.cls[k], c);
+    }
+    for (; i < n; ++i) {
+        const unsigned char c = b[i];
+        if (s.utf8_need == 0) {
+            if (c < 0x80) continue;
+            // A letter of two bytes, as enc_utf8_byte would count it.
+            if (c >= 0xC2 && c <= 0xDF && i + 1 < n && (b[i + 1] & 0xC0) == 0x80) {
+                ++s.utf8_good;
+                ++i;
+                continue;
+            }
+        }
+        enc_utf8_byte(s, c);
     }
 }
 
@@ -317,6 +335,69 @@ std::size_t enc_decode_high(EncKind e, const unsigned char* s, std::size_t n, un
     return 1;
 }
 
+namespace {
+
+// enc_decode_high's answers for the two-byte sequences D0h-D1h 80h-BFh.
+std::array<unsigned char, 128> enc_cyrillic_table() {
+    std::array<unsigned char, 128> t{};
+    for (int k = 0; k < 128; ++k) {
+        const unsigned char s[3] = {static_cast<unsigned char>(0xD0 | k >> 6),
+                                    static_cast<unsigned char>(0x80 | (k & 0x3F)), 'x'};
+        unsigned char c = 0;
+        if (enc_decode_high(ENC_UTF8, s, 3, &c) == 2) t[static_cast<std::size_t>(k)] = c;
+    }
+    return t;
+}
+const std::array<unsigned char, 128> ENC_CYRILLIC = enc_cyrillic_table();
+
+}  // namespace
+
+// Bytes that end a run whatever the encoding: the line ends and the bytes
+// of the marks.
+constexpr std::array<bool, 256> ENC_RUN_STOP = [] {
+    std::array<bool, 256> t{};
+    t['\n'] = t['\r'] = t[ENC_SOFT_HYPHEN] = t[ENC_STRESS] = true;
+    return t;
+}();
+
+std::size_t enc_decode_run(EncKind e, const unsigned char* s, std::size_t n, unsigned char* out,
+                           std::size_t max, std::size_t* ends) {
+    std::size_t i = 0, m = 0;
+    if (e == ENC_UTF8) {
+        while (m < max && i < n) {
+            const unsigned char c = s[i];
+            if (c < 0x80) {
+                if (ENC_RUN_STOP[c]) break;
+                out[m] = c;
+                ++i;
+            } else {
+                if ((c & 0xFE) != 0xD0 || i + 1 >= n || (s[i + 1] & 0xC0) != 0x80) break;
+                const unsigned char k =
+                    ENC_CYRILLIC[static_cast<std::size_t>((c & 1) << 6 | (s[i + 1] & 0x3F))];
+                if (k == 0) break;
+                out[m] = k;
+                i += 2;
+            }
+            ends[m++] = i;
+        }
+        return m;
+    }
+    if (e != ENC_CP866 && e != ENC_CP1251 && e != ENC_KOI8R) return 0;
+    const unsigned char* to866 = e == ENC_CP866 ? nullptr : enc_tables().to866[enc_single(e)];
+    for (; m < max && i < n; ++m) {
+        const unsigned char c = s[i];
+        if (ENC_RUN_STOP[c]) break;
+        if (c < 0x80 || !to866) {
+            out[m] = c;
+        } else {
+            const unsigned char k = to866[c - 0x80];
+            out[m] = k ? k : ENC_PLACEHOLDER;
+        }
+        ends[m] = ++i;
+    }
+    return m;
+}
+
 std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out) {
     if (enc_is_mark(c)) {
         const char32_t u = c == ENC_SOFT_HYPHEN ? 0x00AD : 0x0301;
@@ -361,10 +442,21 @@ std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t ra
     unsigned char img[ENC_LINE_MAX + 1];
     std::size_t at[ENC_LINE_MAX + 1];
     std::size_t m = 0;
-    for (std::size_t i = 0; i < raw_n; ++m) {
+    for (std::size_t i = 0; i < raw_n;) {
+        // Most characters by table, a run at a time; the rest one by one.
+        std::size_t ends[ENC_LINE_MAX];
+        const std::size_t r =
+            enc_decode_run(e, raw + i, raw_n - i, img + m, ENC_LINE_MAX - m, ends);
+        for (std::size_t j = 0; j < r; ++j) at[m + j] = i + (j ? ends[j - 1] : 0);
+        if (r > 0) {
+            i += ends[r - 1];
+            m += r;
+        }
+        if (i >= raw_n) break;
         if (m == ENC_LINE_MAX) post_mortem("enc1");
         at[m] = i;
         i += enc_decode(e, raw + i, raw_n - i, &img[m]);
+        ++m;
     }
     at[m] = raw_n;
     if (m == n && std::memcmp(img, line, n) == 0) {

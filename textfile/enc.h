@@ -128,6 +128,15 @@ inline std::size_t enc_decode(EncKind e, const unsigned char* s, std::size_t n, 
     }
     return enc_decode_high(e, s, n, c);
 }
+// A run of characters decoded by table: at most `max` of the n bytes at s,
+// each as enc_decode gives it, into out, the end of each (its offset in s
+// plus its bytes) into ends; the number decoded. The run stops in front of
+// a line end ('\n', '\r'), a byte of the marks, and any character the
+// tables do not hold (in UTF-8 all but the letters of two bytes and the
+// bytes below 80h), which the caller decodes one by one. Example (UTF-8):
+// "\xD0\x96x\n" gives "Жx", ends 2 and 3, and 2.
+std::size_t enc_decode_run(EncKind e, const unsigned char* s, std::size_t n, unsigned char* out,
+                           std::size_t max, std::size_t* ends);
 // The bytes of CP866 character c in encoding e into out (room for
 // ENC_CHAR_MAX); returns their number. A character the encoding lacks
 // (box drawing in CP1251) is written as '?'; a mark it lacks (both in CP866

@@ -189,6 +189,9 @@ struct FlState : FlWindow, FlNames {
     unsigned char fl_raw[FL_SLOTS][FL_RAW_SIZE];
     std::size_t fl_raw_len[FL_SLOTS];
     FlEnd fl_end[FL_SLOTS];
+    // Each held line as it was read, so that one nobody has changed since
+    // is written back as its bytes without decoding them again.
+    unsigned char fl_read_as[FL_SLOTS][FL_SLOT_SIZE];
     unsigned char fl_rd_raw[FL_RAW_SIZE];
     std::size_t fl_rd_len = 0;
     FlEnd fl_rd_end = FL_END_NONE;
@@ -300,7 +303,10 @@ int fl_sys_rename(const char* from, const char* to) {
 ssize_t fl_in_fill(unsigned char* b, std::size_t n) {
     if (!F.fl_from_mem) {
         ssize_t r = fl_sys_read(F.fin, b, n);
-        if (r > 0) F.fl_stamp.sum = fio_sum(F.fl_stamp.sum, b, static_cast<std::size_t>(r));
+        // Only a check writes the file back, after making sure that it has
+        // not changed since it was read (fio_unchanged); a listing never does.
+        if (r > 0 && !F.fl_reading)
+            F.fl_stamp.sum = fio_sum(F.fl_stamp.sum, b, static_cast<std::size_t>(r));
         return r;
     }
     std::size_t k = F.fl_mem.size() - F.fl_mem_pos < n ? F.fl_mem.size() - F.fl_mem_pos : n;
@@ -726,6 +732,25 @@ FlRead buf_read_line(unsigned char* p) {
     std::size_t at[FL_LINE_MAX];
     int n = 0;
     for (;;) {
+        // Most characters come by table, a run at a time (enc_decode_run);
+        // a line end, the last character of a piece and whatever the table
+        // leaves come one by one below. The run stays ENC_CHAR_MAX bytes
+        // short of what is at hand, so that no refill falls inside it.
+        if (have > ENC_CHAR_MAX && n < FL_LINE_MAX - 1) {
+            const unsigned char* r = F.fl_inbuf + F.fl_in_pos;
+            std::size_t ends[FL_LINE_MAX];
+            const std::size_t m =
+                enc_decode_run(F.fl_enc, r, have - ENC_CHAR_MAX, p + n,
+                               static_cast<std::size_t>(FL_LINE_MAX - 1 - n), ends);
+            for (std::size_t j = 0; j < m; ++j)
+                at[n + static_cast<int>(j)] = F.fl_rd_len + (j ? ends[j - 1] : 0);
+            const std::size_t taken = m ? ends[m - 1] : 0;
+            std::memcpy(F.fl_rd_raw + F.fl_rd_len, r, taken);
+            F.fl_rd_len += taken;
+            F.fl_in_pos += taken;
+            have -= taken;
+            n += static_cast<int>(m);
+        }
         const unsigned char* s = F.fl_inbuf + F.fl_in_pos;
         std::size_t k = 0;
         F.fl_rd_end = fl_in_line_end(s, have, &k);
@@ -762,6 +787,7 @@ FlRead buf_store() {
     FlRead r = buf_read_line(F.BUF[F.spos]);
     if (r != FL_RD_END) {
         std::memcpy(F.fl_raw[F.spos], F.fl_rd_raw, F.fl_rd_len);
+        if (!F.fl_reading) std::memcpy(F.fl_read_as[F.spos], F.BUF[F.spos], FL_SLOT_SIZE);
         F.fl_raw_len[F.spos] = F.fl_rd_len;
         F.fl_end[F.spos] = F.fl_rd_end;
         F.fl_lineno[F.spos] = F.fl_next_lineno;
@@ -783,8 +809,14 @@ int buf_retrieve() {
     const void* end = std::memchr(s, 0, FL_SLOT_SIZE);
     std::size_t n = end ? static_cast<std::size_t>(static_cast<const unsigned char*>(end) - s)
                         : static_cast<std::size_t>(FL_SLOT_SIZE);
-    unsigned char out[enc_rebuild_room(FL_RAW_SIZE, FL_SLOT_SIZE)];
-    fl_out_put(out, enc_line_rebuild(F.fl_enc, F.fl_raw[F.rpos], F.fl_raw_len[F.rpos], s, n, out));
+    if (std::memcmp(F.fl_read_as[F.rpos], s, n + (n < FL_SLOT_SIZE ? 1 : 0)) == 0) {
+        // As read: its own bytes (what enc_line_rebuild gives for it too).
+        fl_out_put(F.fl_raw[F.rpos], F.fl_raw_len[F.rpos]);
+    } else {
+        unsigned char out[enc_rebuild_room(FL_RAW_SIZE, FL_SLOT_SIZE)];
+        fl_out_put(out,
+                   enc_line_rebuild(F.fl_enc, F.fl_raw[F.rpos], F.fl_raw_len[F.rpos], s, n, out));
+    }
     fl_out_line_end(F.fl_end[F.rpos]);
     F.rpos = (F.rpos + 1) % FL_SLOTS;
     ++F.nomin;

@@ -4,15 +4,21 @@
 # manpages-ru: list-mode speed (words per second), peak memory, the
 # agreement of sver with hunspell, and on misspellings made from real words
 # the time per word to a complete suggestion list in -a mode and how often
-# the correction is offered, and offered first.
+# the correction is offered, and offered first. List mode is timed on two
+# texts: the manual pages copied REPEAT times (text that repeats itself),
+# and the held-out text of tools/freq (running text that no word count
+# saw, read once), the second in paired runs beside a plain tokenizer.
 #
 #   tools/peers/bench.sh [WORKDIR]     (default: build-peers/ in the checkout)
 #
 # Environment: REPEAT (copies of the text, default 4), RUNS (best of, for
-# the list timings, default 3), WORDS (misspellings, default 300), SEED
-# (default 1). Installs the peers' packages when run as root (the network
-# is needed then). With the defaults it takes a few minutes (hunspell -a is
-# slow); CI runs it on small inputs.
+# the list timings of the repeated text, and the rounds of the paired runs,
+# default 3), WORDS (misspellings, default 300), SEED (default 1), HELDOUT
+# (the text read once, default tools/freq/heldout.txt, made by
+# tools/freq/regenerate.sh into WORKDIR when it is missing). Installs the
+# peers' packages when run as root (the network is needed then). With the
+# defaults it takes a few minutes (hunspell -a is slow); CI runs it on
+# small inputs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$root/build-peers}
@@ -20,6 +26,7 @@ REPEAT=${REPEAT:-4}
 RUNS=${RUNS:-3}
 WORDS=${WORDS:-300}
 SEED=${SEED:-1}
+HELDOUT=${HELDOUT:-$root/tools/freq/heldout.txt}
 helper="python3 $root/tools/peers/peers.py"
 
 . "$root/tools/peers/lib.sh"
@@ -78,6 +85,61 @@ echo "  sver's words per second against each peer, and the peer's peak memory ag
 for p in "hunspell -d ru_RU -l" "aspell -l ru list" "ispell -d russian -l"; do
   awk -v a="${wps[sver -l]}" -v b="${wps[$p]}" -v ma="${mem[sver -l]}" -v mb="${mem[$p]}" \
     -v n="$p" 'BEGIN{printf "    %-24s speed x%.2f   memory x%.2f\n", n, a / b, mb / ma}'
+done
+
+# Text read once: every program once a round, in turn, RUNS rounds; the
+# median time of each (so that a slow moment of the machine falls on every
+# program alike) and its peak memory. The tokenizer is the floor: it only
+# cuts the words out.
+if [ ! -s "$HELDOUT" ]; then
+  mkdir -p freq
+  # Its table of packages goes to a log; a failure is told.
+  "$root/tools/freq/regenerate.sh" --out "$work/freq" >freq/regenerate.log 2>&1 || {
+    cat freq/regenerate.log >&2
+    exit 1
+  }
+  HELDOUT=$work/freq/heldout.txt
+fi
+cp "$HELDOUT" once.u8
+iconv -f UTF-8 -t KOI8-R -c once.u8 >once.koi8
+once_words=$($helper count once.u8)
+echo
+echo "text read once: $(du -h once.u8 | cut -f1), $once_words Cyrillic words (held-out text)"
+echo "list mode (paired runs, median of $RUNS):"
+printf '  %-28s %8s %12s %10s\n' program seconds words/s "peak KB"
+once_names=("sver -l" "hunspell -d ru_RU -l" "aspell -l ru list" "ispell -d russian -l" "tokenizer (grep -oP | wc -l)")
+# Each program under /usr/bin/time for its peak memory (the tokenizer's
+# grep too, so that each pays for it alike), timed by the shell's clock.
+once_run() {
+  case $1 in
+    0) /usr/bin/time -f %M -o kb.txt "$sver" -l <once.u8 ;;
+    1) /usr/bin/time -f %M -o kb.txt hunspell -d ru_RU -i UTF-8 -l <once.u8 ;;
+    2) /usr/bin/time -f %M -o kb.txt aspell -l ru --encoding=utf-8 list <once.u8 ;;
+    3) /usr/bin/time -f %M -o kb.txt ispell -d russian -l <once.koi8 ;;
+    4) /usr/bin/time -f %M -o kb.txt grep -oP '[\x{0410}-\x{044F}\x{0401}\x{0451}]+' once.u8 | wc -l ;;
+  esac
+}
+declare -A once_t once_kb
+for _ in $(seq "$RUNS"); do
+  for i in "${!once_names[@]}"; do
+    t0=$EPOCHREALTIME
+    once_run "$i" >/dev/null 2>/dev/null || true
+    t1=$EPOCHREALTIME
+    k=$(tail -n 1 kb.txt)
+    once_t[$i]="${once_t[$i]:-} $(awk "BEGIN{printf \"%.4f\", $t1 - $t0}")"
+    [ "${once_kb[$i]:-0}" -ge "$k" ] || once_kb[$i]=$k
+  done
+done
+declare -A once_wps
+for i in "${!once_names[@]}"; do
+  med=$(echo "${once_t[$i]}" | tr ' ' '\n' | sed '/^$/d' | sort -g | awk '{v[NR] = $1} END{print v[int((NR + 1) / 2)]}')
+  once_wps[$i]=$(awk "BEGIN{printf \"%.0f\", $once_words / ($med > 0 ? $med : 0.005)}")
+  printf '  %-28s %8s %12s %10s\n' "${once_names[$i]}" "$med" "${once_wps[$i]}" "${once_kb[$i]}"
+done
+echo "  sver's words per second against each, and the peer's peak memory against sver's:"
+for i in 1 2 3 4; do
+  awk -v a="${once_wps[0]}" -v b="${once_wps[$i]}" -v ma="${once_kb[0]}" -v mb="${once_kb[$i]}" \
+    -v n="${once_names[$i]}" 'BEGIN{printf "    %-28s speed x%.2f   memory x%.2f\n", n, a / b, mb / ma}'
 done
 
 echo
