@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// The findings of open documents (see lsp_check.h). A line's findings
+// depend on its own text, and on a neighbour only across a hyphen at a
+// line's end, so a line's cache key is its text with the line before it
+// when that one ends in a hyphen and the line after it when it does. The
+// key is judged by ck_text as a text of its own, and the findings of the
+// line in the middle are kept.
+#include "lsp/lsp_check.h"
+
+#include <array>
+#include <cstring>
+
+#include "proof/ck_text.h"
+#include "scan/sch_s.h"
+#include "textfile/enc.h"
+
+namespace sver {
+
+namespace {
+
+struct LspKindName {
+    const char* name;
+    MkMode mode;
+};
+constexpr std::array<LspKindName, 11> LSP_LANGUAGES = {{{"plaintext", MK_PLAIN},
+                                                        {"text", MK_PLAIN},
+                                                        {"markdown", MK_MARKDOWN},
+                                                        {"html", MK_HTML},
+                                                        {"xml", MK_XML},
+                                                        {"latex", MK_TEX},
+                                                        {"tex", MK_TEX},
+                                                        {"plaintex", MK_TEX},
+                                                        {"groff", MK_NROFF},
+                                                        {"nroff", MK_NROFF},
+                                                        {"man", MK_NROFF}}};
+
+// True when the last word character of line s[0, n) is a hyphen: the
+// scanner may join its last word with the next line. Walks back from the
+// line's end over whole UTF-8 characters.
+bool lsp_ends_hyphen(const unsigned char* s, std::size_t n) {
+    for (std::size_t end = n; end > 0;) {
+        std::size_t start = end - 1;
+        while (start > 0 && end - start < ENC_CHAR_MAX && (s[start] & 0xC0) == 0x80) --start;
+        unsigned char c = 0;
+        if (enc_decode(ENC_UTF8, s + start, end - start, &c) != end - start) {
+            // Not one character: the last byte alone, which is none.
+            --end;
+            continue;
+        }
+        if (sch_s_is_word_char(c)) return sch_s_is_hyphen(c);
+        end = start;
+    }
+    return false;
+}
+
+}  // namespace
+
+LspKind lsp_kind(std::string_view setting, std::string_view language, std::string_view uri) {
+    LspKind k;
+    if (setting != "auto" && mk_by_name(setting, k.mode)) return k;
+    if (mk_code_by_name(setting, k.code)) return k;
+    for (const LspKindName& n : LSP_LANGUAGES)
+        if (language == n.name) {
+            k.mode = n.mode;
+            return k;
+        }
+    if (mk_code_by_name(language, k.code)) return k;
+    // The path of a file URI is enough for its extension.
+    const std::size_t query = uri.find_first_of("?#");
+    if (query != std::string_view::npos) uri = uri.substr(0, query);
+    k.code = mk_code_by_extension(uri);
+    if (k.code == MK_CODE_NONE) k.mode = mk_by_extension(uri);
+    return k;
+}
+
+std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache) {
+    std::string masked = text;
+    if (kind.code != MK_CODE_NONE)
+        mk_mask_code(kind.code, masked);
+    else
+        mk_mask(kind.mode, masked, true);
+    // The lines: [start[k], start[k + 1] - 1) without their '\n'.
+    std::vector<std::size_t> start{0};
+    for (const char* p = masked.data(); const void* nl = std::memchr(
+             p, '\n', masked.size() - static_cast<std::size_t>(p - masked.data()));) {
+        p = static_cast<const char*>(nl) + 1;
+        start.push_back(static_cast<std::size_t>(p - masked.data()));
+    }
+    start.push_back(masked.size() + 1);
+    const std::size_t lines = start.size() - 1;
+    const auto* u = reinterpret_cast<const unsigned char*>(masked.data());
+    std::vector<bool> hyphen(lines);
+    for (std::size_t l = 0; l < lines; ++l)
+        hyphen[l] = l + 1 < lines && lsp_ends_hyphen(u + start[l], start[l + 1] - 1 - start[l]);
+
+    std::unordered_map<std::string, std::vector<LspLineFound>> kept;
+    kept.reserve(lines);
+    std::vector<LspFound> found;
+    cache.judged = 0;
+    std::string key;
+    for (std::size_t l = 0; l < lines; ++l) {
+        const std::string_view line(masked.data() + start[l], start[l + 1] - 1 - start[l]);
+        const bool before = l > 0 && hyphen[l - 1];
+        // The key: which neighbours, then the text judged.
+        key.assign(1, static_cast<char>('0' + (before ? 1 : 0) + (hyphen[l] ? 2 : 0)));
+        std::size_t at = 1;
+        if (before) {
+            key.append(masked, start[l - 1], start[l] - start[l - 1]);
+            at = key.size();
+        }
+        key += line;
+        if (hyphen[l]) key.append(masked, start[l + 1] - 1, start[l + 2] - start[l + 1]);
+        auto hit = kept.find(key);
+        if (hit == kept.end()) {
+            auto old = cache.lines.find(key);
+            if (old != cache.lines.end()) {
+                hit = kept.emplace(key, std::move(old->second)).first;
+                cache.lines.erase(old);
+            } else {
+                std::vector<LspLineFound> in_line;
+                const std::string_view judged = std::string_view(key).substr(1);
+                for (CkFinding& f : ck_text(ENC_UTF8, judged))
+                    if (f.line == (before ? 1u : 0u))
+                        in_line.push_back({f.byte + 1 - at, f.byte + 1 - at + f.bytes,
+                                           std::move(f.word)});
+                ++cache.judged;
+                hit = kept.emplace(key, std::move(in_line)).first;
+            }
+        }
+        for (const LspLineFound& f : hit->second) found.push_back({l, f.from, f.to, f.word});
+    }
+    cache.lines.swap(kept);
+    return found;
+}
+
+}  // namespace sver
