@@ -25,7 +25,8 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"dict/", "dict"},      {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
     {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
     {"proof/ck.", "check"}, {"proof/ck_text.", "check"},   {"proof/", "proof"},
-    {"ui/", "ui"},          {"markup/", "markup"},         {"start/", "start"},
+    {"ui/", "ui"},          {"markup/", "markup"},         {"lsp/", "lsp"},
+    {"start/", "start"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -41,8 +42,9 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"ui", {"base"}},
     {"proof", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
     {"markup", {}},
+    {"lsp", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"start",
-     {"proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
+     {"lsp", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
       "markup"}},
 };
 
