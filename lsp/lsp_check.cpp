@@ -93,9 +93,8 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
     for (std::size_t l = 0; l < lines; ++l)
         hyphen[l] = l + 1 < lines && lsp_ends_hyphen(u + start[l], start[l + 1] - 1 - start[l]);
 
-    std::unordered_map<std::string, std::vector<LspLineFound>> kept;
-    kept.reserve(lines);
     std::vector<LspFound> found;
+    const unsigned check = ++cache.check;
     cache.judged = 0;
     std::string key;
     for (std::size_t l = 0; l < lines; ++l) {
@@ -110,26 +109,22 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
         }
         key += line;
         if (hyphen[l]) key.append(masked, start[l + 1] - 1, start[l + 2] - start[l + 1]);
-        auto hit = kept.find(key);
-        if (hit == kept.end()) {
-            auto old = cache.lines.find(key);
-            if (old != cache.lines.end()) {
-                hit = kept.emplace(key, std::move(old->second)).first;
-                cache.lines.erase(old);
-            } else {
-                std::vector<LspLineFound> in_line;
-                const std::string_view judged = std::string_view(key).substr(1);
-                for (CkFinding& f : ck_text(ENC_UTF8, judged))
-                    if (f.line == (before ? 1u : 0u))
-                        in_line.push_back({f.byte + 1 - at, f.byte + 1 - at + f.bytes,
-                                           std::move(f.word)});
-                ++cache.judged;
-                hit = kept.emplace(key, std::move(in_line)).first;
-            }
+        auto hit = cache.lines.find(key);
+        if (hit == cache.lines.end()) {
+            LspCacheEntry e;
+            const std::string_view judged = std::string_view(key).substr(1);
+            for (CkFinding& f : ck_text(ENC_UTF8, judged))
+                if (f.line == (before ? 1u : 0u))
+                    e.found.push_back(
+                        {f.byte + 1 - at, f.byte + 1 - at + f.bytes, std::move(f.word)});
+            ++cache.judged;
+            hit = cache.lines.emplace(key, std::move(e)).first;
         }
-        for (const LspLineFound& f : hit->second) found.push_back({l, f.from, f.to, f.word});
+        hit->second.used = check;
+        for (const LspLineFound& f : hit->second.found) found.push_back({l, f.from, f.to, f.word});
     }
-    cache.lines.swap(kept);
+    if (cache.lines.size() > 2 * lines + 64)
+        std::erase_if(cache.lines, [check](const auto& e) { return e.second.used != check; });
     return found;
 }
 

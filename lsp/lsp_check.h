@@ -49,8 +49,15 @@ struct LspLineFound {
 // The lines judged at the last check of a document, by what they were
 // judged on: the line's masked text, with its neighbours when a word
 // broken by a hyphen joins them.
+// An entry is kept while a check uses it; the entries no check has used
+// since are dropped once they are as many as the lines.
+struct LspCacheEntry {
+    std::vector<LspLineFound> found;
+    unsigned used = 0;  // the check that used it last
+};
 struct LspCache {
-    std::unordered_map<std::string, std::vector<LspLineFound>> lines;
+    std::unordered_map<std::string, LspCacheEntry> lines;
+    unsigned check = 0;      // the checks made with this cache
     std::size_t judged = 0;  // lines judged afresh by the last lsp_check
 };
 
@@ -58,8 +65,7 @@ struct LspCache {
 // as ck_text gives them for the masked text: a word broken by a hyphen at
 // a line's end is judged with the first word of the next line, and its
 // finding lies in the first line. Only lines whose text (or whose joined
-// neighbour's) is new since the last call with `cache` are judged; the
-// cache then holds the lines of this text alone. Example: after a check
+// neighbour's) is new since the last call with `cache` are judged. Example: after a check
 // of 10,000 lines, a change of one letter in a line judges that line
 // alone (cache.judged == 1).
 std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache);

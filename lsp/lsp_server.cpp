@@ -217,15 +217,55 @@ json lsp_diagnostic(const LspServer& s, const LspFound& f, const json& range) {
             {"message", "«" + lsp_utf8(f.word) + "»: не опознано"}};
 }
 
+// A JSON string of a text, escaped as JSON needs.
+std::string lsp_json_string(const std::string& text) {
+    return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// Publishes the diagnostics of a document, checking it first when it is
+// stale. A document may have thousands of them, and they are sent after
+// every change, so the message is written as text, each diagnostic in the
+// form lsp_diagnostic gives, with only the message of each word made by
+// the JSON library (a word is letters, hyphens and marks, which need no
+// escape, but it is escaped all the same).
 void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
     if (d.stale) {
         d.found = lsp_check(d.text, lsp_kind(s.settings.mode, d.language, uri), d.cache);
         d.stale = false;
     }
-    json list = json::array();
-    for (const auto& [f, range] : lsp_shown(s, d)) list.push_back(lsp_diagnostic(s, *f, range));
-    lsp_notify(s, "textDocument/publishDiagnostics",
-               {{"uri", uri}, {"version", d.version}, {"diagnostics", std::move(list)}});
+    std::string out = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\","
+                      "\"params\":{\"uri\":" +
+                      lsp_json_string(uri) + ",\"version\":" + std::to_string(d.version) +
+                      ",\"diagnostics\":[";
+    const std::string tail = "},\"severity\":" + std::to_string(s.settings.severity) +
+                             ",\"source\":\"sver\",\"message\":";
+    const std::vector<std::size_t> starts = lsp_line_starts(d.text);
+    std::size_t line = SIZE_MAX, line_from = 0, units = 0;
+    bool first = true;
+    for (const LspFound& f : d.found) {
+        if (lsp_accepted(s, d, f)) continue;
+        // Columns counted on from the finding before in the same line.
+        if (f.line != line) {
+            line = f.line;
+            line_from = 0;
+            units = 0;
+        }
+        const char* l = d.text.data() + starts[f.line];
+        units += lsp_units(std::string_view(l + line_from, f.from - line_from), s.enc);
+        const std::size_t end = units + lsp_units(std::string_view(l + f.from, f.to - f.from), s.enc);
+        line_from = f.from;
+        const std::string n = std::to_string(f.line);
+        out += first ? "{" : ",{";
+        first = false;
+        out += "\"range\":{\"start\":{\"line\":" + n + ",\"character\":" + std::to_string(units) +
+               "},\"end\":{\"line\":" + n + ",\"character\":" + std::to_string(end) + "}";
+        out += tail;
+        out += lsp_json_string("«" + lsp_utf8(f.word) + "»: не опознано");
+        out += "}";
+    }
+    out += "]}}";
+    std::lock_guard<std::mutex> lock(s.write_m);
+    lsp_write_all(s.out_fd, lsp_frame(out));
 }
 
 void lsp_restale(LspServer& s, bool forget) {
