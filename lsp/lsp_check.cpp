@@ -81,8 +81,9 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
         mk_mask(kind.mode, masked, true);
     // The lines: [start[k], start[k + 1] - 1) without their '\n'.
     std::vector<std::size_t> start{0};
-    for (const char* p = masked.data(); const void* nl = std::memchr(
-             p, '\n', masked.size() - static_cast<std::size_t>(p - masked.data()));) {
+    for (const char* p = masked.data();
+         const void* nl =
+             std::memchr(p, '\n', masked.size() - static_cast<std::size_t>(p - masked.data()));) {
         p = static_cast<const char*>(nl) + 1;
         start.push_back(static_cast<std::size_t>(p - masked.data()));
     }

@@ -115,9 +115,8 @@ void lsp_reply(LspServer& s, const json& id, const json& result) {
 }
 
 void lsp_error(LspServer& s, const json& id, int code, const std::string& message) {
-    lsp_send(s, {{"jsonrpc", "2.0"},
-                 {"id", id},
-                 {"error", {{"code", code}, {"message", message}}}});
+    lsp_send(s,
+             {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
 }
 
 void lsp_notify(LspServer& s, const char* method, const json& params) {
@@ -153,9 +152,9 @@ std::string lsp_cp866(std::string_view utf8) {
 // The form by which a word is accepted: without its marks, folded.
 std::string lsp_folded(std::string_view cp866) {
     std::string w(cp866.size() + 1, '\0');
-    const std::size_t n = ck_unmarked(reinterpret_cast<const unsigned char*>(cp866.data()),
-                                      cp866.size(), reinterpret_cast<unsigned char*>(w.data()),
-                                      w.size());
+    const std::size_t n =
+        ck_unmarked(reinterpret_cast<const unsigned char*>(cp866.data()), cp866.size(),
+                    reinterpret_cast<unsigned char*>(w.data()), w.size());
     w.resize(n);
     for (char& c : w) c = static_cast<char>(sch_s_fold(static_cast<unsigned char>(c)));
     return w;
@@ -185,9 +184,9 @@ std::vector<std::size_t> lsp_line_starts(const std::string& text) {
 
 json lsp_range(const LspServer& s, const std::string& text, const std::vector<std::size_t>& starts,
                const LspFound& f) {
-    const std::string_view line(text.data() + starts[f.line],
-                                (f.line + 1 < starts.size() ? starts[f.line + 1] : text.size() + 1) -
-                                    1 - starts[f.line]);
+    const std::string_view line(
+        text.data() + starts[f.line],
+        (f.line + 1 < starts.size() ? starts[f.line + 1] : text.size() + 1) - 1 - starts[f.line]);
     const std::size_t from = lsp_units(line.substr(0, f.from), s.enc);
     const std::size_t to = from + lsp_units(line.substr(f.from, f.to - f.from), s.enc);
     return {{"start", {{"line", f.line}, {"character", from}}},
@@ -233,10 +232,10 @@ void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
         d.found = lsp_check(d.text, lsp_kind(s.settings.mode, d.language, uri), d.cache);
         d.stale = false;
     }
-    std::string out = "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\","
-                      "\"params\":{\"uri\":" +
-                      lsp_json_string(uri) + ",\"version\":" + std::to_string(d.version) +
-                      ",\"diagnostics\":[";
+    std::string out =
+        "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/publishDiagnostics\","
+        "\"params\":{\"uri\":" +
+        lsp_json_string(uri) + ",\"version\":" + std::to_string(d.version) + ",\"diagnostics\":[";
     const std::string tail = "},\"severity\":" + std::to_string(s.settings.severity) +
                              ",\"source\":\"sver\",\"message\":";
     const std::vector<std::size_t> starts = lsp_line_starts(d.text);
@@ -252,7 +251,8 @@ void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
         }
         const char* l = d.text.data() + starts[f.line];
         units += lsp_units(std::string_view(l + line_from, f.from - line_from), s.enc);
-        const std::size_t end = units + lsp_units(std::string_view(l + f.from, f.to - f.from), s.enc);
+        const std::size_t end =
+            units + lsp_units(std::string_view(l + f.from, f.to - f.from), s.enc);
         line_from = f.from;
         const std::string n = std::to_string(f.line);
         out += first ? "{" : ",{";
@@ -287,7 +287,8 @@ void lsp_settings(LspServer& s, const json& given) {
         const json& v = o["severity"];
         static const std::map<std::string, int> NAMES = {
             {"error", 1}, {"warning", 2}, {"information", 3}, {"info", 3}, {"hint", 4}};
-        if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 4) s.settings.severity = v;
+        if (v.is_number_integer() && v.get<int>() >= 1 && v.get<int>() <= 4)
+            s.settings.severity = v;
         if (v.is_string() && NAMES.count(v.get<std::string>()))
             s.settings.severity = NAMES.at(v.get<std::string>());
     }
@@ -406,14 +407,14 @@ json lsp_code_actions(LspServer& s, const json& p) {
             {{"title", LSP_TITLE_ADD},
              {"kind", "quickfix"},
              {"diagnostics", {diagnostic}},
-             {"command", {{"title", LSP_TITLE_ADD}, {"command", LSP_CMD_ADD}, {"arguments", {word}}}}});
-        actions.push_back({{"title", LSP_TITLE_SKIP},
-                           {"kind", "quickfix"},
-                           {"diagnostics", {diagnostic}},
-                           {"command",
-                            {{"title", LSP_TITLE_SKIP},
-                             {"command", LSP_CMD_SKIP},
-                             {"arguments", {uri, word}}}}});
+             {"command",
+              {{"title", LSP_TITLE_ADD}, {"command", LSP_CMD_ADD}, {"arguments", {word}}}}});
+        actions.push_back(
+            {{"title", LSP_TITLE_SKIP},
+             {"kind", "quickfix"},
+             {"diagnostics", {diagnostic}},
+             {"command",
+              {{"title", LSP_TITLE_SKIP}, {"command", LSP_CMD_SKIP}, {"arguments", {uri, word}}}}});
     }
     return actions;
 }
@@ -424,8 +425,9 @@ json lsp_execute(LspServer& s, const json& p, int& code, std::string& error) {
     const std::string cmd = lsp_str(p, "command");
     const json args = p.is_object() ? p.value("arguments", json::array()) : json::array();
     auto arg = [&](std::size_t k) {
-        return args.is_array() && k < args.size() && args[k].is_string() ? args[k].get<std::string>()
-                                                                         : std::string();
+        return args.is_array() && k < args.size() && args[k].is_string()
+                   ? args[k].get<std::string>()
+                   : std::string();
     };
     code = LSP_INVALID_PARAMS;
     if (cmd == LSP_CMD_ADD || cmd == LSP_CMD_SKIP) {
@@ -463,13 +465,14 @@ json lsp_execute(LspServer& s, const json& p, int& code, std::string& error) {
             error = "sver.replace takes a document, a range and a text";
             return nullptr;
         }
-        lsp_send(s, {{"jsonrpc", "2.0"},
-                     {"id", "sver-" + std::to_string(s.next_id++)},
-                     {"method", "workspace/applyEdit"},
-                     {"params",
-                      {{"label", args[2]},
-                       {"edit",
-                        {{"changes", {{uri, {{{"range", args[1]}, {"newText", args[2]}}}}}}}}}}});
+        lsp_send(
+            s,
+            {{"jsonrpc", "2.0"},
+             {"id", "sver-" + std::to_string(s.next_id++)},
+             {"method", "workspace/applyEdit"},
+             {"params",
+              {{"label", args[2]},
+               {"edit", {{"changes", {{uri, {{{"range", args[1]}, {"newText", args[2]}}}}}}}}}}});
         return nullptr;
     }
     error = "unknown command: " + cmd;

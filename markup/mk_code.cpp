@@ -32,12 +32,12 @@ constexpr std::array<MkCodeName, 14> MK_CODE_NAMES = {{{"c", MK_CODE_C},
                                                        {"lua", MK_CODE_LUA}}};
 
 constexpr std::array<MkCodeName, 21> MK_CODE_EXTENSIONS = {
-    {{"c", MK_CODE_C},       {"h", MK_CODE_C},       {"cpp", MK_CODE_CPP},  {"cc", MK_CODE_CPP},
-     {"cxx", MK_CODE_CPP},   {"hpp", MK_CODE_CPP},   {"hh", MK_CODE_CPP},   {"hxx", MK_CODE_CPP},
-     {"js", MK_CODE_JS},     {"mjs", MK_CODE_JS},    {"cjs", MK_CODE_JS},   {"jsx", MK_CODE_JS},
-     {"ts", MK_CODE_JS},     {"tsx", MK_CODE_JS},    {"go", MK_CODE_GO},    {"rs", MK_CODE_RUST},
-     {"py", MK_CODE_PYTHON}, {"sh", MK_CODE_SHELL},  {"bash", MK_CODE_SHELL},
-     {"lua", MK_CODE_LUA},   {"pyw", MK_CODE_PYTHON}}};
+    {{"c", MK_CODE_C},       {"h", MK_CODE_C},      {"cpp", MK_CODE_CPP},    {"cc", MK_CODE_CPP},
+     {"cxx", MK_CODE_CPP},   {"hpp", MK_CODE_CPP},  {"hh", MK_CODE_CPP},     {"hxx", MK_CODE_CPP},
+     {"js", MK_CODE_JS},     {"mjs", MK_CODE_JS},   {"cjs", MK_CODE_JS},     {"jsx", MK_CODE_JS},
+     {"ts", MK_CODE_JS},     {"tsx", MK_CODE_JS},   {"go", MK_CODE_GO},      {"rs", MK_CODE_RUST},
+     {"py", MK_CODE_PYTHON}, {"sh", MK_CODE_SHELL}, {"bash", MK_CODE_SHELL}, {"lua", MK_CODE_LUA},
+     {"pyw", MK_CODE_PYTHON}}};
 
 bool mk_code_c_family(MkCode c) {
     return c == MK_CODE_C || c == MK_CODE_CPP || c == MK_CODE_JS || c == MK_CODE_GO ||
@@ -131,7 +131,8 @@ struct MkCodeWalk {
             } else if (c_family && at("/*")) {
                 i += 2;
                 to_close("*/", code == MK_CODE_RUST ? "/*" : "");
-            } else if (code == MK_CODE_CPP && at("R\"") && !std::isalnum(static_cast<unsigned char>(prev))) {
+            } else if (code == MK_CODE_CPP && at("R\"") &&
+                       !std::isalnum(static_cast<unsigned char>(prev))) {
                 const std::size_t open = in.find('(', i + 2);
                 if (open == std::string::npos || open - i > 18) {
                     ++i;

@@ -20,10 +20,10 @@ namespace sver {
 
 // The exit statuses of the modes without a screen.
 enum BatchStatus : int {
-    BATCH_OK = 0,         // done
-    BATCH_NO_DICTS = 1,   // the dictionaries cannot be loaded
-    BATCH_BAD = 2,        // a wrong command line, an input that cannot be read, no terminal
-    BATCH_NOT_KNOWN = 3,  // -w: a word given is not recognised
+    BATCH_OK = 0,               // done
+    BATCH_NO_DICTS = 1,         // the dictionaries cannot be loaded
+    BATCH_BAD = 2,              // a wrong command line, an input that cannot be read, no terminal
+    BATCH_NOT_KNOWN = 3,        // -w: a word given is not recognised
     BATCH_LSP_NO_SHUTDOWN = 1,  // --lsp: "exit" without "shutdown" (lsp/lsp_server.h)
 };
 

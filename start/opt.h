@@ -4,8 +4,8 @@
 //
 // Forms: "sver [FILE]" the interactive check (FILE checked at once);
 // "sver -l [FILE...]" list mode; "sver -a" pipe mode; "sver -w WORD..."
-// single words; "sver --lsp" the language server; "--help", "--version" (and ispell's "-v", "-vv", which
-// editors ask for the version line). "--encoding NAME" or
+// single words; "sver --lsp" the language server; "--help", "--version" (and ispell's "-v", "-vv",
+// which editors ask for the version line). "--encoding NAME" or
 // "--encoding=NAME" names the text's encoding for every mode; "--classic"
 // and "--wider" choose the suggestions (opt_suggest). Options
 // begin with '-' and may stand anywhere before "--", which ends them; a

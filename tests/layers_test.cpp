@@ -44,8 +44,8 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"markup", {}},
     {"lsp", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"start",
-     {"lsp", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
-      "markup"}},
+     {"lsp", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui",
+      "base", "markup"}},
 };
 
 std::string layers_layer(const std::string& path) {

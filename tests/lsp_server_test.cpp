@@ -137,7 +137,8 @@ json lsp_diag(int line, int from, int to, const std::string& word, int severity 
             {"message", "«" + word + "»: не опознано"}};
 }
 json lsp_open(const std::string& uri, const std::string& language, const std::string& text) {
-    return {{"textDocument", {{"uri", uri}, {"languageId", language}, {"version", 1}, {"text", text}}}};
+    return {
+        {"textDocument", {{"uri", uri}, {"languageId", language}, {"version", 1}, {"text", text}}}};
 }
 
 const char* const URI = "file:///tmp/note.md";
@@ -172,8 +173,8 @@ TEST_F(LspServerTest, Session) {
              lsp_open(URI, "markdown", "Мы 😀 пили малако.\n`кодд` и превет\n"));
     json d = p.diagnostics();
     EXPECT_EQ(d["uri"], URI);
-    EXPECT_EQ(d["diagnostics"], json::array({lsp_diag(0, 11, 17, "малако"),
-                                             lsp_diag(1, 9, 15, "превет")}));
+    EXPECT_EQ(d["diagnostics"],
+              json::array({lsp_diag(0, 11, 17, "малако"), lsp_diag(1, 9, 15, "превет")}));
 
     p.notify("textDocument/didChange",
              {{"textDocument", {{"uri", URI}, {"version", 2}}},
@@ -236,11 +237,11 @@ TEST_F(LspServerTest, Session) {
     EXPECT_EQ(e["error"]["code"], -32601);
     EXPECT_TRUE(p.seen.empty());
     // A request cancelled before it is answered.
-    const json stale = {{"jsonrpc", "2.0"},
-                        {"id", 6},
-                        {"method", "textDocument/codeAction"},
-                        {"params",
-                         {{"textDocument", {{"uri", URI}}}, {"range", lsp_range(0, 0, 0)}}}};
+    const json stale = {
+        {"jsonrpc", "2.0"},
+        {"id", 6},
+        {"method", "textDocument/codeAction"},
+        {"params", {{"textDocument", {{"uri", URI}}}, {"range", lsp_range(0, 0, 0)}}}};
     const json cancel = {
         {"jsonrpc", "2.0"}, {"method", "$/cancelRequest"}, {"params", {{"id", 6}}}};
     p.raw(lsp_frame(stale.dump()) + lsp_frame(cancel.dump()));
@@ -254,8 +255,7 @@ TEST_F(LspServerTest, Session) {
     p.notify("textDocument/didOpen", lsp_open("file:///tmp/big.txt", "plaintext", big));
     d = p.diagnostics();
     EXPECT_EQ(d["uri"], "file:///tmp/big.txt");
-    EXPECT_EQ(d["diagnostics"],
-              json::array({lsp_diag(static_cast<int>(lines), 2, 8, "малако")}));
+    EXPECT_EQ(d["diagnostics"], json::array({lsp_diag(static_cast<int>(lines), 2, 8, "малако")}));
     p.notify("textDocument/didClose", {{"textDocument", {{"uri", "file:///tmp/big.txt"}}}});
     EXPECT_EQ(p.diagnostics()["diagnostics"], json::array());
     end();

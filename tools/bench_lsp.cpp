@@ -90,7 +90,9 @@ void bench_open(benchmark::State& state) {
                 {"method", "textDocument/didOpen"},
                 {"params",
                  {{"textDocument",
-                   {{"uri", BENCH_URI}, {"languageId", "plaintext"}, {"version", 1},
+                   {{"uri", BENCH_URI},
+                    {"languageId", "plaintext"},
+                    {"version", 1},
                     {"text", P.text}}}}}});
         P.diagnostics = P.wait_diagnostics();
     }
@@ -112,8 +114,8 @@ void bench_keystroke(benchmark::State& state) {
                 {"params",
                  {{"textDocument", {{"uri", BENCH_URI}, {"version", version++}}},
                   {"contentChanges",
-                   {{{"range", typed ? range : json{{"start", range["start"]},
-                                                    {"end", range["start"]}}},
+                   {{{"range",
+                      typed ? range : json{{"start", range["start"]}, {"end", range["start"]}}},
                      {"text", typed ? "" : "ж"}}}}}}});
         typed = !typed;
         P.diagnostics = P.wait_diagnostics();
@@ -146,7 +148,8 @@ int main(int argc, char** argv) {
     P.send({{"jsonrpc", "2.0"},
             {"id", 1},
             {"method", "initialize"},
-            {"params", {{"capabilities", json::object()}, {"initializationOptions", {{"debounce", 0}}}}}});
+            {"params",
+             {{"capabilities", json::object()}, {"initializationOptions", {{"debounce", 0}}}}}});
     P.send({{"jsonrpc", "2.0"}, {"method", "initialized"}, {"params", json::object()}});
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -155,8 +158,8 @@ int main(int argc, char** argv) {
     P.server.join();
     rusage ru{};
     ::getrusage(RUSAGE_SELF, &ru);
-    std::printf("document: %d lines, %zu bytes; peak memory of the process: %.1f MB\n",
-                BENCH_LINES, P.text.size(), static_cast<double>(ru.ru_maxrss) / 1024.0);
+    std::printf("document: %d lines, %zu bytes; peak memory of the process: %.1f MB\n", BENCH_LINES,
+                P.text.size(), static_cast<double>(ru.ru_maxrss) / 1024.0);
     CLOSE_SCH();
     return 0;
 }
