@@ -4,7 +4,9 @@
 // line's end, so a line's cache key is its text with the line before it
 // when that one ends in a hyphen and the line after it when it does. The
 // key is judged by ck_text as a text of its own, and the findings of the
-// line in the middle are kept.
+// line in the middle are kept. Most lines are those of the last check at
+// the same place, counted from the start or from the end, so each line is
+// first compared with those two; only the others are looked up by key.
 #include "lsp/lsp_check.h"
 
 #include <array>
@@ -97,35 +99,50 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
     std::vector<LspFound> found;
     const unsigned check = ++cache.check;
     cache.judged = 0;
+    std::vector<LspCacheLine> now(lines);
+    const std::size_t before_lines = cache.line.size();
     std::string key;
     for (std::size_t l = 0; l < lines; ++l) {
-        const std::string_view line(masked.data() + start[l], start[l + 1] - 1 - start[l]);
         const bool before = l > 0 && hyphen[l - 1];
-        // The key: which neighbours, then the text judged.
-        key.assign(1, static_cast<char>('0' + (before ? 1 : 0) + (hyphen[l] ? 2 : 0)));
-        std::size_t at = 1;
-        if (before) {
-            key.append(masked, start[l - 1], start[l] - start[l - 1]);
-            at = key.size();
+        LspCacheLine& c = now[l];
+        c.flag = static_cast<char>('0' + (before ? 1 : 0) + (hyphen[l] ? 2 : 0));
+        c.from = before ? start[l - 1] : start[l];
+        c.to = hyphen[l] ? start[l + 2] - 1 : start[l + 1] - 1;
+        const std::string_view judged(masked.data() + c.from, c.to - c.from);
+        // The same line of the last check, counted from the start or from
+        // the end: the lines before a change and after it.
+        for (const std::size_t m : {l, l + before_lines - lines}) {
+            if (m >= before_lines) continue;
+            const LspCacheLine& was = cache.line[m];
+            if (was.flag == c.flag && was.to - was.from == judged.size() &&
+                std::memcmp(cache.masked.data() + was.from, judged.data(), judged.size()) == 0) {
+                c.entry = was.entry;
+                break;
+            }
         }
-        key += line;
-        if (hyphen[l]) key.append(masked, start[l + 1] - 1, start[l + 2] - start[l + 1]);
-        auto hit = cache.lines.find(key);
-        if (hit == cache.lines.end()) {
-            LspCacheEntry e;
-            const std::string_view judged = std::string_view(key).substr(1);
-            for (CkFinding& f : ck_text(ENC_UTF8, judged))
-                if (f.line == (before ? 1u : 0u))
-                    e.found.push_back(
-                        {f.byte + 1 - at, f.byte + 1 - at + f.bytes, std::move(f.word)});
-            ++cache.judged;
-            hit = cache.lines.emplace(key, std::move(e)).first;
+        if (!c.entry) {
+            key.assign(1, c.flag);
+            key += judged;
+            auto hit = cache.lines.find(key);
+            if (hit == cache.lines.end()) {
+                // The findings of the line itself, after the line before it.
+                const std::size_t at = start[l] - c.from;
+                LspCacheEntry e;
+                for (CkFinding& f : ck_text(ENC_UTF8, judged))
+                    if (f.line == (before ? 1u : 0u))
+                        e.found.push_back({f.byte - at, f.byte - at + f.bytes, std::move(f.word)});
+                ++cache.judged;
+                hit = cache.lines.emplace(key, std::move(e)).first;
+            }
+            c.entry = &hit->second;
         }
-        hit->second.used = check;
-        for (const LspLineFound& f : hit->second.found) found.push_back({l, f.from, f.to, f.word});
+        c.entry->used = check;
+        for (const LspLineFound& f : c.entry->found) found.push_back({l, f.from, f.to, f.word});
     }
     if (cache.lines.size() > 2 * lines + 64)
         std::erase_if(cache.lines, [check](const auto& e) { return e.second.used != check; });
+    cache.line.swap(now);
+    cache.masked.swap(masked);
     return found;
 }
 

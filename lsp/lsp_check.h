@@ -55,10 +55,19 @@ struct LspCacheEntry {
     std::vector<LspLineFound> found;
     unsigned used = 0;  // the check that used it last
 };
+// A line of the last check: what it was judged on (masked[from, to) and
+// which neighbours), and its entry.
+struct LspCacheLine {
+    std::size_t from = 0, to = 0;
+    char flag = 0;
+    LspCacheEntry* entry = nullptr;
+};
 struct LspCache {
     std::unordered_map<std::string, LspCacheEntry> lines;
-    unsigned check = 0;      // the checks made with this cache
-    std::size_t judged = 0;  // lines judged afresh by the last lsp_check
+    std::string masked;              // the masked text of the last check
+    std::vector<LspCacheLine> line;  // its lines
+    unsigned check = 0;              // the checks made with this cache
+    std::size_t judged = 0;          // lines judged afresh by the last lsp_check
 };
 
 // The findings of `text` (UTF-8) of kind `kind`, in the order of the text,

@@ -216,8 +216,13 @@ json lsp_diagnostic(const LspServer& s, const LspFound& f, const json& range) {
             {"message", "«" + lsp_utf8(f.word) + "»: не опознано"}};
 }
 
-// A JSON string of a text, escaped as JSON needs.
+// A JSON string of a text: quoted as it is when nothing in it needs an
+// escape (the words of the diagnostics), else escaped by the library.
 std::string lsp_json_string(const std::string& text) {
+    bool plain = true;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '"' || c == '\\') plain = false;
+    if (plain) return '"' + text + '"';
     return json(text).dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
@@ -271,7 +276,7 @@ void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
 void lsp_restale(LspServer& s, bool forget) {
     for (auto& [uri, d] : s.docs) {
         d.stale = true;
-        if (forget) d.cache.lines.clear();
+        if (forget) d.cache = LspCache{};
     }
     s.deadline = LspClock::now();
 }

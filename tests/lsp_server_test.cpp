@@ -236,6 +236,12 @@ TEST_F(LspServerTest, Session) {
     e = p.answer(5);
     EXPECT_EQ(e["error"]["code"], -32601);
     EXPECT_TRUE(p.seen.empty());
+    // Parameters of the wrong shape: a request is refused, a notification
+    // passed over.
+    p.notify("textDocument/didChange", "x");
+    p.request(7, "textDocument/codeAction", json::array({1, 2}));
+    EXPECT_EQ(p.answer(7)["error"]["code"], -32602);
+    EXPECT_TRUE(p.seen.empty());
     // A request cancelled before it is answered.
     const json stale = {
         {"jsonrpc", "2.0"},

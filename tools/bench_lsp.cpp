@@ -76,26 +76,30 @@ std::string bench_document(const std::string& dir) {
     std::vector<std::string> lines;
     std::string l;
     std::istringstream all(cp866_to_utf8(ss.str()));
-    while (std::getline(all, l))
+    while (std::getline(all, l)) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
         if (!l.empty()) lines.push_back(l);
+    }
     std::string text;
     for (int k = 0; k < BENCH_LINES; ++k)
         text += lines[static_cast<std::size_t>(k) % lines.size()] + " " + std::to_string(k) + "\n";
     return text;
 }
 
+void bench_send_open() {
+    P.send({{"jsonrpc", "2.0"},
+            {"method", "textDocument/didOpen"},
+            {"params",
+             {{"textDocument",
+               {{"uri", BENCH_URI},
+                {"languageId", "plaintext"},
+                {"version", 1},
+                {"text", P.text}}}}}});
+    P.diagnostics = P.wait_diagnostics();
+}
+
 void bench_open(benchmark::State& state) {
-    for (auto _ : state) {
-        P.send({{"jsonrpc", "2.0"},
-                {"method", "textDocument/didOpen"},
-                {"params",
-                 {{"textDocument",
-                   {{"uri", BENCH_URI},
-                    {"languageId", "plaintext"},
-                    {"version", 1},
-                    {"text", P.text}}}}}});
-        P.diagnostics = P.wait_diagnostics();
-    }
+    for (auto _ : state) bench_send_open();
     state.counters["diagnostics"] = static_cast<double>(P.diagnostics);
 }
 BENCHMARK(bench_open)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -103,6 +107,7 @@ BENCHMARK(bench_open)->Unit(benchmark::kMillisecond)->UseRealTime();
 // One keystroke: a letter typed at the end of the first word of line 5000,
 // then taken out again, each a change of its own.
 void bench_keystroke(benchmark::State& state) {
+    bench_send_open();
     const int line = BENCH_LINES / 2;
     int version = 2;
     bool typed = false;
