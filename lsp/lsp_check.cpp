@@ -105,28 +105,29 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
     for (std::size_t l = 0; l < lines; ++l) {
         const bool before = l > 0 && hyphen[l - 1];
         LspCacheLine& c = now[l];
-        c.flag = static_cast<char>('0' + (before ? 1 : 0) + (hyphen[l] ? 2 : 0));
-        c.from = before ? start[l - 1] : start[l];
-        c.to = hyphen[l] ? start[l + 2] - 1 : start[l + 1] - 1;
-        const std::string_view judged(masked.data() + c.from, c.to - c.from);
+        // The key: which neighbours, then the text judged.
+        const char flag = static_cast<char>('0' + (before ? 1 : 0) + (hyphen[l] ? 2 : 0));
+        const std::size_t from = before ? start[l - 1] : start[l];
+        const std::size_t to = hyphen[l] ? start[l + 2] - 1 : start[l + 1] - 1;
+        const std::string_view judged(masked.data() + from, to - from);
         // The same line of the last check, counted from the start or from
         // the end: the lines before a change and after it.
         for (const std::size_t m : {l, l + before_lines - lines}) {
             if (m >= before_lines) continue;
-            const LspCacheLine& was = cache.line[m];
-            if (was.flag == c.flag && was.to - was.from == judged.size() &&
-                std::memcmp(cache.masked.data() + was.from, judged.data(), judged.size()) == 0) {
-                c.entry = was.entry;
+            const std::string& was = *cache.line[m].key;
+            if (was.size() == judged.size() + 1 && was[0] == flag &&
+                std::memcmp(was.data() + 1, judged.data(), judged.size()) == 0) {
+                c = cache.line[m];
                 break;
             }
         }
         if (!c.entry) {
-            key.assign(1, c.flag);
+            key.assign(1, flag);
             key += judged;
             auto hit = cache.lines.find(key);
             if (hit == cache.lines.end()) {
                 // The findings of the line itself, after the line before it.
-                const std::size_t at = start[l] - c.from;
+                const std::size_t at = start[l] - from;
                 LspCacheEntry e;
                 for (CkFinding& f : ck_text(ENC_UTF8, judged))
                     if (f.line == (before ? 1u : 0u))
@@ -134,6 +135,7 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
                 ++cache.judged;
                 hit = cache.lines.emplace(key, std::move(e)).first;
             }
+            c.key = &hit->first;
             c.entry = &hit->second;
         }
         c.entry->used = check;
@@ -142,7 +144,6 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
     if (cache.lines.size() > 2 * lines + 64)
         std::erase_if(cache.lines, [check](const auto& e) { return e.second.used != check; });
     cache.line.swap(now);
-    cache.masked.swap(masked);
     return found;
 }
 

@@ -55,17 +55,14 @@ struct LspCacheEntry {
     std::vector<LspLineFound> found;
     unsigned used = 0;  // the check that used it last
 };
-// A line of the last check: what it was judged on (masked[from, to) and
-// which neighbours), and its entry.
+// A line of the last check: its key and its entry in `lines`.
 struct LspCacheLine {
-    std::size_t from = 0, to = 0;
-    char flag = 0;
+    const std::string* key = nullptr;
     LspCacheEntry* entry = nullptr;
 };
 struct LspCache {
     std::unordered_map<std::string, LspCacheEntry> lines;
-    std::string masked;              // the masked text of the last check
-    std::vector<LspCacheLine> line;  // its lines
+    std::vector<LspCacheLine> line;  // the lines of the last check
     unsigned check = 0;              // the checks made with this cache
     std::size_t judged = 0;          // lines judged afresh by the last lsp_check
 };
