@@ -290,8 +290,16 @@ TEST_F(LspServerTest, SettingsSourceCodeAndUtf8Positions) {
     p.notify("workspace/didChangeConfiguration",
              {{"settings", {{"sver", {{"severity", "error"}, {"words", {"Кросавчег"}}}}}}});
     EXPECT_EQ(p.diagnostics()["diagnostics"], json::array({lsp_diag(0, 16, 28, "превет", 1)}));
+    // A save with its text stands for a change.
+    p.notify("textDocument/didSave",
+             {{"textDocument", {{"uri", "file:///tmp/a.py"}}}, {"text", "# малако\n"}});
+    EXPECT_EQ(p.diagnostics()["diagnostics"], json::array({lsp_diag(0, 2, 14, "малако", 1)}));
     // A mode set by hand wins over the language.
     p.notify("workspace/didChangeConfiguration", {{"settings", {{"sver", {{"mode", "plain"}}}}}});
+    EXPECT_EQ(p.diagnostics()["diagnostics"], json::array({lsp_diag(0, 2, 14, "малако", 1)}));
+    p.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "file:///tmp/a.py"}, {"version", 2}}},
+              {"contentChanges", {{{"text", "малако = 'превет'\n"}}}}});
     EXPECT_EQ(p.diagnostics()["diagnostics"],
               json::array({lsp_diag(0, 0, 12, "малако", 1), lsp_diag(0, 16, 28, "превет", 1)}));
     end();
