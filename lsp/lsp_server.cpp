@@ -199,16 +199,6 @@ bool lsp_accepted(const LspServer& s, const LspDocument& d, const LspFound& f) {
     return d.skipped.count(w) || s.settings.words.count(w);
 }
 
-// The findings of a document to show, with their ranges.
-std::vector<std::pair<const LspFound*, json>> lsp_shown(const LspServer& s, const LspDocument& d) {
-    std::vector<std::pair<const LspFound*, json>> shown;
-    if (d.found.empty()) return shown;
-    const std::vector<std::size_t> starts = lsp_line_starts(d.text);
-    for (const LspFound& f : d.found)
-        if (!lsp_accepted(s, d, f)) shown.emplace_back(&f, lsp_range(s, d.text, starts, f));
-    return shown;
-}
-
 json lsp_diagnostic(const LspServer& s, const LspFound& f, const json& range) {
     return {{"range", range},
             {"severity", s.settings.severity},
@@ -390,9 +380,11 @@ json lsp_code_actions(LspServer& s, const json& p) {
     const std::size_t from = lsp_offset(d.text, lsp_num(a, "line"), lsp_num(a, "character"), s.enc);
     const std::size_t to = lsp_offset(d.text, lsp_num(b, "line"), lsp_num(b, "character"), s.enc);
     const std::vector<std::size_t> starts = lsp_line_starts(d.text);
-    for (const auto& [f, range] : lsp_shown(s, d)) {
+    for (const LspFound& found : d.found) {
+        const LspFound* f = &found;
         const std::size_t at = starts[f->line] + f->from, end = starts[f->line] + f->to;
-        if (end < from || at > to) continue;
+        if (end < from || at > to || lsp_accepted(s, d, *f)) continue;
+        const json range = lsp_range(s, d.text, starts, *f);
         const json diagnostic = lsp_diagnostic(s, *f, range);
         const std::string word = lsp_utf8(f->word);
         std::vector<std::string> list;
