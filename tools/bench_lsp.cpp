@@ -10,6 +10,8 @@
 // table.
 //   bench_lsp [DIR] [benchmark options]    DIR: the dictionaries (default:
 //                                          the build directory above the tool)
+//   bench_lsp [DIR] --session FILE         writes the typing as messages to
+//                                          FILE, for sver --lsp < FILE
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -35,6 +37,9 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int BENCH_LINES = 10000;
+// The line typed in: one in the middle whose first word is wrong
+// ("медлено"), so that its code actions have corrections to find.
+constexpr int BENCH_TYPED_LINE = 5004;
 constexpr const char* BENCH_URI = "file:///bench/text.txt";
 
 struct BenchPeer {
@@ -86,15 +91,34 @@ std::string bench_document(const std::string& dir) {
     return text;
 }
 
+json bench_message(const char* method, const json& params) {
+    return {{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
+}
+
+json bench_open_message() {
+    return bench_message(
+        "textDocument/didOpen",
+        {{"textDocument",
+          {{"uri", BENCH_URI}, {"languageId", "plaintext"}, {"version", 1}, {"text", P.text}}}});
+}
+
+// The keystroke of a version: a letter typed into the first word of the
+// line typed in, or (every other one) taken out again.
+json bench_key_message(int version) {
+    const bool typed = version % 2 == 1;
+    const json at = {{"line", BENCH_TYPED_LINE}, {"character", 2}};
+    const json after = {{"line", BENCH_TYPED_LINE}, {"character", 3}};
+    return bench_message("textDocument/didChange",
+                         {{"textDocument", {{"uri", BENCH_URI}, {"version", version}}},
+                          {"contentChanges",
+                           {{{"range", {{"start", typed ? after : at}, {"end", after}}},
+                             {"text", typed ? "" : "ж"}}}}});
+}
+
+// The document's message is made once: its time is the editor's.
 void bench_send_open() {
-    P.send({{"jsonrpc", "2.0"},
-            {"method", "textDocument/didOpen"},
-            {"params",
-             {{"textDocument",
-               {{"uri", BENCH_URI},
-                {"languageId", "plaintext"},
-                {"version", 1},
-                {"text", P.text}}}}}});
+    static const std::string framed = lsp_frame(bench_open_message().dump());
+    lsp_write_all(P.to, framed);
     P.diagnostics = P.wait_diagnostics();
 }
 
@@ -104,25 +128,11 @@ void bench_open(benchmark::State& state) {
 }
 BENCHMARK(bench_open)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One keystroke: a letter typed at the end of the first word of line 5000,
-// then taken out again, each a change of its own.
 void bench_keystroke(benchmark::State& state) {
     bench_send_open();
-    const int line = BENCH_LINES / 2;
     int version = 2;
-    bool typed = false;
     for (auto _ : state) {
-        const json range = {{"start", {{"line", line}, {"character", typed ? 3 : 2}}},
-                            {"end", {{"line", line}, {"character", 3}}}};
-        P.send({{"jsonrpc", "2.0"},
-                {"method", "textDocument/didChange"},
-                {"params",
-                 {{"textDocument", {{"uri", BENCH_URI}, {"version", version++}}},
-                  {"contentChanges",
-                   {{{"range",
-                      typed ? range : json{{"start", range["start"]}, {"end", range["start"]}}},
-                     {"text", typed ? "" : "ж"}}}}}}});
-        typed = !typed;
+        P.send(bench_key_message(version++));
         P.diagnostics = P.wait_diagnostics();
     }
     state.counters["diagnostics"] = static_cast<double>(P.diagnostics);
@@ -131,12 +141,46 @@ BENCHMARK(bench_keystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
+// The same typing as a file of messages for the program itself, so that
+// its memory can be measured from outside: the document opened, 100
+// keystrokes each followed by a code action (which has it checked at
+// once) on the word typed in, then the end.
+int bench_session(const char* name) {
+    std::string out;
+    auto put = [&](const json& m) { out += lsp_frame(m.dump()); };
+    put({{"jsonrpc", "2.0"},
+         {"id", 1},
+         {"method", "initialize"},
+         {"params", {{"capabilities", json::object()}}}});
+    put(bench_message("initialized", json::object()));
+    put(bench_open_message());
+    for (int version = 2; version < 102; ++version) {
+        put(bench_key_message(version));
+        const json here = {{"line", BENCH_TYPED_LINE}, {"character", 0}};
+        put({{"jsonrpc", "2.0"},
+             {"id", version},
+             {"method", "textDocument/codeAction"},
+             {"params",
+              {{"textDocument", {{"uri", BENCH_URI}}},
+               {"range", {{"start", here}, {"end", here}}}}}});
+    }
+    put({{"jsonrpc", "2.0"}, {"id", 200}, {"method", "shutdown"}});
+    put(bench_message("exit", nullptr));
+    std::ofstream f(name, std::ios::binary);
+    f << out;
+    return f.good() ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     std::string dir = std::filesystem::path(argv[0]).parent_path().parent_path().string();
     if (argc > 1 && argv[1][0] != '-') {
         dir = argv[1];
         for (int k = 1; k + 1 < argc; ++k) argv[k] = argv[k + 1];
         --argc;
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--session") == 0) {
+        P.text = bench_document(dir);
+        return bench_session(argv[2]);
     }
     const std::string resdir = dir + "/";
     std::memcpy(RESDIR, resdir.c_str(), resdir.size() + 1);
