@@ -202,6 +202,16 @@ TEST_F(LspServerTest, Session) {
     EXPECT_EQ(skip["title"], "Пропустить в этом документе");
     EXPECT_EQ(skip["command"]["arguments"], json::array({URI, "превет"}));
 
+    // The replacement as a command: the server asks the editor to apply it.
+    p.request(8, "workspace/executeCommand",
+              {{"command", "sver.replace"}, {"arguments", {URI, lsp_range(1, 9, 15), "привет"}}});
+    EXPECT_EQ(p.answer(8)["result"], nullptr);
+    ASSERT_EQ(p.seen.size(), 1u);
+    EXPECT_EQ(p.seen[0]["method"], "workspace/applyEdit");
+    EXPECT_EQ(p.seen[0]["params"]["edit"], actions[0]["edit"]);
+    p.send({{"jsonrpc", "2.0"}, {"id", p.seen[0]["id"]}, {"result", {{"applied", false}}}});
+    p.seen.clear();
+
     // Skipped in this document: the diagnostics go.
     p.request(3, "workspace/executeCommand", skip["command"]);
     EXPECT_EQ(p.answer(3)["result"], nullptr);
