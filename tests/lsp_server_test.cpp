@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The language server as an editor meets it: the program run with --lsp
-// through pipes, a session of messages sent and the answers compared:
+// through pipes, an exchange of messages sent and the answers compared:
 // diagnostics with their ranges in UTF-16 (a character beyond the Basic
 // Multilingual Plane before a word), an incremental change, the quick
 // fixes and their commands, a personal dictionary saved and read again,
@@ -165,7 +165,7 @@ class LspServerTest : public ::testing::Test {
     std::unique_ptr<LspPeer> peer_;
 };
 
-TEST_F(LspServerTest, Session) {
+TEST_F(LspServerTest, AnEditorsExchange) {
     start();
     LspPeer& p = *peer_;
     // "😀" is two UTF-16 code units: "малако" begins at 11, not 10.

@@ -10,7 +10,7 @@
 // table.
 //   bench_lsp [DIR] [benchmark options]    DIR: the dictionaries (default:
 //                                          the build directory above the tool)
-//   bench_lsp [DIR] --session FILE         writes the typing as messages to
+//   bench_lsp [DIR] --replay FILE          writes the typing as messages to
 //                                          FILE, for sver --lsp < FILE
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -145,7 +145,7 @@ BENCHMARK(bench_keystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 // its memory can be measured from outside: the document opened, 100
 // keystrokes each followed by a code action (which has it checked at
 // once) on the word typed in, then the end.
-int bench_session(const char* name) {
+int bench_replay(const char* name) {
     std::string out;
     auto put = [&](const json& m) { out += lsp_frame(m.dump()); };
     put({{"jsonrpc", "2.0"},
@@ -178,9 +178,9 @@ int main(int argc, char** argv) {
         for (int k = 1; k + 1 < argc; ++k) argv[k] = argv[k + 1];
         --argc;
     }
-    if (argc > 2 && std::strcmp(argv[1], "--session") == 0) {
+    if (argc > 2 && std::strcmp(argv[1], "--replay") == 0) {
         P.text = bench_document(dir);
-        return bench_session(argv[2]);
+        return bench_replay(argv[2]);
     }
     const std::string resdir = dir + "/";
     std::memcpy(RESDIR, resdir.c_str(), resdir.size() + 1);
