@@ -19,6 +19,7 @@
 #include "base/pend.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
+#include "lsp/lsp_server.h"
 #include "markup/mk.h"
 #include "proof/ck.h"
 #include "report/rp.h"
@@ -405,6 +406,21 @@ BatchStatus batch_words(const std::vector<std::string>& words, const std::string
     return status;
 }
 
+// The language server on standard input and output. Standard output is
+// the protocol's alone: the server writes to a copy of it, and whatever
+// else would be printed there goes to standard error.
+BatchStatus batch_lsp() {
+    std::fflush(stdout);
+    const int out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (out < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        std::fprintf(stderr, "sver: %s\n", std::strerror(errno));
+        return BATCH_BAD;
+    }
+    const LspStatus r = lsp_serve(STDIN_FILENO, out, SVER_VERSION);
+    ::close(out);
+    return r == LSP_OK ? BATCH_OK : BATCH_LSP_NO_SHUTDOWN;
+}
+
 void batch_set_classic(bool classic) {
     B.classic = classic;
 }
@@ -446,6 +462,7 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
     if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
+    if (o.mode == OPT_LSP) r = batch_lsp();
     CLOSE_SCH();
     if (std::fflush(stdout) != 0 && r != BATCH_BAD) {
         std::fprintf(stderr, "sver: %s\n", std::strerror(errno));
@@ -464,6 +481,8 @@ void batch_help(std::FILE* out) {
         "  sver -w СЛОВО...          проверка отдельных слов с подсказками\n"
         "  sver --report ФАЙЛ|КАТАЛОГ...  ФАЙЛ:СТРОКА:СТОЛБЕЦ: СЛОВО → подсказки, для\n"
         "                            редакторов и CI; каталоги обходятся по расширениям\n"
+        "  sver --lsp                сервер языка (LSP) для редакторов: Neovim, VS Code,\n"
+        "                            Helix, Kate, Emacs\n"
         "  sver --help | --version\n"
         "Параметры:\n"
         "  --encoding=ИМЯ            кодировка текста: utf-8, cp866, cp1251, koi8-r\n"
@@ -495,6 +514,8 @@ void batch_help(std::FILE* out) {
         "  sver -w WORD...           check single words, with suggestions\n"
         "  sver --report FILE|DIR... FILE:LINE:COLUMN: WORD → suggestions, for editors\n"
         "                            and CI; directories are walked by extension\n"
+        "  sver --lsp                the language server (LSP) for editors: Neovim, VS Code,\n"
+        "                            Helix, Kate, Emacs\n"
         "  sver --help | --version\n"
         "Options:\n"
         "  --encoding=NAME           the text's encoding: utf-8, cp866, cp1251, koi8-r\n"

@@ -20,16 +20,18 @@ namespace sver {
 
 // The exit statuses of the modes without a screen.
 enum BatchStatus : int {
-    BATCH_OK = 0,         // done
-    BATCH_NO_DICTS = 1,   // the dictionaries cannot be loaded
-    BATCH_BAD = 2,        // a wrong command line, an input that cannot be read, no terminal
-    BATCH_NOT_KNOWN = 3,  // -w: a word given is not recognised
+    BATCH_OK = 0,               // done
+    BATCH_NO_DICTS = 1,         // the dictionaries cannot be loaded
+    BATCH_BAD = 2,              // a wrong command line, an input that cannot be read, no terminal
+    BATCH_NOT_KNOWN = 3,        // -w: a word given is not recognised
+    BATCH_LSP_NO_SHUTDOWN = 1,  // --lsp: "exit" without "shutdown" (lsp/lsp_server.h)
 };
 
 // A whole run in one of the modes without a screen (every mode of `o` but
 // OPT_CHECK): RESDIR from argv0, the dictionaries, then the mode on stdin
 // and stdout. BATCH_NO_DICTS is told on stderr; BATCH_BAD comes from list
-// mode, or from a failed write of stdout; BATCH_NOT_KNOWN from -w. The suggestions of -a and -w are
+// mode, or from a failed write of stdout; BATCH_NOT_KNOWN from -w;
+// BATCH_LSP_NO_SHUTDOWN from --lsp. The suggestions of -a and -w are
 // the ranked list of the wider search, with --classic the classic
 // generator's.
 BatchStatus batch_main(const char* argv0, const opt_options& o);
@@ -58,6 +60,11 @@ BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, st
 // recognised; a word not judged is not counted.
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
                         std::FILE* out);
+
+// The language server (--lsp, lsp/lsp_server.h) on standard input and
+// output, with the dictionaries loaded: BATCH_OK after "shutdown" and
+// "exit", else BATCH_LSP_NO_SHUTDOWN.
+BatchStatus batch_lsp();
 
 // The version line of pipe mode, which is also what -v and -vv print.
 inline constexpr const char* BATCH_BANNER =

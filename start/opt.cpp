@@ -74,6 +74,7 @@ const char* opt_mode_name(opt_mode m) {
         case OPT_PIPE: return "-a";
         case OPT_WORDS: return "-w";
         case OPT_REPORT: return "--report";
+        case OPT_LSP: return "--lsp";
         default: return "";
     }
 }
@@ -186,6 +187,8 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
                 return OPT_BAD;
             }
             o.words.push_back(name);
+        } else if (a == "--lsp") {
+            m = OPT_LSP;
         } else if (a == "--encoding" || a.rfind("--encoding=", 0) == 0) {
             std::string name;
             if (a == "--encoding") {
@@ -285,6 +288,10 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
     }
     if (mode == OPT_PIPE && !o.operands.empty()) {
         error = "option -a reads standard input and takes no file: " + o.operands[0];
+        return OPT_BAD;
+    }
+    if (mode == OPT_LSP && !o.operands.empty()) {
+        error = "option --lsp reads standard input and takes no file: " + o.operands[0];
         return OPT_BAD;
     }
     if (mode == OPT_WORDS && o.operands.empty()) {

@@ -4,8 +4,8 @@
 //
 // Forms: "sver [FILE]" the interactive check (FILE checked at once);
 // "sver -l [FILE...]" list mode; "sver -a" pipe mode; "sver -w WORD..."
-// single words; "--help", "--version" (and ispell's "-v", "-vv", which
-// editors ask for the version line). "--encoding NAME" or
+// single words; "sver --lsp" the language server; "--help", "--version" (and ispell's "-v", "-vv",
+// which editors ask for the version line). "--encoding NAME" or
 // "--encoding=NAME" names the text's encoding for every mode; "--classic"
 // and "--wider" choose the suggestions (opt_suggest). Options
 // begin with '-' and may stand anywhere before "--", which ends them; a
@@ -37,6 +37,7 @@ enum opt_mode {
     OPT_LIST,            // -l: the unrecognised words of files or standard input
     OPT_PIPE,            // -a: the ispell pipe protocol
     OPT_WORDS,           // -w: a verdict and suggestions per word
+    OPT_LSP,             // --lsp: the language server on standard input and output
     OPT_HELP,            // --help
     OPT_VERSION,         // --version
     OPT_ISPELL_VERSION,  // -v, -vv: ispell's version line
@@ -88,7 +89,8 @@ enum opt_result {
 // name, with one mk_by_name does not know, or with a mode other than -l,
 // -a and --report, --format or -j without --report, a format other than
 // text and json, a -j that is no number from 1 to 1024, --words without a
-// file or with the interactive check, --report without an operand. Encoding names are taken
+// file or with the interactive check, --report without an operand, --lsp
+// with a file or a word. Encoding names are taken
 // in any letter case and stored in lower case; "utf8" and "koi8r" are taken
 // too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
 // OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,

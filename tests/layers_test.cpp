@@ -40,6 +40,7 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"lib/", "lib"},
     {"enchant/", "enchant"},
     {"report/", "report"},
+    {"lsp/", "lsp"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -61,9 +62,10 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"enchant", {"lib"}},
     {"report",
      {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
+    {"lsp", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"start",
-     {"report", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui",
-      "base", "markup"}},
+     {"report", "lsp", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile",
+      "ui", "base", "markup"}},
 };
 
 std::string layers_layer(const std::string& path) {

@@ -3,7 +3,7 @@
 # Installs the Debian packages the build and the tests need, when they are
 # missing: directly when running as root, otherwise by naming the command.
 sver_packages=(cmake g++ ninja-build libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev libmd4c-dev libgumbo-dev
-               nlohmann-json3-dev tmux)
+               nlohmann-json3-dev tmux neovim)
 sver_missing=()
 for p in "${sver_packages[@]}" "$@"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
