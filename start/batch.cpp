@@ -18,10 +18,12 @@
 
 #include "base/cp866.h"
 #include "base/pend.h"
+#include "context/cx.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "markup/mk.h"
 #include "proof/ck.h"
+#include "proof/ck_text.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
@@ -56,6 +58,8 @@ struct BatchState {
     // The verdicts of the words met most recently in list mode: its
     // BATCH_CACHE_SLOTS slots, taken at the first batch_list.
     std::vector<BatchCacheSlot> cache;
+    // The checks beyond the dictionary of list mode (--check).
+    unsigned checks = 0;
 };
 BatchState B;
 
@@ -215,6 +219,26 @@ void batch_list_lines(std::FILE* out) {
     SCH_POS0(0);
 }
 
+// Lists the text open for reading with the checks beyond the dictionary:
+// the whole text at once, since a doubled word or a verb's neighbour may
+// stand on the line before, through the located findings of the checking
+// core and of the checks, one list in the order of the text.
+void batch_list_checked(std::FILE* out) {
+    const EncKind e = fl_encoding();
+    std::string text, o;
+    unsigned char* l = nullptr;
+    for (long no = 1; fl_line(no, &l) == 1; ++no) {
+        if (no > 1) text += '\n';
+        text += reinterpret_cast<const char*>(l);
+    }
+    for (const CxFinding& f :
+         cx_merge(ck_text(ENC_CP866, text), cx_text(ENC_CP866, text, B.checks))) {
+        batch_put(e, batch_u(f.word), f.word.size(), o);
+        o += '\n';
+    }
+    std::fwrite(o.data(), 1, o.size(), out);
+}
+
 // Lists one input, read through the text file layer: the encoding judged on
 // all of it and a text with a NUL byte refused before any word is listed;
 // a document of a mode other than plain masked first (markup/mk.h), so that
@@ -226,7 +250,12 @@ BatchStatus batch_list_fd(int fd, const char* name, MkMode mode, std::FILE* out,
                               : fl_open_read_masked(fd, [mode](std::string& text, EncKind e) {
                                     mk_mask(mode, text, e == ENC_UTF8);
                                 });
-    if (why == FL_READ_OK) batch_list_lines(out);
+    if (why == FL_READ_OK) {
+        if (B.checks != 0)
+            batch_list_checked(out);
+        else
+            batch_list_lines(out);
+    }
     const bool failed = why == FL_READ_OK && fl_read_failed();
     const int read_errno = fl_read_errno();
     fl_close();
@@ -266,6 +295,8 @@ struct BatchPipe {
     EncKind e = ENC_UTF8;
     // The kind of document each line is masked for (MK_AUTO: plain).
     MkMode markup = MK_AUTO;
+    // The checks beyond the dictionary (CxKind bits).
+    unsigned checks = 0;
     bool terse = false;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
@@ -289,8 +320,45 @@ struct BatchPipe {
         const unsigned char* s = batch_u(t);
         const std::size_t n = t.size();
         std::string o;
+        // The findings of the checks beyond the dictionary, each told before
+        // the first word behind its start.
+        std::vector<CxFinding> cx = cx_text(ENC_CP866, t, checks);
+        std::size_t next_cx = 0;
+        auto put_cx = [&](std::size_t upto) {
+            for (; next_cx < cx.size() && cx[next_cx].chr < upto; ++next_cx) {
+                const CxFinding& f = cx[next_cx];
+                if (f.kind == CX_UNKNOWN) continue;  // told as the misspelling it is
+                const std::size_t offset = base + (orig.empty() ? f.chr : orig[f.chr]);
+                const bool offers = !f.repl.empty() && !f.repl[0].empty();
+                o += offers ? "& " : "# ";
+                batch_put(e, batch_u(f.word), f.word.size(), o);
+                if (!offers) {
+                    o += " " + std::to_string(offset) + "\n";
+                    continue;
+                }
+                o += " " + std::to_string(f.repl.size()) + " " + std::to_string(offset) + ":";
+                for (std::size_t k = 0; k < f.repl.size(); ++k) {
+                    o += k ? ", " : " ";
+                    batch_put(e, batch_u(f.repl[k]), f.repl[k].size(), o);
+                }
+                o += "\n";
+            }
+        };
         batch_each_word(s, n, [&](std::size_t i, std::size_t j) {
             std::vector<CkSpan> spans = ck_word(s + i, j - i);
+            // A word inside a finding is told by the finding; a misspelling
+            // that a check found as well is told once, as a misspelling.
+            bool told = false;
+            for (CxFinding& f : cx) {
+                told = told || (f.chr <= i && j <= f.chr + f.chars &&
+                                (f.kind == CX_ALPHABET || spans.empty()));
+                for (const CkSpan& sp : spans)
+                    if (f.chr == i + static_cast<std::size_t>(sp.first) &&
+                        f.chars == static_cast<std::size_t>(sp.last - sp.first + 1))
+                        f.kind = CX_UNKNOWN;
+            }
+            put_cx(i + 1);
+            if (told) return;
             if (spans.empty() && !terse) o += "*\n";
             for (const CkSpan& sp : spans) {
                 const unsigned char* w = s + i + sp.first;
@@ -313,6 +381,7 @@ struct BatchPipe {
                 o += "\n";
             }
         });
+        put_cx(n);
         o += "\n";
         std::fwrite(o.data(), 1, o.size(), out);
     }
@@ -357,9 +426,10 @@ struct BatchPipe {
 }  // namespace
 
 BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-                       std::FILE* out, std::FILE* err, MkMode mode) {
+                       std::FILE* out, std::FILE* err, MkMode mode, unsigned checks) {
     // The dictionaries may have changed since an earlier call.
     B.cache.assign(BATCH_CACHE_SLOTS, BatchCacheSlot{});
+    B.checks = checks;
     // --encoding, or the encoding judged on each input; as it was afterwards.
     const EncKind forced = fl_enc_forced();
     fl_set_enc_forced(enc.empty() ? ENC_NONE : enc_by_name(enc.c_str()));
@@ -384,9 +454,10 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
 }
 
 BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err,
-                       MkMode mode) {
+                       MkMode mode, unsigned checks) {
     BatchPipe p;
     p.markup = mode;
+    p.checks = checks;
     p.out = out;
     p.err = err;
     p.e = batch_pick(enc, ENC_UTF8);
@@ -474,8 +545,10 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         return BATCH_NO_DICTS;
     }
     BatchStatus r = BATCH_OK;
-    if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup);
-    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup);
+    const unsigned checks = static_cast<unsigned>(std::max(0, o.checks));
+    if (o.mode == OPT_LIST)
+        r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup, checks);
+    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup, checks);
     if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
     CLOSE_SCH();
     if (std::fflush(stdout) != 0 && r != BATCH_BAD) {

@@ -17,7 +17,10 @@
 // "-S", "-t", "-n" and "-H". "--mode NAME" or "--mode=NAME" names the
 // kind of document for -l and -a (markup/mk.h): plain, markdown, html, xml,
 // tex, nroff, or auto (the default: -l by each file's extension, standard
-// input and -a plain).
+// input and -a plain). "--check LIST" or "--check=LIST" switches on the
+// checks beyond the dictionary (context/cx.h) named in LIST: doubled,
+// alphabet, layout, tsya, all or none, separated by commas, in every mode
+// but -w; each is off unless named.
 #pragma once
 
 #include <string>
@@ -58,6 +61,10 @@ struct opt_options {
     std::string pers;
     // The kind of document of -l and -a (--mode); MK_AUTO when not given.
     MkMode markup = MK_AUTO;
+    // The checks beyond the dictionary (CxKind bits) of --check, or -1 when
+    // it is not given (the script modes then run none, the interactive
+    // check those of "sver.cfg").
+    int checks = -1;
     // Operands in order: the file of the interactive check (at most one),
     // the files of -l, the words of -w.
     std::vector<std::string> operands;
@@ -75,7 +82,7 @@ enum opt_result {
 // file to check at once, --classic with --wider, -p without a file, -d
 // without a name or with a dictionary that is not Russian, --mode without a
 // name, with one mk_by_name does not know, or with a mode other than -l and
-// -a. Encoding names are taken
+// -a, --check without a list or with a name cx_parse does not know. Encoding names are taken
 // in any letter case and stored in lower case; "utf8" and "koi8r" are taken
 // too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
 // OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,

@@ -21,11 +21,12 @@ namespace fs = std::filesystem;
 // The layer of a source file, by its path in the tree; the most specific
 // prefix wins.
 const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
-    {"base/", "base"},      {"textfile/", "textfile"},     {"dict/sch_data.", "tables"},
-    {"dict/", "dict"},      {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
-    {"scan/", "scan"},      {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
-    {"proof/ck.", "check"}, {"proof/ck_text.", "check"},   {"proof/", "proof"},
-    {"ui/", "ui"},          {"markup/", "markup"},         {"start/", "start"},
+    {"base/", "base"},       {"textfile/", "textfile"},     {"dict/sch_data.", "tables"},
+    {"dict/", "dict"},       {"scan/sch_s_pers.", "pers"},  {"scan/sch_s_pers_internal.h", "pers"},
+    {"scan/", "scan"},       {"suggest/sg_list.", "proof"}, {"suggest/", "suggest"},
+    {"proof/ck.", "check"},  {"proof/ck_text.", "check"},   {"proof/", "proof"},
+    {"ui/", "ui"},           {"markup/", "markup"},         {"start/", "start"},
+    {"context/", "context"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -38,12 +39,14 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"scan", {"dict", "pers", "tables", "base"}},
     {"suggest", {"scan", "dict", "pers", "tables", "base"}},
     {"check", {"suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
+    {"context", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
     {"ui", {"base"}},
-    {"proof", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
+    {"proof",
+     {"context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
     {"markup", {}},
     {"start",
-     {"proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base",
-      "markup"}},
+     {"proof", "context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui",
+      "base", "markup"}},
 };
 
 std::string layers_layer(const std::string& path) {
