@@ -71,12 +71,16 @@ void cx_alpha(const CxScan& s, std::vector<CxFinding>& out) {
         if (!mixed) continue;
         const std::string cyr = cx_alpha_turn(s, w.from, w.to, true);
         const std::string lat = cx_alpha_turn(s, w.from, w.to, false);
-        if (cyr.empty() && lat.empty()) continue;
+        // A form is offered when fewer letters are turned than kept, or
+        // (the Cyrillic one) when the dictionaries know it: four Cyrillic
+        // letters that all have Latin twins beside one Latin letter are a
+        // word written so ("ZТЕСТ", a function's name), not a slip.
+        const bool cyr_ok = !cyr.empty() && (latin < cyrillic || cx_known(cyr));
+        const bool lat_ok = !lat.empty() && cyrillic < latin;
+        if (!cyr_ok && !lat_ok) continue;
         CxFinding f = cx_finding(s, w.from, w.to, CX_ALPHABET);
-        const bool cyr_first = !cyr.empty() && (cx_known(cyr) || lat.empty() || cyrillic >= latin);
-        if (cyr_first) f.repl.push_back(cyr);
-        if (!lat.empty()) f.repl.push_back(lat);
-        if (!cyr_first && !cyr.empty()) f.repl.push_back(cyr);
+        if (cyr_ok) f.repl.push_back(cyr);
+        if (lat_ok) f.repl.push_back(lat);
         out.push_back(std::move(f));
     }
 }

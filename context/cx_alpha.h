@@ -2,11 +2,12 @@
 // Mixed alphabets: a word that holds both Latin and Cyrillic letters, where
 // the letters of one alphabet all have a twin that looks the same in the
 // other (a Latin o in "Мoсква", a Cyrillic С in "Сisco"). The one-alphabet
-// forms are offered: the Cyrillic one first when the dictionaries know it,
-// else the one of the alphabet most of the word is written in. A word that
-// mixes alphabets with letters that have no twin ("SMSки") is a borrowing
-// written so on purpose and is left alone, as is each part of a word joined
-// by a hyphen ("Wi-Fi-роутер"). Owns nothing.
+// forms are offered, the Cyrillic one first: a form whose turned letters
+// are fewer than those kept, and the Cyrillic form whenever the
+// dictionaries know it. A word with no such form ("ZТЕСТ") is left alone,
+// and so is one that mixes alphabets with letters that have no twin
+// ("SMSки", a borrowing written so on purpose), and each part of a word
+// joined by a hyphen ("Wi-Fi-роутер") by itself. Owns nothing.
 #pragma once
 
 #include <vector>

@@ -40,6 +40,24 @@ void cx_double(const CxScan& s, std::vector<CxFinding>& out) {
             line_ends += s.c[i] == '\n';
         }
         if (!blanks || line_ends > 1) continue;
+        // A capital on the second word alone starts an item or a sentence
+        // ("Целая переменная\nПеременная типа Long").
+        if (cp866_upper(s.c[b.from]) == s.c[b.from] && cp866_upper(s.c[a.from]) != s.c[a.from])
+            continue;
+        // Across a line end, not when either word is its line's only word:
+        // a heading, an item of a list or a cell repeated.
+        if (line_ends == 1) {
+            std::size_t i = a.from;
+            while (i > 0 && s.c[i - 1] != '\n' && !cx_is_latin(s.c[i - 1]) &&
+                   !cx_is_cyrillic(s.c[i - 1]))
+                --i;
+            if (i == 0 || s.c[i - 1] == '\n') continue;
+            std::size_t j = b.to;
+            while (j < s.c.size() && s.c[j] != '\n' && !cx_is_latin(s.c[j]) &&
+                   !cx_is_cyrillic(s.c[j]))
+                ++j;
+            if (j == s.c.size() || s.c[j] == '\n') continue;
+        }
         const std::string w = cx_lower(s, b);
         if (w != cx_lower(s, a) || cx_double_accepted(w)) continue;
         CxFinding f = cx_finding(s, b.from, b.to, CX_DOUBLED);

@@ -2,7 +2,10 @@
 // Doubled words: the same word twice in a row with only blanks between
 // them, a line end among them ("на на", "и\nи"), the second offered for
 // deletion. Punctuation between them ("Да, да") or a blank line (a new
-// paragraph) breaks the pair, and so does a doubling that Russian writes
+// paragraph) breaks the pair, as does a line end next to a word that is its
+// line's only one (a heading or an item of a list repeated) or a
+// capital on the second word alone (an item or a sentence that starts
+// with the word the line before ends with), and so does a doubling that Russian writes
 // so (the interjections and particles of CX_DOUBLE_ACCEPTED: "так так",
 // "да да", "ну ну"). Only Cyrillic words are compared: a doubled Latin
 // word is more often a name ("Duran Duran") than a slip. Owns nothing.

@@ -47,14 +47,19 @@ bool cx_layout_is_key(unsigned char c) {
 // and it is no English word of the list; "" otherwise.
 std::string cx_layout_word(const CxScan& s, std::size_t from, std::size_t to) {
     std::string lower, ru;
-    int letters = 0;
+    int letters = 0, capitals = 0, vowels = 0;
     for (std::size_t k = from; k < to; ++k) {
         const unsigned char c = s.c[k];
         letters += cx_is_latin(c);
+        capitals += c >= 'A' && c <= 'Z';
+        vowels +=
+            std::string_view("aeiouAEIOU").find(static_cast<char>(c)) != std::string_view::npos;
         lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         ru += static_cast<char>(cx_layout_key(c));
     }
-    if (letters < 2 || cx_layout_english(lower) || !cx_known(ru)) return "";
+    if (letters < 2 || capitals == letters || 4 * vowels >= letters || cx_layout_english(lower) ||
+        !cx_known(ru))
+        return "";
     return ru;
 }
 

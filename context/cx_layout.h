@@ -3,7 +3,13 @@
 // on the Russian ЙЦУКЕН layout, a word the dictionaries know ("ghbdtn" is
 // привет, "Ntcn" is Тест, "hfp,jh" is разбор: the keys of б, ю, ж, э, х, ъ
 // and ё are punctuation in the Latin layout). The Russian word is offered.
-// Left alone: a run of one letter (a variable, "план B"); an English word
+// Left alone: a run of one letter (a variable, "план B"); a run of
+// capitals, which is far more often an abbreviation ("TV" is ЕМ, "DC." is
+// ВСЮ) than a slip made with Caps Lock on; a run where a quarter of the
+// letters or more are English vowels (a, e, i, o, u), since the keys of a
+// Russian word are mostly consonants in the Latin layout (only у is e)
+// while English words and code are not ("ru" is ки, "buf" is ига, "Next."
+// is Тучею); an English word
 // whose keys happen to spell a Russian word (CX_LAYOUT_ENGLISH: "her" is
 // рук, "the" is еру); a run that touches a digit, a Cyrillic letter or a
 // character of code or addresses ('/', '_', '@', '=', ...). Owns nothing.

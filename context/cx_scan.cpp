@@ -38,8 +38,10 @@ void cx_scan(EncKind e, std::string_view text, CxScan& s) {
     const std::size_t n = text.size();
     s.lines.push_back(0);
     for (std::size_t i = enc_bom_len(e, b, n); i < n;) {
-        unsigned char c = 0;
-        const std::size_t k = enc_decode(e, b + i, n - i, &c);
+        // CP866 is taken byte for byte, as the program holds text inside:
+        // its marks stay marks.
+        unsigned char c = b[i];
+        const std::size_t k = e == ENC_CP866 ? 1 : enc_decode(e, b + i, n - i, &c);
         s.c.push_back(c);
         s.at.push_back(i);
         if (c == '\n') s.lines.push_back(s.c.size());

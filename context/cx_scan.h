@@ -35,7 +35,9 @@ struct CxScan {
 
 // Decodes `text` of encoding e and cuts it into words. A UTF-8 byte order
 // mark at the start is no character (its bytes still count in `at`), as in
-// ck_text. Example: "Мoсква, ghbdtn" (UTF-8, a Latin o) gives the words
+// ck_text. CP866 is taken byte for byte, as the program's own form of
+// text, in which the bytes of the soft hyphen and the stress mark are marks
+// (scan/sch_s_pers.h). Example: "Мoсква, ghbdtn" (UTF-8, a Latin o) gives the words
 // [0, 6) cyr and lat, and [8, 14) lat.
 void cx_scan(EncKind e, std::string_view text, CxScan& s);
 

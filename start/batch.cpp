@@ -23,7 +23,6 @@
 #include "dict/sch_w.h"
 #include "markup/mk.h"
 #include "proof/ck.h"
-#include "proof/ck_text.h"
 #include "scan/sch_s.h"
 #include "start/mn.h"
 #include "suggest/sg.h"
@@ -222,17 +221,33 @@ void batch_list_lines(std::FILE* out) {
 // Lists the text open for reading with the checks beyond the dictionary:
 // the whole text at once, since a doubled word or a verb's neighbour may
 // stand on the line before, through the located findings of the checking
-// core and of the checks, one list in the order of the text.
+// core (line by line, as batch_list_lines judges them) and of the checks,
+// one list in the order of the text.
 void batch_list_checked(std::FILE* out) {
     const EncKind e = fl_encoding();
     std::string text, o;
+    std::vector<CkFinding> ck;
+    unsigned char err_no[2] = {0, 0};
     unsigned char* l = nullptr;
+    unsigned char* next = nullptr;
+    SCH_POS0(0);
     for (long no = 1; fl_line(no, &l) == 1; ++no) {
+        const std::size_t line_chr = text.size() + (no > 1);
         if (no > 1) text += '\n';
         text += reinterpret_cast<const char*>(l);
+        const unsigned char* after = fl_line(no + 1, &next) == 1 ? next : BATCH_NO_LINE;
+        while (ck_line(l, after, err_no) == 1) {
+            CkFinding f;
+            f.chr = f.byte = line_chr + err_no[0];
+            f.chars = f.bytes = static_cast<std::size_t>(err_no[1] - err_no[0] + 1);
+            f.line = static_cast<std::size_t>(no - 1);
+            f.col = err_no[0];
+            f.word.assign(reinterpret_cast<const char*>(l) + err_no[0], f.chars);
+            ck.push_back(std::move(f));
+        }
     }
-    for (const CxFinding& f :
-         cx_merge(ck_text(ENC_CP866, text), cx_text(ENC_CP866, text, B.checks))) {
+    SCH_POS0(0);
+    for (const CxFinding& f : cx_merge(ck, cx_text(ENC_CP866, text, B.checks))) {
         batch_put(e, batch_u(f.word), f.word.size(), o);
         o += '\n';
     }
