@@ -147,8 +147,8 @@ TEST_F(CxTest, OffsetsCountAsCkTextCounts) {
     EXPECT_EQ(f[1].line, 1u);
     EXPECT_EQ(f[1].col, 9u);
     // CP866 byte for byte, its stress mark kept inside the word.
-    const std::string w = cp866_from_utf8("за") + static_cast<char>(SCH_S_STRESS) +
-                          cp866_from_utf8("мок");
+    const std::string w =
+        cp866_from_utf8("за") + static_cast<char>(SCH_S_STRESS) + cp866_from_utf8("мок");
     const std::string cp = w + " " + w;
     const std::vector<CxFinding> g = cx_text(ENC_CP866, cp, CX_DOUBLED);
     ASSERT_EQ(g.size(), 1u);
