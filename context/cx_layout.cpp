@@ -39,8 +39,18 @@ constexpr bool cx_layout_edge(unsigned char c) {
            c == ENC_PLACEHOLDER;  // among them « and », which CP866 lacks
 }
 
+// The letter of each key (cx_layout_key), one 256-entry table.
+constexpr std::array<unsigned char, 256> CX_LAYOUT_KEYS = [] {
+    std::array<unsigned char, 256> t{};
+    for (std::size_t k = 0; k < CX_LAYOUT_LATIN.size(); ++k)
+        t[static_cast<unsigned char>(CX_LAYOUT_LATIN[k])] = CX_LAYOUT_RUSSIAN.data()[k];
+    return t;
+}();
+static_assert(CX_LAYOUT_KEYS['q'] == cp866_ch("й") && CX_LAYOUT_KEYS['~'] == cp866_ch("Ё") &&
+              CX_LAYOUT_KEYS['1'] == 0);
+
 bool cx_layout_is_key(unsigned char c) {
-    return c < 0x80 && CX_LAYOUT_LATIN.find(static_cast<char>(c)) != std::string_view::npos;
+    return CX_LAYOUT_KEYS[c] != 0;
 }
 
 // The Russian word of the keys [from, to), when the dictionaries know it
@@ -66,9 +76,7 @@ std::string cx_layout_word(const CxScan& s, std::size_t from, std::size_t to) {
 }  // namespace
 
 unsigned char cx_layout_key(unsigned char c) {
-    const std::size_t k =
-        c < 0x80 ? CX_LAYOUT_LATIN.find(static_cast<char>(c)) : std::string_view::npos;
-    return k == std::string_view::npos ? 0 : CX_LAYOUT_RUSSIAN.data()[k];
+    return CX_LAYOUT_KEYS[c];
 }
 
 bool cx_layout_english(const std::string& lower) {

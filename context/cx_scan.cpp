@@ -3,6 +3,7 @@
 #include "context/cx_scan.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/cp866.h"
 #include "proof/ck.h"
@@ -37,17 +38,27 @@ void cx_scan(EncKind e, std::string_view text, CxScan& s) {
     const auto* b = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
     s.lines.push_back(0);
-    for (std::size_t i = enc_bom_len(e, b, n); i < n;) {
-        // CP866 is taken byte for byte, as the program holds text inside:
-        // its marks stay marks.
-        unsigned char c = b[i];
-        const std::size_t k = e == ENC_CP866 ? 1 : enc_decode(e, b + i, n - i, &c);
-        s.c.push_back(c);
-        s.at.push_back(i);
-        if (c == '\n') s.lines.push_back(s.c.size());
-        i += k == 0 ? 1 : k;
+    if (e == ENC_CP866) {
+        // Byte for byte, as the program holds text inside: its marks stay
+        // marks, and a character's offset is its index (`at` left empty).
+        s.c.assign(b, b + n);
+        for (const void* p = nullptr;
+             (p = std::memchr(s.c.data() + s.lines.back(), '\n', n - s.lines.back())) != nullptr;)
+            s.lines.push_back(
+                static_cast<std::size_t>(static_cast<const unsigned char*>(p) - s.c.data()) + 1);
+    } else {
+        s.c.reserve(n);
+        s.at.reserve(n + 1);
+        for (std::size_t i = enc_bom_len(e, b, n); i < n;) {
+            unsigned char c = 0;
+            const std::size_t k = enc_decode(e, b + i, n - i, &c);
+            s.c.push_back(c);
+            s.at.push_back(i);
+            if (c == '\n') s.lines.push_back(s.c.size());
+            i += k == 0 ? 1 : k;
+        }
+        s.at.push_back(n);
     }
-    s.at.push_back(n);
     for (std::size_t i = 0; i < s.c.size();) {
         if (!cx_is_letter(s.c[i])) {
             ++i;
@@ -81,8 +92,8 @@ std::string cx_chars(const CxScan& s, std::size_t from, std::size_t to) {
 
 CxFinding cx_finding(const CxScan& s, std::size_t from, std::size_t to, CxKind kind) {
     CxFinding f;
-    f.byte = s.at[from];
-    f.bytes = s.at[to] - s.at[from];
+    f.byte = s.at.empty() ? from : s.at[from];
+    f.bytes = s.at.empty() ? to - from : s.at[to] - s.at[from];
     f.chr = from;
     f.chars = to - from;
     f.line = static_cast<std::size_t>(std::upper_bound(s.lines.begin(), s.lines.end(), from) -

@@ -27,8 +27,10 @@ struct CxWord {
 };
 
 struct CxScan {
-    std::vector<unsigned char> c;    // the characters in CP866; '\n' ends a line
-    std::vector<std::size_t> at;     // offset in the text of each character, and of its end
+    std::vector<unsigned char> c;  // the characters in CP866; '\n' ends a line
+    // The offset in the text of each character, and of its end; empty for
+    // CP866, where a character's offset is its index.
+    std::vector<std::size_t> at;
     std::vector<std::size_t> lines;  // index in c of the first character of each line
     std::vector<CxWord> words;       // in the order of the text
 };

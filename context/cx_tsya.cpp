@@ -31,12 +31,10 @@ constexpr std::string_view CX_TSYA_TAKERS[] = {
     "перестал", "перестала", "собирается", "должен",   "должна",    "должно",   "должны",
 };
 
-// The subject pronouns whose verb ends in -тся.
+// The subject pronouns whose verb ends in -тся: those of the third person,
+// and the relative pronoun in the nominative ("который находится").
 constexpr std::string_view CX_TSYA_SUBJECTS[] = {
-    "он",
-    "она",
-    "оно",
-    "они",
+    "он", "она", "оно", "они", "который", "которая", "которое", "которые",
 };
 constexpr auto CX_TSYA_NOT = cp866("не");
 constexpr auto CX_TSYA_NOR = cp866("ни");
@@ -80,7 +78,10 @@ void cx_tsya(const CxScan& s, std::vector<CxFinding>& out) {
     const std::string_view lng(CX_TSYA_LONG.c_str());
     for (std::size_t k = 1; k < s.words.size(); ++k) {
         const CxWord& w = s.words[k];
-        if (w.lat) continue;
+        // Most words end otherwise: the last three letters first.
+        if (w.lat || w.to - w.from < 4 || cp866_lower(s.c[w.to - 1]) != CX_TSYA_SHORT.data()[2] ||
+            cp866_lower(s.c[w.to - 2]) != CX_TSYA_SHORT.data()[1])
+            continue;
         const std::string lower = cx_lower(s, w);
         const std::string twin = cx_tsya_twin(lower);
         if (twin.empty()) continue;

@@ -7,8 +7,9 @@
 // - after a word that takes an infinitive (хочет, может, надо, нужно,
 //   нельзя, начал, стал, буду, будет, пора, можно, придётся and their
 //   forms, CX_TSYA_TAKERS), -ться: "хочет учится" gives учиться;
-// - right after a subject pronoun of the third person (он, она, оно, они),
-//   -тся: "он учиться" gives учится; not when the next word is one that
+// - right after a subject pronoun of the third person (он, она, оно, они,
+//   and который in the nominative), -тся: "он учиться" gives учится,
+//   "который находиться" находится; not when the next word is one that
 //   takes the infinitive or a negation ("он учиться не хочет").
 // Only blanks may stand between the words (punctuation breaks the
 // context), and a "не" between them is passed over ("может не учится").

@@ -227,6 +227,7 @@ void batch_list_checked(std::FILE* out) {
     const EncKind e = fl_encoding();
     std::string text, o;
     std::vector<CkFinding> ck;
+    std::vector<CkSpan> spans;
     unsigned char err_no[2] = {0, 0};
     unsigned char* l = nullptr;
     unsigned char* next = nullptr;
@@ -236,15 +237,34 @@ void batch_list_checked(std::FILE* out) {
         if (no > 1) text += '\n';
         text += reinterpret_cast<const char*>(l);
         const unsigned char* after = fl_line(no + 1, &next) == 1 ? next : BATCH_NO_LINE;
-        while (ck_line(l, after, err_no) == 1) {
+        auto found = [&](std::size_t first, std::size_t last) {
             CkFinding f;
-            f.chr = f.byte = line_chr + err_no[0];
-            f.chars = f.bytes = static_cast<std::size_t>(err_no[1] - err_no[0] + 1);
+            f.chr = f.byte = line_chr + first;
+            f.chars = f.bytes = last - first + 1;
             f.line = static_cast<std::size_t>(no - 1);
-            f.col = err_no[0];
-            f.word.assign(reinterpret_cast<const char*>(l) + err_no[0], f.chars);
+            f.col = first;
+            f.word.assign(reinterpret_cast<const char*>(l) + first, f.chars);
             ck.push_back(std::move(f));
+        };
+        // Word by word through the cache, as batch_by_words, unless a word
+        // may be joined with the next line.
+        const std::size_t n = std::strlen(reinterpret_cast<const char*>(l));
+        std::size_t last_end = n;
+        for (std::size_t i = n; i-- > 0;)
+            if (sch_s_is_word_char(l[i])) {
+                last_end = sch_s_is_hyphen(l[i]) ? n + 1 : i + 1;
+                break;
+            }
+        if (sch_pos0inq() == 0 && last_end <= n) {
+            batch_each_word(l, last_end, [&](std::size_t i, std::size_t j) {
+                batch_cached_word(l + i, j - i, spans);
+                for (const CkSpan& sp : spans)
+                    found(i + static_cast<std::size_t>(sp.first),
+                          i + static_cast<std::size_t>(sp.last));
+            });
+            continue;
         }
+        while (ck_line(l, after, err_no) == 1) found(err_no[0], err_no[1]);
     }
     SCH_POS0(0);
     for (const CxFinding& f : cx_merge(ck, cx_text(ENC_CP866, text, B.checks))) {
