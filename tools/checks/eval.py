@@ -41,7 +41,7 @@ def run(args, text):
 def listed(sver, path, checks):
     args = [sver, "-l"] + (["--check=" + checks] if checks else []) + [path]
     return collections.Counter(subprocess.run(args, stdout=subprocess.PIPE, check=True)
-                               .stdout.decode().splitlines())
+                               .stdout.decode(errors="replace").splitlines())
 
 
 def answers(sver, lines, checks):
