@@ -71,6 +71,8 @@ constexpr auto BATCH_UNKNOWN = cp866("не опознано");
 constexpr auto BATCH_NOT_JUDGED = cp866("не проверяется");
 constexpr auto BATCH_NONE = cp866("; подсказок нет");
 constexpr auto BATCH_SUGGESTIONS = cp866("; подсказки: ");
+constexpr auto BATCH_LAYOUT = cp866(" (не та раскладка)");
+constexpr auto BATCH_ALPHABET = cp866(" (смесь алфавитов)");
 
 const unsigned char* batch_u(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.c_str());
@@ -513,12 +515,25 @@ BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, st
 }
 
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
-                        std::FILE* out) {
+                        std::FILE* out, unsigned checks) {
     const EncKind e = batch_pick(enc, ENC_UTF8);
     BatchStatus status = BATCH_OK;
     for (const std::string& given : words) {
         std::string w = batch_to_cp866(e, given.data(), given.size());
         if (w.size() > static_cast<std::size_t>(FL_LINE_MAX)) w.resize(FL_LINE_MAX);
+        // The checks that judge a word by itself: a word that is wholly one
+        // of their findings is not recognised, with their forms offered.
+        const std::vector<CxFinding> cx = cx_text(ENC_CP866, w, checks & (CX_ALPHABET | CX_LAYOUT));
+        if (cx.size() == 1 && cx[0].chars == w.size()) {
+            status = BATCH_NOT_KNOWN;
+            std::string v = BATCH_UNKNOWN.c_str();
+            v += cx[0].kind == CX_LAYOUT ? BATCH_LAYOUT.c_str() : BATCH_ALPHABET.c_str();
+            for (std::size_t k = 0; k < cx[0].repl.size(); ++k)
+                v += (k ? ", " : BATCH_SUGGESTIONS.c_str()) + cx[0].repl[k];
+            const std::string o = given + ": " + batch_text(e, batch_u(v), v.size()) + "\n";
+            std::fwrite(o.data(), 1, o.size(), out);
+            continue;
+        }
         if (std::none_of(w.begin(), w.end(),
                          [](char c) { return sch_s_is_letter(static_cast<unsigned char>(c)); })) {
             const std::string o = given + ": " +
@@ -584,7 +599,7 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
     if (o.mode == OPT_LIST)
         r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup, checks);
     if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup, checks);
-    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
+    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout, checks);
     CLOSE_SCH();
     if (std::fflush(stdout) != 0 && r != BATCH_BAD) {
         std::fprintf(stderr, "sver: %s\n", std::strerror(errno));

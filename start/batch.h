@@ -63,9 +63,12 @@ BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, st
 // or "WORD: не проверяется" for a word without a Cyrillic letter, which
 // holds nothing the dictionaries judge (as in a check and in list mode,
 // such text is passed over). BATCH_NOT_KNOWN when any word given is not
-// recognised; a word not judged is not counted.
+// recognised; a word not judged is not counted. `checks`: of the checks
+// beyond the dictionary, those that judge a word by itself (alphabet and
+// layout) make a word that is wholly their finding "WORD: не опознано (не
+// та раскладка)" or "(смесь алфавитов)", with their forms as suggestions.
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
-                        std::FILE* out);
+                        std::FILE* out, unsigned checks = 0);
 
 // The version line of pipe mode, which is also what -v and -vv print.
 inline constexpr const char* BATCH_BANNER =

@@ -19,8 +19,8 @@
 // tex, nroff, or auto (the default: -l by each file's extension, standard
 // input and -a plain). "--check LIST" or "--check=LIST" switches on the
 // checks beyond the dictionary (context/cx.h) named in LIST: doubled,
-// alphabet, layout, tsya, all or none, separated by commas, in every mode
-// but -w; each is off unless named.
+// alphabet, layout, tsya, all or none, separated by commas, in every mode;
+// each is off unless named.
 #pragma once
 
 #include <string>

@@ -1108,6 +1108,23 @@ TEST_F(BatchChecksTest, ListNamesEachFindingWhereItStands) {
     EXPECT_EQ(one.out, "сква\nghbdtn\nNtcn\nПревет\nпревет\n");
 }
 
+TEST_F(BatchChecksTest, WordsJudgedByThemselves) {
+    const auto words = [](unsigned checks) {
+        return batch_run("", [&](std::FILE*, std::FILE* out, std::FILE*) {
+            return batch_words({"ghbdtn", "Мoсква", "привет", "her"}, "", out, checks);
+        });
+    };
+    const BatchRun on = words(CX_ALL);
+    EXPECT_EQ(on.status, BATCH_NOT_KNOWN);
+    EXPECT_EQ(on.out,
+              "ghbdtn: не опознано (не та раскладка); подсказки: привет\n"
+              "Мoсква: не опознано (смесь алфавитов); подсказки: Москва\n"
+              "привет: верно\n"
+              "her: не проверяется\n");
+    const BatchRun off = words(CX_DOUBLED | CX_TSYA);
+    EXPECT_EQ(off.out.substr(0, off.out.find('\n')), "ghbdtn: не проверяется");
+}
+
 TEST_F(BatchChecksTest, PipeTellsFindingsAsMisspellings) {
     const BatchRun r = batch_run(BATCH_CHECKED, [](std::FILE* in, std::FILE* out, std::FILE* err) {
         return batch_pipe("", in, out, err, MK_AUTO, CX_ALL);
