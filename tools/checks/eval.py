@@ -179,6 +179,24 @@ def main():
         print(f"{c:9} {1e4 * false[c] / max(words, 1):9.2f}  {len(planted):7}  {found:5}  "
               f"{rec:5.1f}%  {prec:8.1f}%")
 
+    # Internet spellings: how often the ranked search puts the word meant first.
+    made = []
+    for w in sorted(ok):
+        if w.endswith("ться") and len(w) > 5:
+            made.append((w[:-4] + rng.choice(["ццо", "цца", "ца"]), w))
+        elif w.endswith("тся") and len(w) > 4:
+            made.append((w[:-3] + rng.choice(["цца", "ца", "тсо"]), w))
+        elif "чн" in w and len(w) > 3:
+            made.append((w.replace("чн", "шн", 1), w))
+    made = [m for m in made if m[0] not in ok]
+    rng.shuffle(made)
+    made = made[: a.sentences] + [("щас", "сейчас"), ("ща", "сейчас"), ("ваще", "вообще")]
+    out = run([sver, "-a"], "".join("^" + t + "\n" for t, _ in made)).split("\n")[1:]
+    firsts = [l.split(": ", 1)[1].split(", ")[0] if l.startswith("&") else "" for l in out if l]
+    right = sum(1 for (t, w), f in zip(made, firsts) if f == w)
+    print(f"internet  {len(made)} spellings made, first suggestion right for {right} "
+          f"({100.0 * right / max(len(made), 1):.1f}%)")
+
     # The labelled sentences of -тся/-ться.
     here = os.path.dirname(os.path.abspath(__file__))
     rows = []
