@@ -722,7 +722,9 @@ void ws_internet(const unsigned char* q, int n, std::vector<WsFound>& found) {
         const std::string stem = typed.substr(0, typed.size() - e.size());
         // A т before the ending is heard in it ("встретитца").
         for (const std::string& base :
-             {stem, stem.back() == cp866_ch("т") ? stem.substr(0, stem.size() - 1) : stem}) {
+             {stem, static_cast<unsigned char>(stem.back()) == cp866_ch("т")
+                        ? stem.substr(0, stem.size() - 1)
+                        : stem}) {
             offer(base + cp866_from_utf8("ться"));
             offer(base + cp866_from_utf8("тся"));
         }

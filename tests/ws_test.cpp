@@ -273,7 +273,9 @@ TEST_F(WsShippedTest, InternetSpellings) {
         Words got = suggest(c.typed);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(got[0], c.first) << testing::PrintToString(got);
-        if (*c.also) EXPECT_TRUE(contains(got, c.also)) << testing::PrintToString(got);
+        if (*c.also) {
+            EXPECT_TRUE(contains(got, c.also)) << testing::PrintToString(got);
+        }
     }
 }
 
