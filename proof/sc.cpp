@@ -39,6 +39,10 @@ namespace {
 // The shared state of the file check.
 ScState S;
 
+const char* sc_chars(const unsigned char* s) {
+    return reinterpret_cast<const char*>(s);
+}
+
 }  // namespace
 
 ScState& sc_state() {
@@ -50,9 +54,37 @@ void sc_geterr_init() {
     SCH_POS0(0);
 }
 
+namespace {
+
+// The hook of the checks beyond the dictionary (cx_interactive): the first
+// finding of line nl at or after the scan position `from` becomes the error
+// when it comes before the unrecognised word the scanner found (r, err_no)
+// or holds it ("Мoсква" rather than its "сква"); the scan then goes on
+// behind it. `before` is line nl - 1 ("" for the first line).
+int sc_cx_geterr(const std::string& before, int from, int r, unsigned char err_no[2]) {
+    S.cx = CxFinding{};
+    CxFinding f;
+    const auto* prev = reinterpret_cast<const unsigned char*>(before.c_str());
+    if (!cx_line(S.nl > 1 ? prev : nullptr, S.l1, S.l2, from, cx_interactive, f)) return r;
+    const int first = static_cast<int>(f.col);
+    const int last = first + static_cast<int>(f.chars) - 1;
+    if (r == 1 && first > err_no[0] && !(f.kind == CX_ALPHABET && err_no[1] <= last)) return r;
+    if (r == 1 && first == err_no[0] && last == err_no[1]) return r;
+    err_no[0] = static_cast<unsigned char>(first);
+    err_no[1] = static_cast<unsigned char>(last);
+    SCH_POS0(last + 1);
+    S.cx = std::move(f);
+    return 1;
+}
+
+}  // namespace
+
 int sc_geterr() {
     unsigned char err_no[2] = {0, 0};
     for (;;) {
+        std::string before;
+        unsigned char* p = nullptr;
+        if (cx_interactive && S.nl > 1 && fl_line(S.nl - 1, &p) == 1) before = sc_chars(p);
         int r = fl_line(S.nl, &S.l1);
         if (r == 0) return 0;
         if (r == -1) {
@@ -63,7 +95,10 @@ int sc_geterr() {
         r = fl_line(S.nl + 1, &S.l2);
         if (r == 0) S.l2 = S.emptyline.data();
         if (r == -1) post_mortem("sc2");
-        if (sc_line(S.l1, S.l2, err_no) == 1) break;
+        const int from = sch_pos0inq();
+        r = sc_line(S.l1, S.l2, err_no);
+        if (cx_interactive) r = sc_cx_geterr(before, from, r, err_no);
+        if (r == 1) break;
         ++S.nl;
     }
     // The positions are checked where LINE_SCH stores them as bytes ("sc3").
@@ -95,6 +130,8 @@ constexpr auto SC_IGNORED = cp866(" - будет считаться правил
 constexpr auto SC_FULL = cp866("НЕ МОГУ: в памяти нет больше места для новых слов (>)");
 constexpr auto SC_NO_MEMORY = cp866("НЕ МОГУ: в памяти нет больше места для новых слов (coreleft)");
 constexpr auto SC_MARKED = cp866("Перед словом поставлен знак ");
+constexpr auto SC_OFFER = cp866("   подсказка: ");
+constexpr auto SC_DELETE = cp866("удалить");
 constexpr auto SC_TOO_LONG = cp866("Строка стала бы длиннее 254 символов - исправление не сделано");
 
 // Characters of a context row, and the rows that the context may fill.
@@ -105,16 +142,40 @@ constexpr int SC_ROWS_USED = 30;
 constexpr int SC_STORED_MAX = 256;
 constexpr int SC_NEW_MAX = FL_SLOT_SIZE - 1;
 
-const char* sc_chars(const unsigned char* s) {
-    return reinterpret_cast<const char*>(s);
-}
-
 // The word of the current error as the line holds it, whole: errword is cut
 // to 83 characters, the line is not.
 std::string sc_word_in_line() {
     const int n = std::min(S.err_no1 + 1, cp866_len(S.l1));
     return std::string(sc_chars(S.l1) + S.err_no0,
                        static_cast<std::size_t>(std::max(0, n - S.err_no0)));
+}
+
+// "Добавить" and "Верно" on a finding of the checks beyond the dictionary:
+// its check passes the word over until the end of the run (a word that is
+// right as a word has no place in the personal dictionary). False for an
+// unrecognised word.
+bool sc_cx_accept() {
+    if (S.cx.kind == CX_UNKNOWN) return false;
+    cx_accept(S.cx);
+    me_inq0(sc_chars(S.errword.data()), SC_IGNORED.c_str(), "");
+    return true;
+}
+
+// "Подсказка" on a finding of the checks beyond the dictionary: its first
+// replacement takes its place at once (a doubled word goes with the blanks
+// before it), and the scan goes on from there. False, with the line as it
+// was, for an unrecognised word or a finding without a replacement.
+bool sc_cx_replace(int* replaced) {
+    if (S.cx.kind == CX_UNKNOWN || S.cx.repl.empty()) return false;
+    int from = S.err_no0, to = S.err_no1;
+    if (S.cx.repl[0].empty()) cx_deletion(S.l1, S.err_no0, S.err_no1, &from, &to);
+    const ScReplace r = sc_flreplace(S.nl_err, from, to,
+                                     reinterpret_cast<const unsigned char*>(S.cx.repl[0].c_str()));
+    if (r == SC_REPLACE_NOT_HELD) post_mortem("scG");
+    SCH_POS0(r == SC_REPLACE_DONE ? from : S.err_no0);
+    *replaced = r == SC_REPLACE_DONE ? 1 : 0;
+    if (r == SC_REPLACE_DONE) sc_showfixed();
+    return true;
 }
 
 // "Добавить" and "Верно": the word into the personal dictionary, with the
@@ -207,7 +268,16 @@ void sc_showerr() {
     sc_cut_context();
     sc_show_context();
     sc_word_text();
-    me_inq0rus(SC_UNKNOWN.c_str(), sc_chars(S.errword.data()), "");
+    if (S.cx.kind == CX_UNKNOWN) {
+        me_inq0rus(SC_UNKNOWN.c_str(), sc_chars(S.errword.data()), "");
+        return;
+    }
+    // A finding of the checks beyond the dictionary: its reason and what
+    // Подсказка puts in its place.
+    std::string said = sc_chars(S.errword.data());
+    if (!S.cx.repl.empty())
+        said += SC_OFFER.c_str() + (S.cx.repl[0].empty() ? SC_DELETE.c_str() : S.cx.repl[0]);
+    me_inq0rus(cx_reason(S.cx.kind), said.c_str(), "");
 }
 
 void sc_showfixed() {
@@ -237,10 +307,12 @@ void sc_word_text() {
 }
 
 void sc_add() {
+    if (sc_cx_accept()) return;
     sc_remember('a', SC_ADDED.c_str());
 }
 
 void sc_ignore() {
+    if (sc_cx_accept()) return;
     sc_remember('i', SC_IGNORED.c_str());
 }
 
@@ -257,6 +329,8 @@ void sc_mark() {
 }
 
 int sc_suggest() {
+    int replaced = 0;
+    if (sc_cx_replace(&replaced)) return replaced;
     // Room for the word and for any suggestion (at most 81 bytes).
     // The list is made for the word's spelling: without its marks.
     unsigned char buf[SC_WORD_SIZE];

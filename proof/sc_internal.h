@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "context/cx.h"
 #include "proof/sc.h"
 
 namespace sver {
@@ -29,6 +30,9 @@ struct ScState {
     int err_no0 = 0;
     int err_no1 = 0;
     std::array<unsigned char, SC_WORD_SIZE> errword{};
+    // What the current error is: an unrecognised word (CX_UNKNOWN), or a
+    // finding of the checks beyond the dictionary with its replacements.
+    CxFinding cx;
     // Scratch text of the report "sc1".
     std::array<char, SC_WORD_SIZE> sss{};
     // The text around the error cut into screen rows, and the row where the

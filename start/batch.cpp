@@ -17,6 +17,7 @@
 
 #include "base/cp866.h"
 #include "base/pend.h"
+#include "context/cx.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "lsp/lsp_server.h"
@@ -39,6 +40,8 @@ struct BatchState {
     // The suggestions of -a and -w: the classic generator's list
     // (--classic) instead of the ranked list of the wider search.
     bool classic = false;
+    // The checks beyond the dictionary of list mode (--check).
+    unsigned checks = 0;
 };
 BatchState B;
 
@@ -51,6 +54,8 @@ constexpr auto BATCH_UNKNOWN = cp866("не опознано");
 constexpr auto BATCH_NOT_JUDGED = cp866("не проверяется");
 constexpr auto BATCH_NONE = cp866("; подсказок нет");
 constexpr auto BATCH_SUGGESTIONS = cp866("; подсказки: ");
+constexpr auto BATCH_LAYOUT = cp866(" (не та раскладка)");
+constexpr auto BATCH_ALPHABET = cp866(" (смесь алфавитов)");
 
 const unsigned char* batch_u(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.c_str());
@@ -173,6 +178,62 @@ void batch_list_lines(std::FILE* out) {
     SCH_POS0(0);
 }
 
+// Lists the text open for reading with the checks beyond the dictionary:
+// the whole text at once, since a doubled word or a verb's neighbour may
+// stand on the line before, through the located findings of the checking
+// core (line by line, as batch_list_lines judges them) and of the checks,
+// one list in the order of the text.
+void batch_list_checked(std::FILE* out) {
+    const EncKind e = fl_encoding();
+    std::string text, o;
+    std::vector<CkFinding> ck;
+    std::vector<CkSpan> spans;
+    unsigned char err_no[2] = {0, 0};
+    unsigned char* l = nullptr;
+    unsigned char* next = nullptr;
+    SCH_POS0(0);
+    for (long no = 1; fl_line(no, &l) == 1; ++no) {
+        const std::size_t line_chr = text.size() + (no > 1);
+        if (no > 1) text += '\n';
+        text += reinterpret_cast<const char*>(l);
+        const unsigned char* after = fl_line(no + 1, &next) == 1 ? next : BATCH_NO_LINE;
+        auto found = [&](std::size_t first, std::size_t last) {
+            CkFinding f;
+            f.chr = f.byte = line_chr + first;
+            f.chars = f.bytes = last - first + 1;
+            f.line = static_cast<std::size_t>(no - 1);
+            f.col = first;
+            f.word.assign(reinterpret_cast<const char*>(l) + first, f.chars);
+            ck.push_back(std::move(f));
+        };
+        // Word by word through the cache, as batch_by_words, unless a word
+        // may be joined with the next line.
+        const std::size_t n = std::strlen(reinterpret_cast<const char*>(l));
+        std::size_t last_end = n;
+        for (std::size_t i = n; i-- > 0;)
+            if (sch_s_is_word_char(l[i])) {
+                last_end = sch_s_is_hyphen(l[i]) ? n + 1 : i + 1;
+                break;
+            }
+        if (sch_pos0inq() == 0 && last_end <= n) {
+            batch_each_word(l, last_end, [&](std::size_t i, std::size_t j) {
+                ck_word_spans(l + i, j - i, spans);
+                for (const CkSpan& sp : spans)
+                    found(i + static_cast<std::size_t>(sp.first),
+                          i + static_cast<std::size_t>(sp.last));
+            });
+            continue;
+        }
+        while (ck_line(l, after, err_no) == 1) found(err_no[0], err_no[1]);
+    }
+    SCH_POS0(0);
+    for (const CxFinding& f : cx_merge(ck, cx_text(ENC_CP866, text, B.checks))) {
+        batch_put(e, batch_u(f.word), f.word.size(), o);
+        o += '\n';
+    }
+    std::fwrite(o.data(), 1, o.size(), out);
+}
+
 // Lists one input, read through the text file layer: the encoding judged on
 // all of it and a text with a NUL byte refused before any word is listed;
 // a document of a mode other than plain masked first (markup/mk.h), so that
@@ -184,7 +245,12 @@ BatchStatus batch_list_fd(int fd, const char* name, MkMode mode, std::FILE* out,
                               : fl_open_read_masked(fd, [mode](std::string& text, EncKind e) {
                                     mk_mask(mode, text, e == ENC_UTF8);
                                 });
-    if (why == FL_READ_OK) batch_list_lines(out);
+    if (why == FL_READ_OK) {
+        if (B.checks != 0)
+            batch_list_checked(out);
+        else
+            batch_list_lines(out);
+    }
     const bool failed = why == FL_READ_OK && fl_read_failed();
     const int read_errno = fl_read_errno();
     fl_close();
@@ -224,6 +290,8 @@ struct BatchPipe {
     EncKind e = ENC_UTF8;
     // The kind of document each line is masked for (MK_AUTO: plain).
     MkMode markup = MK_AUTO;
+    // The checks beyond the dictionary (CxKind bits).
+    unsigned checks = 0;
     bool terse = false;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
@@ -247,8 +315,45 @@ struct BatchPipe {
         const unsigned char* s = batch_u(t);
         const std::size_t n = t.size();
         std::string o;
+        // The findings of the checks beyond the dictionary, each told before
+        // the first word behind its start.
+        std::vector<CxFinding> cx = cx_text(ENC_CP866, t, checks);
+        std::size_t next_cx = 0;
+        auto put_cx = [&](std::size_t upto) {
+            for (; next_cx < cx.size() && cx[next_cx].chr < upto; ++next_cx) {
+                const CxFinding& f = cx[next_cx];
+                if (f.kind == CX_UNKNOWN) continue;  // told as the misspelling it is
+                const std::size_t offset = base + (orig.empty() ? f.chr : orig[f.chr]);
+                const bool offers = !f.repl.empty() && !f.repl[0].empty();
+                o += offers ? "& " : "# ";
+                batch_put(e, batch_u(f.word), f.word.size(), o);
+                if (!offers) {
+                    o += " " + std::to_string(offset) + "\n";
+                    continue;
+                }
+                o += " " + std::to_string(f.repl.size()) + " " + std::to_string(offset) + ":";
+                for (std::size_t k = 0; k < f.repl.size(); ++k) {
+                    o += k ? ", " : " ";
+                    batch_put(e, batch_u(f.repl[k]), f.repl[k].size(), o);
+                }
+                o += "\n";
+            }
+        };
         batch_each_word(s, n, [&](std::size_t i, std::size_t j) {
             std::vector<CkSpan> spans = ck_word(s + i, j - i);
+            // A word inside a finding is told by the finding; a misspelling
+            // that a check found as well is told once, as a misspelling.
+            bool told = false;
+            for (CxFinding& f : cx) {
+                told = told || (f.chr <= i && j <= f.chr + f.chars &&
+                                (f.kind == CX_ALPHABET || spans.empty()));
+                for (const CkSpan& sp : spans)
+                    if (f.chr == i + static_cast<std::size_t>(sp.first) &&
+                        f.chars == static_cast<std::size_t>(sp.last - sp.first + 1))
+                        f.kind = CX_UNKNOWN;
+            }
+            put_cx(i + 1);
+            if (told) return;
             if (spans.empty() && !terse) o += "*\n";
             for (const CkSpan& sp : spans) {
                 const unsigned char* w = s + i + sp.first;
@@ -271,6 +376,7 @@ struct BatchPipe {
                 o += "\n";
             }
         });
+        put_cx(n);
         o += "\n";
         std::fwrite(o.data(), 1, o.size(), out);
     }
@@ -315,7 +421,8 @@ struct BatchPipe {
 }  // namespace
 
 BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-                       std::FILE* out, std::FILE* err, MkMode mode) {
+                       std::FILE* out, std::FILE* err, MkMode mode, unsigned checks) {
+    B.checks = checks;
     // --encoding, or the encoding judged on each input; as it was afterwards.
     const EncKind forced = fl_enc_forced();
     fl_set_enc_forced(enc.empty() ? ENC_NONE : enc_by_name(enc.c_str()));
@@ -340,9 +447,10 @@ BatchStatus batch_list(const std::vector<std::string>& files, const std::string&
 }
 
 BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err,
-                       MkMode mode) {
+                       MkMode mode, unsigned checks) {
     BatchPipe p;
     p.markup = mode;
+    p.checks = checks;
     p.out = out;
     p.err = err;
     p.e = batch_pick(enc, ENC_UTF8);
@@ -363,12 +471,25 @@ BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, st
 }
 
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
-                        std::FILE* out) {
+                        std::FILE* out, unsigned checks) {
     const EncKind e = batch_pick(enc, ENC_UTF8);
     BatchStatus status = BATCH_OK;
     for (const std::string& given : words) {
         std::string w = batch_to_cp866(e, given.data(), given.size());
         if (w.size() > static_cast<std::size_t>(FL_LINE_MAX)) w.resize(FL_LINE_MAX);
+        // The checks that judge a word by itself: a word that is wholly one
+        // of their findings is not recognised, with their forms offered.
+        const std::vector<CxFinding> cx = cx_text(ENC_CP866, w, checks & (CX_ALPHABET | CX_LAYOUT));
+        if (cx.size() == 1 && cx[0].chars == w.size()) {
+            status = BATCH_NOT_KNOWN;
+            std::string v = BATCH_UNKNOWN.c_str();
+            v += cx[0].kind == CX_LAYOUT ? BATCH_LAYOUT.c_str() : BATCH_ALPHABET.c_str();
+            for (std::size_t k = 0; k < cx[0].repl.size(); ++k)
+                v += (k ? ", " : BATCH_SUGGESTIONS.c_str()) + cx[0].repl[k];
+            const std::string o = given + ": " + batch_text(e, batch_u(v), v.size()) + "\n";
+            std::fwrite(o.data(), 1, o.size(), out);
+            continue;
+        }
         if (std::none_of(w.begin(), w.end(),
                          [](char c) { return sch_s_is_letter(static_cast<unsigned char>(c)); })) {
             const std::string o = given + ": " +
@@ -451,6 +572,7 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         return BATCH_BAD;
     }
     BatchStatus r = BATCH_OK;
+    const unsigned checks = static_cast<unsigned>(std::max(0, o.checks));
     if (o.mode == OPT_REPORT) {
         RpOptions ro;
         ro.mode = o.markup;
@@ -459,9 +581,10 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         ro.jobs = o.jobs > 0 ? o.jobs : rp_jobs_cores();
         r = static_cast<BatchStatus>(rp_run(o.operands, ro, stdout, stderr));
     }
-    if (o.mode == OPT_LIST) r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup);
-    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup);
-    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout);
+    if (o.mode == OPT_LIST)
+        r = batch_list(o.operands, o.encoding, stdin, stdout, stderr, o.markup, checks);
+    if (o.mode == OPT_PIPE) r = batch_pipe(o.encoding, stdin, stdout, stderr, o.markup, checks);
+    if (o.mode == OPT_WORDS) r = batch_words(o.operands, o.encoding, stdout, checks);
     if (o.mode == OPT_LSP) r = batch_lsp();
     CLOSE_SCH();
     if (std::fflush(stdout) != 0 && r != BATCH_BAD) {
@@ -494,6 +617,9 @@ void batch_help(std::FILE* out) {
         "  -j N                      --report: число процессов (по умолчанию - ядер)\n"
         "  --words ФАЙЛ              слова проекта на этот запуск (-l, -a, -w, --report),\n"
         "                            как и .sver-words здесь или в корне репозитория\n"
+        "  --check=СПИСОК            проверки сверх словаря через запятую: doubled (повтор\n"
+        "                            слова), alphabet (смесь алфавитов), layout (не та\n"
+        "                            раскладка), tsya (-тся/-ться), all; по умолчанию нет\n"
         "  --classic                 только классический список подсказок (-a, -w и диалог)\n"
         "  --wider                   в диалоге: после классического списка - слова\n"
         "                            широкого поиска (-a и -w дают их по умолчанию)\n"
@@ -527,6 +653,10 @@ void batch_help(std::FILE* out) {
         "  -j N                      --report: the number of processes (default: cores)\n"
         "  --words FILE              the project's words for this run (-l, -a, -w, --report),\n"
         "                            as is .sver-words here or at the repository's top\n"
+        "  --check=LIST              checks beyond the dictionary, with commas: doubled\n"
+        "                            (doubled words), alphabet (mixed alphabets), layout\n"
+        "                            (the wrong keyboard layout), tsya (-тся/-ться), all;\n"
+        "                            none by default\n"
         "  --classic                 the classic suggestion list only (-a, -w, interactive)\n"
         "  --wider                   interactive: the wider search's words after the classic\n"
         "                            list (-a and -w give them by default)\n"

@@ -45,21 +45,32 @@ BatchStatus batch_main(const char* argv0, const opt_options& o);
 // read are told on `err` (and the others still listed). `mode` (--mode):
 // each input is masked for that kind of document before it is listed, so
 // that only its prose is judged; MK_AUTO takes each file's extension
-// (mk_by_extension), and standard input as plain.
+// (mk_by_extension), and standard input as plain. `checks` (--check,
+// CxKind bits): the findings of those checks beyond the dictionary are
+// listed too, each word where it stands among the unrecognised ones (a
+// doubled word is its second; a mixed word is listed whole, in place of the
+// unrecognised stretch the dictionaries see in it).
 BatchStatus batch_list(const std::vector<std::string>& files, const std::string& enc, std::FILE* in,
-                       std::FILE* out, std::FILE* err, MkMode mode = MK_AUTO);
+                       std::FILE* out, std::FILE* err, MkMode mode = MK_AUTO, unsigned checks = 0);
 // Pipe mode: the banner, then per input line the ispell answers. `mode`:
 // each line is masked by itself for that kind of document (MK_AUTO: plain),
-// and the offsets are those of the line as received.
+// and the offsets are those of the line as received. `checks`: the
+// findings of those checks within the line are told as misspellings, in
+// the order of the line: "&" with the checks' replacements, or "#" where
+// the protocol cannot say the correction (a doubled word is to be deleted,
+// and the protocol replaces a word by a word).
 BatchStatus batch_pipe(const std::string& enc, std::FILE* in, std::FILE* out, std::FILE* err,
-                       MkMode mode = MK_AUTO);
+                       MkMode mode = MK_AUTO, unsigned checks = 0);
 // Single words: "WORD: верно", "WORD: не опознано" with the suggestions,
 // or "WORD: не проверяется" for a word without a Cyrillic letter, which
 // holds nothing the dictionaries judge (as in a check and in list mode,
 // such text is passed over). BATCH_NOT_KNOWN when any word given is not
-// recognised; a word not judged is not counted.
+// recognised; a word not judged is not counted. `checks`: of the checks
+// beyond the dictionary, those that judge a word by itself (alphabet and
+// layout) make a word that is wholly their finding "WORD: не опознано (не
+// та раскладка)" or "(смесь алфавитов)", with their forms as suggestions.
 BatchStatus batch_words(const std::vector<std::string>& words, const std::string& enc,
-                        std::FILE* out);
+                        std::FILE* out, unsigned checks = 0);
 
 // The language server (--lsp, lsp/lsp_server.h) on standard input and
 // output, with the dictionaries loaded: BATCH_OK after "shutdown" and

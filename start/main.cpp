@@ -26,5 +26,5 @@ int main(int argc, char** argv) {
     // The interactive check gets its file as argv[1], as without options.
     char* args[] = {argc > 0 ? argv[0] : nullptr,
                     o.operands.empty() ? nullptr : o.operands[0].data(), nullptr};
-    sver::low_exit(sver::mn_main(o.operands.empty() ? 1 : 2, args, o.suggest));
+    sver::low_exit(sver::mn_main(o.operands.empty() ? 1 : 2, args, o.suggest, o.checks));
 }

@@ -6,11 +6,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
 #include "base/cp866.h"
 #include "base/misc.h"
+#include "context/cx.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
 #include "scan/sch_s.h"
@@ -54,10 +56,13 @@ void mn_clear_prompt() {
 }
 
 // The screen start-up, up to the loading of the dictionaries.
-void mn_screen_start(const char* file_name, opt_suggest suggest) {
+void mn_screen_start(const char* file_name, opt_suggest suggest, int checks) {
     sd_colorsset();
     sg_wider = suggest == OPT_SUGGEST_WIDER ||
                (suggest == OPT_SUGGEST_DEFAULT && sd_cfg_suggest() == SD_SUGGEST_WIDER);
+    // A list in "sver.cfg" with a name that is no check switches none on.
+    if (checks < 0) checks = sd_cfg_checks().empty() ? 0 : std::max(0, cx_parse(sd_cfg_checks()));
+    cx_interactive = static_cast<unsigned>(checks);
     sd_init();
     k_init();
     me_grid();
@@ -123,14 +128,14 @@ void mn_set_resdir(const char* argv0) {
     std::memcpy(RESDIR, dir.c_str(), dir.size() + 1);
 }
 
-int mn_main(int argc, char** argv, opt_suggest suggest) {
+int mn_main(int argc, char** argv, opt_suggest suggest, int checks) {
     mn_set_resdir(argc > 0 ? argv[0] : nullptr);
-    return mn_run(argc, argv, suggest);
+    return mn_run(argc, argv, suggest, checks);
 }
 
-int mn_run(int argc, char** argv, opt_suggest suggest) {
+int mn_run(int argc, char** argv, opt_suggest suggest, int checks) {
     const char* file = argc > 1 ? argv[1] : nullptr;
-    mn_screen_start(file, suggest);
+    mn_screen_start(file, suggest, checks);
 
     sd_flush();  // the start-up screen stands while the dictionaries load
     int r = INIT_SCH();

@@ -26,7 +26,7 @@ void mn_set_resdir(const char* argv0);
 
 // A whole run: RESDIR from the program's own path, then mn_run; returns the
 // exit status.
-int mn_main(int argc, char** argv, opt_suggest suggest);
+int mn_main(int argc, char** argv, opt_suggest suggest, int checks = -1);
 
 // A run with RESDIR set: the screen start-up, the dictionaries, the file
 // argv[1] (when given) checked (its name shown in the frame from the start),
@@ -34,9 +34,11 @@ int mn_main(int argc, char** argv, opt_suggest suggest);
 // line has been read (start/opt.h) and argv holds only the program and the
 // file. `suggest` is what the command line asked for: with
 // OPT_SUGGEST_DEFAULT, "sver.cfg" decides whether the wider search's words
-// follow the classic list (sg_wider). Returns 0; a fatal report ends the
+// follow the classic list (sg_wider). `checks` are the checks beyond the
+// dictionary of --check (CxKind bits), or -1 for those of "sver.cfg"
+// (none without a "checks" line there). Returns 0; a fatal report ends the
 // process with 1 instead.
-int mn_run(int argc, char** argv, opt_suggest suggest);
+int mn_run(int argc, char** argv, opt_suggest suggest, int checks = -1);
 
 // Paints the three title captions in their fixed colours (rows 14, 18, 20);
 // leaves colour 13 current.

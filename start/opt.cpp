@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "context/cx.h"
 #include "textfile/enc.h"
 
 namespace sver {
@@ -31,6 +32,9 @@ constexpr int OPT_JOBS_MAX = 1024;
 
 // The names --mode takes, as the messages list them.
 constexpr const char* OPT_MODES = "plain, markdown, html, xml, tex, nroff or auto";
+
+// The names --check takes.
+constexpr const char* OPT_CHECKS = "doubled, alphabet, layout, tsya, all or none, with commas";
 
 // ispell's options that editors pass along with -a; taken and ignored.
 bool opt_ispell_flag(const std::string& a) {
@@ -221,6 +225,22 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
                 return OPT_BAD;
             }
             markup_given = true;
+        } else if (a == "--check" || a.rfind("--check=", 0) == 0) {
+            std::string names;
+            if (a == "--check") {
+                if (i + 1 >= argc) {
+                    error = "option --check needs a list: " + std::string(OPT_CHECKS);
+                    return OPT_BAD;
+                }
+                names = argv[++i];
+            } else {
+                names = a.substr(std::strlen("--check="));
+            }
+            o.checks = cx_parse(names);
+            if (o.checks < 0) {
+                error = "unknown check in \"" + names + "\": use " + OPT_CHECKS;
+                return OPT_BAD;
+            }
         } else if (a == "--classic" || a == "--wider") {
             opt_suggest want = a == "--classic" ? OPT_SUGGEST_CLASSIC : OPT_SUGGEST_WIDER;
             if (o.suggest != OPT_SUGGEST_DEFAULT && o.suggest != want) {

@@ -22,6 +22,10 @@
 // or "--format=json" and "-j N" (or "-jN"), the number of processes.
 // "--words FILE" (repeatable) names a list of words accepted for the run,
 // in -l, -a, -w and --report.
+// input and -a plain). "--check LIST" or "--check=LIST" switches on the
+// checks beyond the dictionary (context/cx.h) named in LIST: doubled,
+// alphabet, layout, tsya, all or none, separated by commas, in every mode;
+// each is off unless named.
 #pragma once
 
 #include <string>
@@ -70,6 +74,10 @@ struct opt_options {
     std::vector<std::string> words;
     // -j N of --report; 0 when not given (the number of cores).
     int jobs = 0;
+    // The checks beyond the dictionary (CxKind bits) of --check, or -1 when
+    // it is not given (the script modes then run none, the interactive
+    // check those of "sver.cfg").
+    int checks = -1;
     // Operands in order: the file of the interactive check (at most one),
     // the files of -l, the words of -w.
     std::vector<std::string> operands;
@@ -90,7 +98,8 @@ enum opt_result {
 // -a and --report, --format or -j without --report, a format other than
 // text and json, a -j that is no number from 1 to 1024, --words without a
 // file or with the interactive check, --report without an operand, --lsp
-// with a file or a word. Encoding names are taken
+// with a file or a word, --check without a list or with a name cx_parse
+// does not know. Encoding names are taken
 // in any letter case and stored in lower case; "utf8" and "koi8r" are taken
 // too. Example: {"sver", "-l", "--encoding=UTF8", "a.txt"} gives OPT_GOOD,
 // OPT_LIST, "utf-8", {"a.txt"}; {"sver", "--", "-l"} gives OPT_GOOD,

@@ -690,6 +690,56 @@ bool ws_accepted(const std::string& w) {
     return F_WORD_SCH(reinterpret_cast<const unsigned char*>(w.c_str())) == 0;
 }
 
+// Internet spellings: what is written the way it is spoken in chats
+// (-ццо, -цца and -ца for -ться and -тся, -тсо for -тся, -шн- for -чн-, a
+// few whole words such as щас and ваще), costed as the common slips are.
+constexpr int WS_INTERNET = 4;
+
+// The spoken endings of -ться and -тся (folded CP866).
+constexpr const char* WS_SPOKEN_ENDINGS[] = {"ццо", "цца", "ца", "тсо", "тса"};
+// Whole words and what they stand for.
+constexpr std::pair<const char*, const char*> WS_SPOKEN_WORDS[] = {
+    {"ща", "сейчас"},   {"щас", "сейчас"},    {"щаз", "сейчас"},      {"щя", "сейчас"},
+    {"ваще", "вообще"}, {"вапще", "вообще"},  {"чо", "что"},          {"шо", "что"},
+    {"тока", "только"}, {"седня", "сегодня"}, {"канешно", "конечно"}, {"канеш", "конечно"},
+    {"ниче", "ничего"}, {"пасиб", "спасибо"}, {"пасибо", "спасибо"},  {"спс", "спасибо"},
+};
+
+// The readings of an internet spelling of q (folded, n letters) that the
+// dictionaries accept, into `found`.
+void ws_internet(const unsigned char* q, int n, std::vector<WsFound>& found) {
+    const std::string typed(reinterpret_cast<const char*>(q), static_cast<std::size_t>(n));
+    auto offer = [&](const std::string& w) {
+        if (w != typed && ws_accepted(w)) found.push_back({w, WS_INTERNET});
+    };
+    for (const auto& [spoken, word] : WS_SPOKEN_WORDS)
+        if (typed == cp866_from_utf8(spoken)) offer(cp866_from_utf8(word));
+    for (const char* ending : WS_SPOKEN_ENDINGS) {
+        const std::string e = cp866_from_utf8(ending);
+        if (typed.size() <= e.size() + 1 ||
+            typed.compare(typed.size() - e.size(), e.size(), e) != 0)
+            continue;
+        const std::string stem = typed.substr(0, typed.size() - e.size());
+        // A т before the ending is heard in it ("встретитца").
+        for (const std::string& base :
+             {stem, static_cast<unsigned char>(stem.back()) == cp866_ch("т")
+                        ? stem.substr(0, stem.size() - 1)
+                        : stem}) {
+            offer(base + cp866_from_utf8("ться"));
+            offer(base + cp866_from_utf8("тся"));
+        }
+    }
+    const std::string shn = cp866_from_utf8("шн"), chn = cp866_from_utf8("чн");
+    std::string all = typed;
+    for (std::size_t at = typed.find(shn); at != std::string::npos; at = typed.find(shn, at + 1)) {
+        std::string one = typed;
+        one.replace(at, shn.size(), chn);
+        all.replace(at, shn.size(), chn);
+        offer(one);
+    }
+    if (all != typed) offer(all);
+}
+
 }  // namespace
 
 std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
@@ -731,6 +781,8 @@ std::vector<std::string> ws_suggest(const unsigned char* word, int max) {
         else if (a.size() > 2 && b.size() > 2)
             walk.found.push_back({a + '-' + b, WS_COMPOUND, true});
     }
+
+    ws_internet(q, n, walk.found);
 
     auto& found = walk.found;
     std::sort(found.begin(), found.end(), [](const WsFound& a, const WsFound& b) {

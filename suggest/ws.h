@@ -26,7 +26,9 @@ inline constexpr int WS_MAX_SUGGESTIONS = 15;
 // Ranked suggestions for `word` (CP866, small letters, NUL-terminated), the
 // likeliest first, at most `max` of them, each in normal form (ё as е) and
 // accepted by F_WORD_SCH. Two words written together come back as two
-// words with a blank between them. Builds the index at the first call;
+// words with a blank between them. An internet spelling is read as spoken
+// at the cost of a common slip: -ццо, -цца, -ца and -тсо as -ться and -тся,
+// -шн- as -чн-, and a few whole words (щас, ваще, тока). Builds the index at the first call;
 // searches all dictionaries (DIC_MODE 7), and DIC_MODE is as it was
 // afterwards.
 std::vector<std::string> ws_suggest(const unsigned char* word, int max = WS_MAX_SUGGESTIONS);

@@ -23,11 +23,13 @@
 
 #include "base/cp866.h"
 #include "base/le.h"
+#include "context/cx.h"
 #include "dict/sch_w.h"
 #include "proof/sc.h"
 #include "proof/sc_internal.h"
 #include "scan/sch_s.h"
 #include "scan/sch_s_pers.h"
+#include "shipped_util.h"
 #include "start/batch_internal.h"
 #include "test_util.h"
 #include "textfile/fl.h"
@@ -1071,3 +1073,75 @@ TEST(BatchProgramTest, ASaveKilledAtAnyMomentLeavesNoTemporaryAndLosesNothing) {
 
 }  // namespace
 }  // namespace sver
+
+namespace sver::test {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The checks beyond the dictionary in list and pipe mode, on the shipped
+// dictionaries (the checks need real words and their twins).
+
+class BatchChecksTest : public ShippedDicts {};
+
+const char* const BATCH_CHECKED =
+    "Он на на столе, и\n"
+    "и Мoсква и Сisco, ghbdtn Ntcn her.\n"
+    "Он хочет учится, он учиться. Превет превет\n";
+
+TEST_F(BatchChecksTest, ListNamesEachFindingWhereItStands) {
+    const BatchRun all =
+        batch_run(BATCH_CHECKED, [](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_list({}, "", in, out, err, MK_AUTO, CX_ALL);
+        });
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out, "на\nи\nМoсква\nСisco\nghbdtn\nNtcn\nучится\nучиться\nПревет\nпревет\n");
+    // Without the checks, as ever: the stretch the dictionaries see.
+    const BatchRun none =
+        batch_run(BATCH_CHECKED, [](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_list({}, "", in, out, err);
+        });
+    EXPECT_EQ(none.out, "сква\nПревет\nпревет\n");
+    const BatchRun one =
+        batch_run(BATCH_CHECKED, [](std::FILE* in, std::FILE* out, std::FILE* err) {
+            return batch_list({}, "", in, out, err, MK_AUTO, CX_LAYOUT);
+        });
+    EXPECT_EQ(one.out, "сква\nghbdtn\nNtcn\nПревет\nпревет\n");
+}
+
+TEST_F(BatchChecksTest, WordsJudgedByThemselves) {
+    const auto words = [](unsigned checks) {
+        return batch_run("", [&](std::FILE*, std::FILE* out, std::FILE*) {
+            return batch_words({"ghbdtn", "Мoсква", "привет", "her"}, "", out, checks);
+        });
+    };
+    const BatchRun on = words(CX_ALL);
+    EXPECT_EQ(on.status, BATCH_NOT_KNOWN);
+    EXPECT_EQ(on.out,
+              "ghbdtn: не опознано (не та раскладка); подсказки: привет\n"
+              "Мoсква: не опознано (смесь алфавитов); подсказки: Москва\n"
+              "привет: верно\n"
+              "her: не проверяется\n");
+    const BatchRun off = words(CX_DOUBLED | CX_TSYA);
+    EXPECT_EQ(off.out.substr(0, off.out.find('\n')), "ghbdtn: не проверяется");
+}
+
+TEST_F(BatchChecksTest, PipeTellsFindingsAsMisspellings) {
+    const BatchRun r = batch_run(BATCH_CHECKED, [](std::FILE* in, std::FILE* out, std::FILE* err) {
+        return batch_pipe("", in, out, err, MK_AUTO, CX_ALL);
+    });
+    // The line end breaks the doubled и: pipe mode judges line by line.
+    const std::string answers = std::string(BATCH_BANNER) +
+                                "\n*\n*\n# на 6\n*\n*\n\n"
+                                "*\n& Мoсква 1 2: Москва\n*\n& Сisco 1 11: Cisco\n"
+                                "& ghbdtn 1 18: привет\n& Ntcn 1 25: Тест\n\n"
+                                "*\n*\n& учится 1 9: учиться\n*\n& учиться 1 20: учится\n";
+    ASSERT_EQ(r.out.substr(0, answers.size()), answers);
+    // The doubled misspelling is told once, with its corrections.
+    const std::string rest = r.out.substr(answers.size());
+    EXPECT_EQ(rest.rfind("& Превет ", 0), 0u) << rest;
+    EXPECT_NE(rest.find("\n& превет "), std::string::npos) << rest;
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 3);
+}
+
+}  // namespace
+}  // namespace sver::test

@@ -41,6 +41,7 @@ const std::vector<std::pair<std::string, std::string>> LAYER_OF = {
     {"enchant/", "enchant"},
     {"report/", "report"},
     {"lsp/", "lsp"},
+    {"context/", "context"},
 };
 
 // What each layer may include besides itself: every layer below it.
@@ -53,8 +54,10 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"scan", {"dict", "pers", "tables", "base"}},
     {"suggest", {"scan", "dict", "pers", "tables", "base"}},
     {"check", {"suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
+    {"context", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
     {"ui", {"base"}},
-    {"proof", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
+    {"proof",
+     {"context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "ui", "base"}},
     {"markup", {}},
     // The library stands on the checking core alone; the Enchant provider
     // on the library's C interface alone.
@@ -64,8 +67,8 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
      {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"lsp", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"start",
-     {"report", "lsp", "proof", "check", "suggest", "scan", "dict", "pers", "tables", "textfile",
-      "ui", "base", "markup"}},
+     {"report", "lsp", "proof", "context", "check", "suggest", "scan", "dict", "pers", "tables",
+      "textfile", "ui", "base", "markup"}},
 };
 
 std::string layers_layer(const std::string& path) {

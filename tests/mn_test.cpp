@@ -15,6 +15,7 @@
 #include "base/cp866.h"
 #include "base/misc.h"
 #include "cen_util.h"
+#include "context/cx.h"
 #include "dict/sch_w.h"
 #include "scan/sch_s.h"
 #include "screens.h"
@@ -277,6 +278,36 @@ TEST_F(MnTest, ColoursFromTheConfigurationFile) {
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(low_vmem[0].attr, 112);                          // the frame
     EXPECT_EQ(low_mem_attr_row(1).substr(9, 9), "111111111");  // the file name
+}
+
+// The checks beyond the dictionary of the interactive check: --check, else
+// the checks line of sver.cfg, else none.
+TEST_F(MnTest, ChecksFromTheCommandLineOrTheConfigurationFile) {
+    struct {
+        const char* cfg;
+        int given;
+        unsigned want;
+    } cases[] = {
+        {"", -1, 0},
+        {"checks = doubled, layout\n", -1, CX_DOUBLED | CX_LAYOUT},
+        {"checks = doubled\n", CX_TSYA, CX_TSYA},
+        {"checks = all\n", 0, 0},
+        {"checks = spelling\n", -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cfg);
+        low_mem_reset();
+        sd_reset();
+        cx_interactive = 99;
+        test::write_file(cwd_.file("sver.cfg"), c.cfg);
+        low_mem_keys({KEY_K, KEY_D});
+        char prog[] = "sver";
+        char* argv[] = {prog, nullptr};
+        EXPECT_EQ(mn_run(1, argv, OPT_SUGGEST_DEFAULT, c.given), 0);
+        EXPECT_EQ(cx_interactive, c.want);
+        sch_w_release();
+    }
+    cx_interactive = 0;
 }
 
 TEST_F(MnTest, Manifest) {

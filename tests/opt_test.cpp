@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "context/cx.h"
+
 namespace sver {
 namespace {
 
@@ -203,6 +205,49 @@ TEST(OptTest, SuggestionChoice) {
     std::string error;
     EXPECT_EQ(opt_parse(4, both, o, error), OPT_BAD);
     EXPECT_EQ(error, "options --classic and --wider cannot be given together");
+}
+
+// --check: the checks beyond the dictionary, in every mode; -1 when not
+// given.
+TEST(OptTest, TheChecksBeyondTheDictionary) {
+    struct Case {
+        std::vector<const char*> args;
+        int want;
+    } cases[] = {
+        {{"f"}, -1},
+        {{"-l", "--check=all"}, CX_ALL},
+        {{"-a", "--check", "doubled,tsya"}, CX_DOUBLED | CX_TSYA},
+        {{"--check=layout", "f"}, CX_LAYOUT},
+        {{"--check=none", "-l"}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv = {"sver"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        opt_options o;
+        std::string error;
+        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_GOOD)
+            << error;
+        EXPECT_EQ(o.checks, c.want);
+    }
+    struct Bad {
+        std::vector<const char*> args;
+        const char* error;
+    } bad[] = {
+        {{"-l", "--check"},
+         "option --check needs a list: doubled, alphabet, layout, tsya, all or "
+         "none, with commas"},
+        {{"--check=spelling"},
+         "unknown check in \"spelling\": use doubled, alphabet, layout, "
+         "tsya, all or none, with commas"},
+    };
+    for (const Bad& c : bad) {
+        std::vector<const char*> argv = {"sver"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        opt_options o;
+        std::string error;
+        EXPECT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_BAD);
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 // ispell's -p FILE, which editors pass for the personal dictionary: taken

@@ -16,6 +16,7 @@
 
 #include "base/misc.h"
 #include "cen_util.h"
+#include "context/cx.h"
 #include "proof/sc_internal.h"
 #include "scan/sch_s.h"
 #include "test_util.h"
@@ -867,6 +868,61 @@ TEST_F(ScCheckTest, SingleWordCheckOffersSuggestions) {
     EXPECT_EQ(low_mem_keys_left(), 0);
     EXPECT_EQ(low_mem_waits().size(), domm.size() + 2);
     EXPECT_EQ(low_mem_row(24), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace sver
+
+namespace sver {
+namespace {
+
+// ---------------------------------------------------------------------------
+// The checks beyond the dictionary in a file check
+
+using test::read_file;
+
+class ScChecksTest : public ScCheckTest {
+  protected:
+    void TearDown() override {
+        cx_interactive = 0;
+        cx_forget();
+        ScCheckTest::TearDown();
+    }
+};
+
+TEST_F(ScChecksTest, SwitchedOffTheyFindNothing) {
+    check({"кот дом дом", "дом ghbdtn"}, {});
+    EXPECT_TRUE(low_mem_waits().empty());  // no error at all
+}
+
+TEST_F(ScChecksTest, FindingsAreErrorsWithTheirReason) {
+    const std::vector<std::string> lines = {"кот дом дом", "дом мaма ghbdtn"};
+    cx_interactive = CX_ALL;
+    // The doubled word across the line end too; the Latin a of мaма.
+    check(lines, {K_LEAVE, K_LEAVE, K_LEAVE, K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 4u);
+    EXPECT_TRUE(has(0, 14, "ПОВТОР СЛОВА: дом   подсказка: удалить")) << at(0, 14);
+    EXPECT_TRUE(has(1, 14, "ПОВТОР СЛОВА: дом   подсказка: удалить")) << at(1, 14);
+    EXPECT_TRUE(has(1, 1, "Строка: 2")) << at(1, 1);
+    EXPECT_TRUE(has(2, 14, "СМЕСЬ АЛФАВИТОВ: мaма   подсказка: мама")) << at(2, 14);
+    EXPECT_TRUE(has(3, 14, "НЕ ТА РАСКЛАДКА: ghbdtn   подсказка: привет")) << at(3, 14);
+    EXPECT_EQ(read_file("T.TXT"), text(lines));
+}
+
+TEST_F(ScChecksTest, SuggestionPutsTheOfferedFormInPlace) {
+    cx_interactive = CX_ALL;
+    // П deletes the doubled word with the blank before it, then turns the
+    // mixed word and the Latin keys; Up is П too.
+    check({"кот дом дом мaма", "ghbdtn, слово"}, {K_SUGGEST, K_SUGGEST, LOW_KEY_UP, K_YES});
+    EXPECT_EQ(read_file("T.TXT"), text({"кот дом мама", "привет, слово"}));
+}
+
+TEST_F(ScChecksTest, RightPassesTheWordOverForTheRun) {
+    cx_interactive = CX_DOUBLED;
+    check({"дом дом", "кот дом дом", "кот кот"}, {K_RIGHT, K_LEAVE});
+    ASSERT_EQ(low_mem_waits().size(), 2u);
+    EXPECT_TRUE(has(0, 14, "ПОВТОР СЛОВА: дом")) << at(0, 14);
+    EXPECT_TRUE(has(1, 14, "ПОВТОР СЛОВА: кот")) << at(1, 14);
 }
 
 }  // namespace

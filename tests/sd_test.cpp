@@ -68,6 +68,28 @@ TEST_F(SdColorsTest, ReadingRules) {
     }
 }
 
+// The list of the checks beyond the dictionary, without its blanks; the
+// last one read.
+TEST_F(SdColorsTest, ChecksSetting) {
+    struct {
+        const char* text;
+        const char* want;
+    } cases[] = {
+        {"2 5 1 1 5 3 6\nchecks = doubled, layout\n", "doubled,layout"},
+        {"checks=all\r\nsuggest = wider\n", "all"},
+        {"checks = tsya\nchecks = none", "none"},
+        {"suggest = wider", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        sd_reset();
+        test::write_file(cwd.file("sver.cfg"), c.text);
+        test::ScopedChdir in(cwd.path());
+        sd_colorsset();
+        EXPECT_EQ(sd_cfg_checks(), c.want);
+    }
+}
+
 // A file longer than a settings file can be: only its first SD_CFG_MAX
 // bytes are read, the line they cut is passed over, and a note on stderr
 // says so. The file of the report: "7 112" and then 2 GB of zero bytes

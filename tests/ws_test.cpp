@@ -251,5 +251,33 @@ TEST_F(WsShippedTest, FindsWhatTheClassicListMisses) {
     EXPECT_GT(ws_stem_count(), 50000);
 }
 
+// Internet spellings: read as spoken, costed as the common slips; both
+// forms of -ться and -тся are offered, the commoner first.
+TEST_F(WsShippedTest, InternetSpellings) {
+    struct Case {
+        const char* typed;
+        const char* first;
+        const char* also;
+    } cases[] = {
+        {"пользоваццо", "пользоваться", ""},
+        {"встретицца", "встретиться", "встретится"},
+        {"встретитца", "встретиться", "встретится"},
+        {"нравицца", "нравится", "нравиться"},
+        {"ваще", "вообще", ""},
+        {"щас", "сейчас", ""},
+        {"конешно", "конечно", ""},
+        {"скушно", "скучно", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Words got = suggest(c.typed);
+        ASSERT_FALSE(got.empty());
+        EXPECT_EQ(got[0], c.first) << testing::PrintToString(got);
+        if (*c.also) {
+            EXPECT_TRUE(contains(got, c.also)) << testing::PrintToString(got);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace sver

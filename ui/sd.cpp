@@ -113,6 +113,7 @@ void sd_read_settings(SdCfgReader& r) {
         if (c == EOF && r.cut) break;
         if (line == "suggest=wider") S.cfg_suggest = SD_SUGGEST_WIDER;
         if (line == "suggest=classic") S.cfg_suggest = SD_SUGGEST_CLASSIC;
+        if (line.rfind("checks=", 0) == 0) S.cfg_checks = line.substr(7);
         line.clear();
     }
 }
@@ -133,9 +134,14 @@ SdSuggest sd_cfg_suggest() {
     return S.cfg_suggest;
 }
 
+const std::string& sd_cfg_checks() {
+    return S.cfg_checks;
+}
+
 void sd_colorsset() {
     S.cfg_note.clear();
     S.cfg_suggest = SD_SUGGEST_UNSET;
+    S.cfg_checks.clear();
     std::string name = "sver.cfg";
     std::FILE* f = sd_open_cfg(name);
     if (!f) {

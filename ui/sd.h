@@ -5,6 +5,8 @@
 // of the console layer. Keeps no copy of the screen.
 #pragma once
 
+#include <string>
+
 #include "base/cp866.h"
 
 namespace sver {
@@ -32,7 +34,11 @@ extern bool sd_on;
 // or after the seventh. Missing numbers leave their defaults.
 // After the numbers the file may hold settings, one a line: "suggest =
 // wider" (the wider search's words after the classic suggestion list) or
-// "suggest = classic"; sd_cfg_suggest gives the last one read.
+// "suggest = classic"; sd_cfg_suggest gives the last one read. "checks =
+// LIST" names the checks beyond the dictionary of the interactive check
+// (doubled, alphabet, layout, tsya, all, with commas; context/cx.h reads
+// the list); sd_cfg_checks gives the last list read, without its blanks,
+// or "" when there is none.
 // Only the first SD_CFG_MAX bytes are read; of a longer file, the line
 // they cut is not used, and a note names the file on stderr (sd_begin).
 void sd_colorsset();
@@ -43,6 +49,7 @@ enum SdSuggest {
     SD_SUGGEST_WIDER,    // "suggest = wider"
 };
 SdSuggest sd_cfg_suggest();
+const std::string& sd_cfg_checks();
 // sd_begin, then sd_clear.
 void sd_init();
 // Starts the console, installs the screen form of the messages and sets

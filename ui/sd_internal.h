@@ -15,6 +15,7 @@ struct SdState {
     // stderr once the screen holds stderr (shown below the screen at the end).
     std::string cfg_note;
     SdSuggest cfg_suggest = SD_SUGGEST_UNSET;  // the last setting sd_colorsset read
+    std::string cfg_checks;                    // the last "checks" list it read
 };
 
 SdState& sd_state();
