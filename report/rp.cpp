@@ -22,6 +22,7 @@
 
 #include "dict/sch_data.h"
 #include "proof/ck.h"
+#include "context/cx.h"
 #include "proof/ck_text.h"
 #include "report/rp_walk.h"
 #include "suggest/ws.h"
@@ -117,11 +118,14 @@ const std::vector<std::string>& rp_suggest(const std::string& w) {
 }  // namespace
 
 std::string rp_text(const std::string& name, std::string_view text, EncKind e, MkMode mode,
-                    RpFormat format, std::size_t* found) {
+                    RpFormat format, std::size_t* found, unsigned checks) {
     if (mode == MK_AUTO) mode = mk_by_extension(name);
     std::string masked(text);
     mk_mask(mode, masked, e == ENC_UTF8);
-    const std::vector<CkFinding> findings = ck_text(e, masked);
+    // The findings of the dictionaries and, when asked for, those of the
+    // checks beyond them, in the order of the text.
+    const std::vector<CxFinding> findings =
+        cx_merge(ck_text(e, masked), checks ? cx_text(e, masked, checks) : std::vector<CxFinding>{});
     if (found) *found = findings.size();
     const std::size_t bom =
         enc_bom_len(e, reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -132,7 +136,8 @@ std::string rp_text(const std::string& name, std::string_view text, EncKind e, M
     // text, so the count goes on from the last one of the same line.
     const auto* u = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t count_line = std::string_view::npos, count_at = 0, count = 0;
-    for (const CkFinding& f : findings) {
+    std::vector<std::string> offered;
+    for (const CxFinding& f : findings) {
         const std::size_t nl = f.byte == 0 ? std::string_view::npos : text.rfind('\n', f.byte - 1);
         const std::size_t line_start = nl == std::string_view::npos ? bom : nl + 1;
         if (count_line != line_start) {
@@ -146,7 +151,12 @@ std::string rp_text(const std::string& name, std::string_view text, EncKind e, M
         }
         const std::size_t column = count + 1;
         const std::string word = rp_utf8(f.word);
-        const std::vector<std::string>& list = rp_suggest(f.word);
+        // A check's finding offers its replacements (a doubled word: "",
+        // delete it) and tells which check found it.
+        const bool by_check = f.kind != CX_UNKNOWN;
+        offered.clear();
+        for (const std::string& r : f.repl) offered.push_back(rp_utf8(r));
+        const std::vector<std::string>& list = by_check ? offered : rp_suggest(f.word);
         if (format == RP_JSON) {
             nlohmann::ordered_json j;
             j["file"] = name;
@@ -155,12 +165,15 @@ std::string rp_text(const std::string& name, std::string_view text, EncKind e, M
             j["byte_column"] = f.byte - line_start + 1;
             j["word"] = word;
             j["suggestions"] = list;
+            if (by_check) j["check"] = cx_name(f.kind);
             out += j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
             out += '\n';
             continue;
         }
         out += name + ":" + std::to_string(f.line + 1) + ":" + std::to_string(column) + ": " + word;
-        for (std::size_t k = 0; k < list.size(); ++k) out += (k ? ", " : " → ") + list[k];
+        for (std::size_t k = 0; k < list.size(); ++k)
+            out += (k ? ", " : " → ") + (list[k].empty() ? std::string("(удалить)") : list[k]);
+        if (by_check) out += std::string(" [") + cx_name(f.kind) + "]";
         out += '\n';
     }
     return out;
@@ -206,7 +219,7 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
             : enc_detect(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     const MkMode mode = o.mode != MK_AUTO ? o.mode : name == "-" ? MK_PLAIN : mk_by_extension(name);
     std::size_t found = 0;
-    r.out = rp_text(name, text, e, mode, o.format, &found);
+    r.out = rp_text(name, text, e, mode, o.format, &found, o.checks);
     r.status = found > 0 ? RP_FOUND : RP_CLEAN;
     return r;
 }

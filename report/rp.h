@@ -36,6 +36,7 @@ struct RpOptions {
     EncKind forced = ENC_NONE;  // --encoding; ENC_NONE: judged on each file
     RpFormat format = RP_TEXT;  // --format
     int jobs = 1;               // -j; the caller gives the number of cores by default
+    unsigned checks = 0;        // --check: the checks beyond the dictionary (CxKind bits)
 };
 
 // How many suggestions a finding shows.
@@ -47,9 +48,14 @@ inline constexpr std::size_t RP_SUGGESTIONS = 3;
 // characters of the line (code points in UTF-8, a UTF-8 byte order mark not
 // counted), in JSON also in bytes; the word and the suggestions are UTF-8.
 // Example: name "a.md", text "# Превет\n", UTF-8, RP_TEXT gives
-// "a.md:1:3: Превет → Привет, ...\n".
+// "a.md:1:3: Превет → Привет, ...\n". `checks` (CxKind bits, context/cx.h):
+// the checks beyond the dictionary run too, and each of their findings is
+// shown with its replacements ("(удалить)" for a deletion) and the check's
+// name: "a.txt:1:4: на → (удалить) [doubled]"; in JSON as "suggestions"
+// ("" for a deletion) and "check".
 std::string rp_text(const std::string& name, std::string_view text, EncKind e, MkMode mode,
-                    RpFormat format, std::size_t* found = nullptr);
+                    RpFormat format, std::size_t* found = nullptr,
+                    unsigned checks = 0);
 
 // The report of one file: read, its encoding judged (or forced), checked.
 // A file that cannot be read gives RP_ERROR and "sver: NAME: why" in err; a

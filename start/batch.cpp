@@ -579,6 +579,7 @@ BatchStatus batch_main(const char* argv0, const opt_options& o) {
         ro.forced = o.encoding.empty() ? ENC_NONE : enc_by_name(o.encoding.c_str());
         ro.format = o.json ? RP_JSON : RP_TEXT;
         ro.jobs = o.jobs > 0 ? o.jobs : rp_jobs_cores();
+        ro.checks = checks;
         r = static_cast<BatchStatus>(rp_run(o.operands, ro, stdout, stderr));
     }
     if (o.mode == OPT_LIST)

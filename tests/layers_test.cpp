@@ -64,7 +64,7 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
     {"lib", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base"}},
     {"enchant", {"lib"}},
     {"report",
-     {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
+     {"context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"lsp", {"check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base", "markup"}},
     {"start",
      {"report", "lsp", "proof", "context", "check", "suggest", "scan", "dict", "pers", "tables",

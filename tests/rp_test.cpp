@@ -4,6 +4,8 @@
 // lists of a project, and the worker processes against one process.
 #include "report/rp.h"
 
+#include "context/cx.h"
+
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -257,6 +259,23 @@ TEST_F(RpTest, WordListsAreAcceptedForTheRunAndBadLinesTold) {
         [&](std::FILE*, std::FILE* err) { return rp_words_load("none.txt", err) ? 0 : 1; });
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "sver: none.txt: No such file or directory\n");
+}
+
+// The checks beyond the dictionary in the report: each finding at its place
+// in the original file, with its replacement and the check's name, merged
+// with the dictionaries' findings in the order of the text.
+TEST_F(RpTest, ChecksBeyondTheDictionaryAtTheirPlaces) {
+    const std::string md = "# Он на на столе\n\n[ссылка](http://x) Мoсква ghbdtn превет\n";
+    EXPECT_EQ(rp_text("a.md", md, ENC_UTF8, MK_AUTO, RP_TEXT, nullptr, CX_ALL),
+              "a.md:1:9: на → (удалить) [doubled]\n"
+              "a.md:3:20: Мoсква → Москва [alphabet]\n"
+              "a.md:3:27: ghbdtn → привет [layout]\n"
+              "a.md:3:34: превет → привет, правит, придет\n");
+    EXPECT_EQ(rp_text("a.txt", "на на\n", ENC_UTF8, MK_PLAIN, RP_JSON, nullptr, CX_DOUBLED),
+              "{\"file\":\"a.txt\",\"line\":1,\"column\":4,\"byte_column\":6,\"word\":\"на\","
+              "\"suggestions\":[\"\"],\"check\":\"doubled\"}\n");
+    // Off unless asked for.
+    EXPECT_EQ(rp_text("a.txt", "на на\n", ENC_UTF8, MK_PLAIN, RP_TEXT), "");
 }
 
 TEST(RpWordsTest, TheProjectsListIsHereOrAtTheNearestRepositoryTop) {
