@@ -9,9 +9,12 @@
 // first compared with those two; only the others are looked up by key.
 #include "lsp/lsp_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 
+#include "context/cx.h"
 #include "proof/ck_text.h"
 #include "scan/sch_s.h"
 #include "textfile/enc.h"
@@ -75,12 +78,63 @@ LspKind lsp_kind(std::string_view setting, std::string_view language, std::strin
     return k;
 }
 
-std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache) {
+namespace {
+
+std::string lsp_masked(const std::string& text, const LspKind& kind) {
     std::string masked = text;
     if (kind.code != MK_CODE_NONE)
         mk_mask_code(kind.code, masked);
     else
         mk_mask(kind.mode, masked, true);
+    return masked;
+}
+
+}  // namespace
+
+void lsp_check_beyond(const std::string& text, const LspKind& kind, unsigned checks,
+                      std::vector<LspFound>& found) {
+    if (checks == 0) return;
+    const std::string masked = lsp_masked(text, kind);
+    std::vector<LspFound> beyond;
+    for (CxFinding& f : cx_text(ENC_UTF8, masked, checks)) {
+        const std::size_t nl = f.byte == 0 ? std::string::npos : masked.rfind('\n', f.byte - 1);
+        const std::size_t line_start = nl == std::string::npos ? 0 : nl + 1;
+        LspFound l;
+        l.line = f.line;
+        l.from = f.byte - line_start;
+        l.to = l.from + f.bytes;
+        l.word = std::move(f.word);
+        l.kind = f.kind;
+        l.repl = std::move(f.repl);
+        beyond.push_back(std::move(l));
+    }
+    if (beyond.empty()) return;
+    std::vector<LspFound> all;
+    all.reserve(found.size() + beyond.size());
+    auto before = [](const LspFound& a, const LspFound& b) {
+        return a.line != b.line ? a.line < b.line : a.from < b.from;
+    };
+    std::merge(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()),
+               std::make_move_iterator(beyond.begin()), std::make_move_iterator(beyond.end()),
+               std::back_inserter(all), before);
+    found.clear();
+    for (LspFound& f : all) {
+        // A stretch within a word of mixed alphabets (found before or after
+        // it in the merged order) gives way to that word's finding.
+        auto inside = [&f](const LspFound& w) {
+            return w.kind == CX_ALPHABET && w.line == f.line && w.from <= f.from && f.to <= w.to;
+        };
+        if (f.kind == 0 && !found.empty() && inside(found.back())) continue;
+        if (f.kind == CX_ALPHABET)
+            while (!found.empty() && found.back().kind == 0 && found.back().line == f.line &&
+                   found.back().from >= f.from && found.back().to <= f.to)
+                found.pop_back();
+        found.push_back(std::move(f));
+    }
+}
+
+std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache) {
+    const std::string masked = lsp_masked(text, kind);
     // The lines: [start[k], start[k + 1] - 1) without their '\n'.
     std::vector<std::size_t> start{0};
     for (const char* p = masked.data();
@@ -139,7 +193,8 @@ std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, Ls
             c.entry = &hit->second;
         }
         c.entry->used = check;
-        for (const LspLineFound& f : c.entry->found) found.push_back({l, f.from, f.to, f.word});
+        for (const LspLineFound& f : c.entry->found)
+            found.push_back({l, f.from, f.to, f.word, 0, {}});
     }
     if (cache.lines.size() > 2 * lines + 64)
         std::erase_if(cache.lines, [check](const auto& e) { return e.second.used != check; });

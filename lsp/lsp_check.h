@@ -38,6 +38,11 @@ struct LspFound {
     std::size_t line = 0;
     std::size_t from = 0, to = 0;
     std::string word;
+    // 0 for a word the dictionaries do not recognise; else the check
+    // beyond the dictionary that found it (a CxKind of context/cx.h) and its
+    // replacements in CP866, the best first ("" deletes the word).
+    unsigned kind = 0;
+    std::vector<std::string> repl;
 };
 
 // A stretch within its line, as the cache keeps it.
@@ -75,5 +80,15 @@ struct LspCache {
 // of 10,000 lines, a change of one letter in a line judges that line
 // alone (cache.judged == 1).
 std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache);
+
+// The findings of the checks beyond the dictionary in `checks` (CxKind
+// bits) over the whole of `text` (UTF-8, masked for `kind`), laid into
+// `found` (lsp_check's) in the order of the text; an unrecognised stretch
+// inside a word that mixes alphabets gives way to the finding of the whole
+// word. Nothing when `checks` is 0. Example: all checks, "Мoсква" gives one
+// finding of CX_ALPHABET, bytes 0..11, replacement "Москва", in place of
+// lsp_check's "сква".
+void lsp_check_beyond(const std::string& text, const LspKind& kind, unsigned checks,
+                      std::vector<LspFound>& found);
 
 }  // namespace sver

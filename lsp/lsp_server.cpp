@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "context/cx.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
 #include "lsp/lsp_check.h"
@@ -71,6 +72,7 @@ struct LspSettings {
     int severity = 3;             // Information
     std::set<std::string> words;  // the project's words, folded CP866
     int debounce_ms = 50;
+    unsigned checks = 0;  // the checks beyond the dictionary (CxKind bits)
 };
 
 struct LspDocument {
@@ -199,11 +201,19 @@ bool lsp_accepted(const LspServer& s, const LspDocument& d, const LspFound& f) {
     return d.skipped.count(w) || s.settings.words.count(w);
 }
 
+// A diagnostic's message: the word and what is wrong with it.
+std::string lsp_message(const LspFound& f) {
+    if (f.kind == 0) return "«" + lsp_utf8(f.word) + "»: не опознано";
+    std::string why = lsp_utf8(cx_reason(static_cast<CxKind>(f.kind)));
+    if (!why.empty() && why.back() == ':') why.pop_back();
+    return "«" + lsp_utf8(f.word) + "»: " + why;
+}
+
 json lsp_diagnostic(const LspServer& s, const LspFound& f, const json& range) {
     return {{"range", range},
             {"severity", s.settings.severity},
             {"source", "sver"},
-            {"message", "«" + lsp_utf8(f.word) + "»: не опознано"}};
+            {"message", lsp_message(f)}};
 }
 
 // A JSON string of a text: quoted as it is when nothing in it needs an
@@ -224,7 +234,9 @@ std::string lsp_json_string(const std::string& text) {
 // escape, but it is escaped all the same).
 void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
     if (d.stale) {
-        d.found = lsp_check(d.text, lsp_kind(s.settings.mode, d.language, uri), d.cache);
+        const LspKind kind = lsp_kind(s.settings.mode, d.language, uri);
+        d.found = lsp_check(d.text, kind, d.cache);
+        lsp_check_beyond(d.text, kind, s.settings.checks, d.found);
         d.stale = false;
     }
     std::string out =
@@ -255,7 +267,7 @@ void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
         out += "\"range\":{\"start\":{\"line\":" + n + ",\"character\":" + std::to_string(units) +
                "},\"end\":{\"line\":" + n + ",\"character\":" + std::to_string(end) + "}";
         out += tail;
-        out += lsp_json_string("«" + lsp_utf8(f.word) + "»: не опознано");
+        out += lsp_json_string(lsp_message(f));
         out += "}";
     }
     out += "]}}";
@@ -291,6 +303,16 @@ void lsp_settings(LspServer& s, const json& given) {
         s.settings.words.clear();
         for (const json& w : o["words"])
             if (w.is_string()) s.settings.words.insert(lsp_folded(lsp_cp866(w.get<std::string>())));
+    }
+    if (o.contains("checks")) {
+        // "doubled,layout" as --check takes it, or a list of the names.
+        std::string names;
+        if (o["checks"].is_string()) names = o["checks"];
+        if (o["checks"].is_array())
+            for (const json& n : o["checks"])
+                if (n.is_string()) names += (names.empty() ? "" : ",") + n.get<std::string>();
+        const int c = cx_parse(names);
+        if (c >= 0) s.settings.checks = static_cast<unsigned>(c);
     }
     if (o.contains("debounce") && o["debounce"].is_number_integer())
         s.settings.debounce_ms = std::max(0, std::min(5000, o["debounce"].get<int>()));
@@ -388,6 +410,20 @@ json lsp_code_actions(LspServer& s, const json& p) {
         const json diagnostic = lsp_diagnostic(s, *f, range);
         const std::string word = lsp_utf8(f->word);
         std::vector<std::string> list;
+        if (f->kind != 0) {
+            // A check's finding: its replacements ("" deletes the word),
+            // and no dictionary to add it to.
+            for (std::size_t k = 0; k < f->repl.size(); ++k) {
+                const std::string with = lsp_utf8(f->repl[k]);
+                const json edit = {{"changes", {{uri, {{{"range", range}, {"newText", with}}}}}}};
+                actions.push_back({{"title", with.empty() ? std::string("Удалить") : with},
+                                   {"kind", "quickfix"},
+                                   {"diagnostics", {diagnostic}},
+                                   {"isPreferred", k == 0},
+                                   {"edit", edit}});
+            }
+            continue;
+        }
         if (f->word.size() <= static_cast<std::size_t>(SCH_MAX_WORD))
             list = ck_suggest(reinterpret_cast<const unsigned char*>(f->word.data()),
                               f->word.size(), CK_RANKED);

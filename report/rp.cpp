@@ -20,9 +20,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "context/cx.h"
 #include "dict/sch_data.h"
 #include "proof/ck.h"
-#include "context/cx.h"
 #include "proof/ck_text.h"
 #include "report/rp_walk.h"
 #include "suggest/ws.h"
@@ -124,8 +124,8 @@ std::string rp_text(const std::string& name, std::string_view text, EncKind e, M
     mk_mask(mode, masked, e == ENC_UTF8);
     // The findings of the dictionaries and, when asked for, those of the
     // checks beyond them, in the order of the text.
-    const std::vector<CxFinding> findings =
-        cx_merge(ck_text(e, masked), checks ? cx_text(e, masked, checks) : std::vector<CxFinding>{});
+    const std::vector<CxFinding> findings = cx_merge(
+        ck_text(e, masked), checks ? cx_text(e, masked, checks) : std::vector<CxFinding>{});
     if (found) *found = findings.size();
     const std::size_t bom =
         enc_bom_len(e, reinterpret_cast<const unsigned char*>(text.data()), text.size());

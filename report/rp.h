@@ -54,8 +54,7 @@ inline constexpr std::size_t RP_SUGGESTIONS = 3;
 // name: "a.txt:1:4: на → (удалить) [doubled]"; in JSON as "suggestions"
 // ("" for a deletion) and "check".
 std::string rp_text(const std::string& name, std::string_view text, EncKind e, MkMode mode,
-                    RpFormat format, std::size_t* found = nullptr,
-                    unsigned checks = 0);
+                    RpFormat format, std::size_t* found = nullptr, unsigned checks = 0);
 
 // The report of one file: read, its encoding judged (or forced), checked.
 // A file that cannot be read gives RP_ERROR and "sver: NAME: why" in err; a

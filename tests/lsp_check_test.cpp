@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "context/cx.h"
 #include "shipped_util.h"
 
 namespace sver::test {
@@ -77,6 +78,26 @@ TEST_F(LspCheckTest, HyphenJoinsNeighboursInTheCache) {
     EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвет\nкот", {}, cache)), "");
     EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвот\nкот", {}, cache)), "");
     EXPECT_EQ(cache.judged, 2u);
+}
+
+// The checks beyond the dictionary laid into the findings in the order of
+// the text; the stretch "сква" of a word with a Latin "o" gives way to the
+// finding of the whole word.
+TEST_F(LspCheckTest, ChecksBeyondTheDictionaryInTheirPlaces) {
+    const std::string text = "Мoсква на на\nghbdtn превет";
+    LspCache cache;
+    std::vector<LspFound> found = lsp_check(text, {}, cache);
+    EXPECT_EQ(lsp_found_text(found), "0:3-11 1:7-19 ");
+    lsp_check_beyond(text, {}, 0, found);
+    EXPECT_EQ(lsp_found_text(found), "0:3-11 1:7-19 ");
+    lsp_check_beyond(text, {}, CX_ALL, found);
+    EXPECT_EQ(lsp_found_text(found), "0:0-11 0:17-21 1:0-6 1:7-19 ");
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[0].kind, CX_ALPHABET);
+    EXPECT_EQ(found[1].kind, CX_DOUBLED);
+    EXPECT_EQ(found[1].repl, std::vector<std::string>{""});
+    EXPECT_EQ(found[2].kind, CX_LAYOUT);
+    EXPECT_EQ(found[3].kind, 0u);
 }
 
 TEST(LspKindTest, SettingThenLanguageThenExtension) {

@@ -312,6 +312,15 @@ TEST_F(LspServerTest, SettingsSourceCodeAndUtf8Positions) {
               {"contentChanges", {{{"text", "малако = 'превет'\n"}}}}});
     EXPECT_EQ(p.diagnostics()["diagnostics"],
               json::array({lsp_diag(0, 0, 12, "малако", 1), lsp_diag(0, 16, 28, "превет", 1)}));
+    // The checks beyond the dictionary, named as --check names them.
+    p.notify("workspace/didChangeConfiguration",
+             {{"settings", {{"sver", {{"checks", {"doubled"}}}}}}});
+    p.notify("textDocument/didChange",
+             {{"textDocument", {{"uri", "file:///tmp/a.py"}, {"version", 3}}},
+              {"contentChanges", {{{"text", "и и\n"}}}}});
+    json doubled = lsp_diag(0, 3, 5, "и", 1);
+    doubled["message"] = "«и»: ПОВТОР СЛОВА";
+    EXPECT_EQ(p.diagnostics()["diagnostics"], json::array({doubled}));
     end();
 }
 

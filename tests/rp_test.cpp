@@ -4,8 +4,6 @@
 // lists of a project, and the worker processes against one process.
 #include "report/rp.h"
 
-#include "context/cx.h"
-
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "context/cx.h"
 #include "proof/ck_text.h"
 #include "report/rp_jobs.h"
 #include "report/rp_walk.h"
