@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -38,6 +39,7 @@
 #include "lsp/lsp_doc.h"
 #include "lsp/lsp_rpc.h"
 #include "proof/ck.h"
+#include "report/rp_words.h"
 #include "scan/sch_s.h"
 #include "scan/sch_s_pers.h"
 #include "textfile/enc.h"
@@ -335,7 +337,47 @@ std::size_t lsp_num(const json& p, const char* key) {
     return it != p.end() && it->is_number_unsigned() ? it->get<std::size_t>() : 0;
 }
 
+// The directory of a "file:" URI, its %XX escapes read; "" for any other.
+std::string lsp_file_path(const std::string& uri) {
+    constexpr std::string_view scheme = "file://";
+    if (uri.rfind(scheme, 0) != 0) return "";
+    std::string path;
+    for (std::size_t i = scheme.size(); i < uri.size(); ++i) {
+        const auto hex = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (uri[i] == '%' && i + 2 < uri.size() && hex(uri[i + 1]) >= 0 && hex(uri[i + 2]) >= 0) {
+            path += static_cast<char>(hex(uri[i + 1]) * 16 + hex(uri[i + 2]));
+            i += 2;
+        } else {
+            path += uri[i];
+        }
+    }
+    return path;
+}
+
+// The project's word list of the workspace the editor opened (the root, or
+// the first of its folders), when it is not the one of the directory the
+// server was started in, which the start-up read already.
+void lsp_project_words(const json& p) {
+    std::string root;
+    if (p.contains("workspaceFolders") && p["workspaceFolders"].is_array() &&
+        !p["workspaceFolders"].empty())
+        root = lsp_file_path(lsp_str(p["workspaceFolders"][0], "uri"));
+    if (root.empty()) root = lsp_file_path(lsp_str(p, "rootUri"));
+    if (root.empty()) root = lsp_str(p, "rootPath");
+    if (root.empty()) return;
+    std::error_code ec;
+    const std::string list = rp_words_project(root);
+    const std::string own = rp_words_project(std::filesystem::current_path(ec).string());
+    if (!list.empty() && list != own) rp_words_load(list, stderr);
+}
+
 json lsp_initialize(LspServer& s, const json& p) {
+    if (p.is_object()) lsp_project_words(p);
     const json caps = p.is_object() ? p.value("capabilities", json::object()) : json::object();
     if (caps.is_object() && caps.contains("general") && caps["general"].is_object()) {
         const json& encs = caps["general"].value("positionEncodings", json::array());

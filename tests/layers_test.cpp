@@ -67,7 +67,7 @@ const std::map<std::string, std::set<std::string>> MAY_INCLUDE = {
      {"context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base",
       "markup"}},
     {"lsp",
-     {"context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base",
+     {"report", "context", "check", "suggest", "scan", "dict", "pers", "tables", "textfile", "base",
       "markup"}},
     {"start",
      {"report", "lsp", "proof", "context", "check", "suggest", "scan", "dict", "pers", "tables",

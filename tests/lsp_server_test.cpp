@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -315,12 +316,35 @@ TEST_F(LspServerTest, SettingsSourceCodeAndUtf8Positions) {
     // The checks beyond the dictionary, named as --check names them.
     p.notify("workspace/didChangeConfiguration",
              {{"settings", {{"sver", {{"checks", {"doubled"}}}}}}});
+    EXPECT_EQ(p.diagnostics()["diagnostics"],
+              json::array({lsp_diag(0, 0, 12, "малако", 1), lsp_diag(0, 16, 28, "превет", 1)}));
     p.notify("textDocument/didChange",
              {{"textDocument", {{"uri", "file:///tmp/a.py"}, {"version", 3}}},
               {"contentChanges", {{{"text", "и и\n"}}}}});
     json doubled = lsp_diag(0, 3, 5, "и", 1);
     doubled["message"] = "«и»: ПОВТОР СЛОВА";
     EXPECT_EQ(p.diagnostics()["diagnostics"], json::array({doubled}));
+    end();
+}
+
+// The project's word list of the workspace the editor opens, found as the
+// report finds it (at the top of the repository), with the URI's escapes.
+TEST_F(LspServerTest, TheWorkspacesProjectWordList) {
+    const std::string root = dir_.file("my proj");
+    std::filesystem::create_directories(root + "/.git");
+    std::FILE* f = std::fopen((root + "/.sver-words").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("кросавчег\n", f);
+    std::fclose(f);
+    peer_ = std::make_unique<LspPeer>(dir_.file("pers.dic"), dir_.file("data"));
+    LspPeer& p = *peer_;
+    p.request(1, "initialize",
+              {{"capabilities", json::object()}, {"rootUri", "file://" + dir_.file("my%20proj")}});
+    ASSERT_TRUE(p.answer(1).contains("result"));
+    p.notify("initialized", json::object());
+    p.notify("textDocument/didOpen",
+             lsp_open("file://" + dir_.file("my%20proj/a.txt"), "plaintext", "кросавчег превет\n"));
+    EXPECT_EQ(p.diagnostics()["diagnostics"], json::array({lsp_diag(0, 10, 16, "превет")}));
     end();
 }
 
