@@ -1,20 +1,27 @@
 // SPDX-License-Identifier: MIT
 // -тся and -ться in context: a verb form ending in -тся (he does) or -ться
 // (to do) whose twin the dictionaries also know is judged by the words
-// next to it, and the twin offered when they ask for it. Two rules only,
-// both narrow, because a finding on a correct word costs more than a
-// missed one:
-// - after a word that takes an infinitive (хочет, может, надо, нужно,
-//   нельзя, начал, стал, буду, будет, пора, можно, придётся and their
-//   forms, CX_TSYA_TAKERS), -ться: "хочет учится" gives учиться;
-// - right after a subject pronoun of the third person (он, она, оно, они,
-//   and который in the nominative), -тся: "он учиться" gives учится,
-//   "который находиться" находится; not when the next word is one that
-//   takes the infinitive or a negation ("он учиться не хочет").
-// Only blanks may stand between the words (punctuation breaks the
-// context), and a "не" between them is passed over ("может не учится").
-// Nouns in the nominative are not recognised as subjects: without a
-// morphology of the phrase that rule would fire too often. Owns nothing.
+// before it in its clause, and the twin offered when they ask for it. A
+// finding on a correct word costs more than a missed one, so each rule
+// leaves a word alone when in doubt:
+// - -тся after a word that takes an infinitive (хочет, может, надо, нужно,
+//   нельзя, начал, стал, буду, будет, пора, должен, успел, чтобы and their
+//   forms, CX_TSYA_TAKERS), past up to three words passed over (не, бы,
+//   же, short object pronouns, common adverbs): "хочет учится",
+//   "должен всегда находится" give the -ться form;
+// - -ться right after a subject pronoun of the third person (он, она,
+//   оно, они, который in the nominative): "он учиться" gives учится;
+// - -ться where none of the four words before it in the clause takes an
+//   infinitive (a taker, a question or negative word as in "как добраться"
+//   and "негде спрятаться", если, a word of state, a verb of motion or of
+//   asking, another infinitive): the verb is finite, "Этот фильтр
+//   находиться в меню" gives находится.
+// The -ться rules stay silent when the word heads its clause (nothing
+// before it but words passed over), follows и/или/а/но (the verb before
+// decides), or is followed by не, ни or a taker ("он учиться не хочет",
+// the infinitive as subject). The clause is the run of words with only
+// blanks and one line end at most between them; it ends at punctuation,
+// at a Latin word and after a word with a capital. Owns nothing.
 #pragma once
 
 #include <string>
