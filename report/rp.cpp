@@ -6,6 +6,7 @@
 #include "report/rp.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,8 +14,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <new>
 #include <nlohmann/json.hpp>
@@ -40,21 +43,43 @@ std::map<std::string, std::vector<std::string>> rp_suggested;
 // searched once and not once per worker: the search is most of the work of
 // a report. Open addressing over RP_SHARED_SLOTS slots; a slot goes from
 // empty (0) to being written (1) to ready (2) once, by the one process
-// that claimed it, and is read only when ready. A word met while its slot
-// is being written, or that finds no slot in RP_SHARED_PROBES, or whose
-// suggestions do not fit, is searched by the process itself.
+// that claimed it, and is read only when ready. A word whose slot is being
+// written waits for it (the writer's search ends no later than one of its
+// own would, and two searches of one word cost twice the time of the
+// processor), unless the writer is gone or the wait grows too long; a word
+// that finds no slot in RP_SHARED_PROBES, or whose suggestions do not fit,
+// is searched by the process itself.
 constexpr std::size_t RP_SHARED_SLOTS = 1 << 13;
 constexpr std::size_t RP_SHARED_PROBES = 16;
 constexpr std::size_t RP_SHARED_TEXT = 240;  // the suggestions in UTF-8, each ended by '\n'
 struct RpSharedSlot {
     std::atomic<std::uint32_t> state{0};
+    std::atomic<std::int32_t> writer{0};  // the process writing it; 0 before it says so
     std::uint32_t word_len = 0;
     std::uint32_t text_len = 0;
     char word[SCH_MAX_WORD] = {};
     char text[RP_SHARED_TEXT] = {};
 };
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
+static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 RpSharedSlot* rp_shared = nullptr;  // null: one process, nothing shared
+
+// Waits while `slot` is being written; its state when the wait ends (1
+// when the writer ended without finishing it, or took longer than any
+// search should).
+std::uint32_t rp_shared_wait(RpSharedSlot& slot) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until = Clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        const std::uint32_t state = slot.state.load(std::memory_order_acquire);
+        if (state != 1) return state;
+        const pid_t pid = slot.writer.load(std::memory_order_relaxed);
+        if ((pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) || Clock::now() > until)
+            return state;
+        const timespec pause{0, 50 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
 
 std::string rp_utf8(const std::string& cp866) {
     std::string out;
@@ -81,6 +106,7 @@ std::vector<std::string> rp_search_shared(const std::string& w) {
         RpSharedSlot& slot = rp_shared[(h + probe) & (RP_SHARED_SLOTS - 1)];
         std::uint32_t state = slot.state.load(std::memory_order_acquire);
         if (state == 0 && slot.state.compare_exchange_strong(state, 1, std::memory_order_acquire)) {
+            slot.writer.store(static_cast<std::int32_t>(::getpid()), std::memory_order_relaxed);
             std::vector<std::string> list = rp_search(w);
             std::string text;
             for (const std::string& x : list) text += x + '\n';
@@ -93,6 +119,7 @@ std::vector<std::string> rp_search_shared(const std::string& w) {
             slot.state.store(2, std::memory_order_release);
             return list;
         }
+        if (state == 1) state = rp_shared_wait(slot);
         if (state == 1) break;
         if (state == 2 && slot.word_len == w.size() &&
             std::memcmp(slot.word, w.data(), w.size()) == 0) {

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: MIT
-// Many files at once (see rp_jobs.h): a fork per worker, a pair of pipes
-// each, poll on the result pipes, the results kept until every earlier one
-// is printed.
+// Many files at once (see rp_jobs.h): a fork per worker, a result pipe
+// each, the files taken from a counter the workers share, poll on the
+// result pipes, the results kept until every earlier one is printed.
 #include "report/rp_jobs.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 
 namespace sver {
@@ -31,13 +34,22 @@ struct RpHead {
     std::uint64_t err_len;
 };
 
+// What the workers share with the parent, mapped before the first fork:
+// the next file no one has taken, and for each worker the file it took
+// last (its index + 1; 0 before its first). A worker takes its files from
+// the counter itself, so that none waits for the parent between two files;
+// the parent learns from `taken` which file a worker that died was on.
+using RpCell = std::atomic<std::uint64_t>;
+static_assert(RpCell::is_always_lock_free);
+struct RpBoard {
+    RpCell* next = nullptr;
+    RpCell* taken = nullptr;  // one a worker
+};
+
 struct RpWorker {
     pid_t pid = -1;
-    int task_fd = -1;    // the parent's end of the task pipe
     int result_fd = -1;  // the parent's end of the result pipe
     std::string buf;     // result bytes read and not yet taken
-    bool busy = false;
-    std::size_t task = 0;
 };
 
 bool rp_write_all(int fd, const char* p, std::size_t n) {
@@ -51,22 +63,14 @@ bool rp_write_all(int fd, const char* p, std::size_t n) {
     return true;
 }
 
-bool rp_read_all(int fd, char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t k = ::read(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
-// A worker's life: a file index from the task pipe, the work on it, the
-// result back, until the task pipe ends.
-[[noreturn]] void rp_worker_main(int task_fd, int result_fd, const RpWork& work) {
-    std::uint64_t index = 0;
-    while (rp_read_all(task_fd, reinterpret_cast<char*>(&index), sizeof index)) {
+// A worker's life: the next file from the board, the work on it, the
+// result back, until no file is left.
+[[noreturn]] void rp_worker_main(RpBoard& board, std::size_t slot, std::size_t total, int result_fd,
+                                 const RpWork& work) {
+    for (;;) {
+        const std::uint64_t index = board.next->fetch_add(1, std::memory_order_relaxed);
+        if (index >= total) break;
+        board.taken[slot].store(index + 1, std::memory_order_relaxed);
         const RpResult r = work(static_cast<std::size_t>(index));
         const RpHead h{index, static_cast<std::uint64_t>(r.status), r.out.size(), r.err.size()};
         std::string msg(reinterpret_cast<const char*>(&h), sizeof h);
@@ -144,108 +148,95 @@ void rp_close(int& fd) {
     fd = -1;
 }
 
-// Forks worker w; false when no pipe or process can be had.
-bool rp_spawn(RpWorker& w, std::vector<RpWorker>& all, const RpWork& work, std::FILE* out,
-              std::FILE* err) {
-    int tp[2], rp[2];
-    if (::pipe2(tp, O_CLOEXEC) != 0) return false;
-    if (::pipe2(rp, O_CLOEXEC) != 0) {
-        ::close(tp[0]);
-        ::close(tp[1]);
-        return false;
-    }
+// Forks worker w, the board's `slot`; false when no pipe or process can
+// be had.
+bool rp_spawn(RpWorker& w, std::size_t slot, std::vector<RpWorker>& all, RpBoard& board,
+              std::size_t total, const RpWork& work, std::FILE* out, std::FILE* err) {
+    int rp[2];
+    if (::pipe2(rp, O_CLOEXEC) != 0) return false;
+    board.taken[slot].store(0, std::memory_order_relaxed);
     std::fflush(out);
     std::fflush(err);
     const pid_t pid = ::fork();
     if (pid < 0) {
-        for (int fd : {tp[0], tp[1], rp[0], rp[1]}) ::close(fd);
+        ::close(rp[0]);
+        ::close(rp[1]);
         return false;
     }
     if (pid == 0) {
-        // The other workers' pipes are the parent's alone: a worker holding
-        // one would keep that worker's task pipe open after the parent
-        // closed it.
-        for (RpWorker& o : all) {
-            rp_close(o.task_fd);
-            rp_close(o.result_fd);
-        }
-        ::close(tp[1]);
+        // The other workers' pipes are the parent's alone.
+        for (RpWorker& o : all) rp_close(o.result_fd);
         ::close(rp[0]);
-        rp_worker_main(tp[0], rp[1], work);
+        rp_worker_main(board, slot, total, rp[1], work);
     }
-    ::close(tp[0]);
     ::close(rp[1]);
     w = RpWorker{};
     w.pid = pid;
-    w.task_fd = tp[1];
     w.result_fd = rp[0];
     return true;
 }
 
 // Takes the complete messages out of w.buf into `results`.
 void rp_take(RpWorker& w, std::vector<std::optional<RpResult>>& results) {
+    std::size_t at = 0;
     for (;;) {
-        if (w.buf.size() < sizeof(RpHead)) return;
+        if (w.buf.size() - at < sizeof(RpHead)) break;
         RpHead h;
-        std::memcpy(&h, w.buf.data(), sizeof h);
+        std::memcpy(&h, w.buf.data() + at, sizeof h);
         const std::size_t need = sizeof h + h.out_len + h.err_len;
-        if (w.buf.size() < need) return;
+        if (w.buf.size() - at < need) break;
         RpResult r;
         r.status = static_cast<int>(h.status);
-        r.out = w.buf.substr(sizeof h, h.out_len);
-        r.err = w.buf.substr(sizeof h + h.out_len, h.err_len);
+        r.out.assign(w.buf, at + sizeof h, h.out_len);
+        r.err.assign(w.buf, at + sizeof h + h.out_len, h.err_len);
         if (h.index < results.size()) results[h.index] = std::move(r);
-        w.buf.erase(0, need);
-        w.busy = false;
+        at += need;
     }
+    w.buf.erase(0, at);
 }
 
 int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork& work,
                    std::FILE* out, std::FILE* err) {
     const std::size_t total = names.size();
+    const std::size_t cells = 1 + static_cast<std::size_t>(jobs);
+    const std::size_t board_size = sizeof(RpCell) * cells;
+    void* mapped =
+        ::mmap(nullptr, board_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return -1;
+    RpCell* cell = static_cast<RpCell*>(mapped);
+    for (std::size_t k = 0; k < cells; ++k) new (cell + k) RpCell(0);
+    RpBoard board{cell, cell + 1};
     std::vector<std::optional<RpResult>> results(total);
     std::vector<RpWorker> workers(static_cast<std::size_t>(jobs));
     RpProgress progress(out, err);
-    // A worker that died leaves its task pipe without a reader; the write
-    // that finds it so must fail, not end the run.
+    // A worker whose parent stopped reading must fail its write, not end
+    // the run (the parent's own writes are to out and err).
     struct sigaction ignore {
     }, old{};
     ignore.sa_handler = SIG_IGN;
     ::sigaction(SIGPIPE, &ignore, &old);
     int status = 0;
-    std::size_t next_task = 0, next_print = 0;
-    for (RpWorker& w : workers)
-        if (!rp_spawn(w, workers, work, out, err)) break;
+    std::size_t next_print = 0;
+    for (std::size_t k = 0; k < workers.size(); ++k)
+        if (!rp_spawn(workers[k], k, workers, board, total, work, out, err)) break;
     std::vector<pollfd> fds;
-    std::vector<RpWorker*> polled;
+    std::vector<std::size_t> polled;
     std::vector<pid_t> ended;  // workers done, still to be reaped
     char chunk[1 << 16];
     for (;;) {
-        // Every idle worker gets the next file.
-        for (RpWorker& w : workers) {
-            if (w.pid < 0 || w.busy || next_task >= total) continue;
-            const std::uint64_t index = next_task;
-            if (!rp_write_all(w.task_fd, reinterpret_cast<const char*>(&index), sizeof index))
-                continue;  // it died; its end is read below
-            w.busy = true;
-            w.task = next_task++;
-        }
-        // When the tasks are all given, the idle workers are told so.
-        if (next_task >= total)
-            for (RpWorker& w : workers)
-                if (!w.busy) rp_close(w.task_fd);
         fds.clear();
         polled.clear();
-        for (RpWorker& w : workers)
-            if (w.result_fd >= 0) {
-                fds.push_back({w.result_fd, POLLIN, 0});
-                polled.push_back(&w);
+        for (std::size_t k = 0; k < workers.size(); ++k)
+            if (workers[k].result_fd >= 0) {
+                fds.push_back({workers[k].result_fd, POLLIN, 0});
+                polled.push_back(k);
             }
         if (fds.empty()) break;
         if (::poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
-        for (std::size_t k = 0; k < fds.size(); ++k) {
-            if (fds[k].revents == 0) continue;
-            RpWorker& w = *polled[k];
+        for (std::size_t n_fd = 0; n_fd < fds.size(); ++n_fd) {
+            if (fds[n_fd].revents == 0) continue;
+            const std::size_t k = polled[n_fd];
+            RpWorker& w = workers[k];
             const ssize_t n = ::read(w.result_fd, chunk, sizeof chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n > 0) {
@@ -253,40 +244,36 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
                 rp_take(w, results);
                 continue;
             }
-            // The worker is gone: done, or died. One that is done is
-            // reaped at the end, so that the workers' exits overlap.
+            // The worker is gone: done, or died on the file it took last
+            // if that file has no result. One that is done is reaped at the
+            // end, so that the workers' exits overlap.
             rp_close(w.result_fd);
-            rp_close(w.task_fd);
-            const bool died = w.busy;
-            const std::size_t task = w.task;
-            int ws = 0;
+            const std::uint64_t taken = board.taken[k].load(std::memory_order_relaxed);
+            const bool died = taken > 0 && !results[taken - 1];
             if (died) {
+                int ws = 0;
                 while (::waitpid(w.pid, &ws, 0) < 0 && errno == EINTR) {
                 }
+                RpResult r;
+                r.status = 2;
+                r.err = "sver: " + names[taken - 1] + ": the check of this file ended (" +
+                        rp_why(ws) + ")\n";
+                results[taken - 1] = std::move(r);
             } else {
                 ended.push_back(w.pid);
             }
             w.pid = -1;
-            if (died) {
-                RpResult r;
-                r.status = 2;
-                r.err = "sver: " + names[task] + ": the check of this file ended (" + rp_why(ws) +
-                        ")\n";
-                results[task] = std::move(r);
-            }
-            if (next_task < total) rp_spawn(w, workers, work, out, err);
+            if (board.next->load(std::memory_order_relaxed) < total)
+                rp_spawn(w, k, workers, board, total, work, out, err);
         }
         rp_print(results, next_print, out, err, progress, status);
         progress.show(next_print, total);
-        if (std::none_of(workers.begin(), workers.end(),
-                         [](const RpWorker& w) { return w.pid >= 0; }) &&
-            next_print < total)
-            break;  // no process could be had: the rest is done here
     }
-    // A loop left early (poll failed) leaves workers running: their pipes
-    // are closed, which ends them, and they are reaped with the others.
+    // A loop left early (poll failed) leaves workers running: no file is
+    // left for them, and their pipes are closed, which ends them; they are
+    // reaped with the others.
+    board.next->store(total, std::memory_order_relaxed);
     for (RpWorker& w : workers) {
-        rp_close(w.task_fd);
         rp_close(w.result_fd);
         if (w.pid >= 0) ended.push_back(w.pid);
         w.pid = -1;
@@ -296,9 +283,11 @@ int rp_jobs_forked(const std::vector<std::string>& names, int jobs, const RpWork
         while (::waitpid(pid, &ws, 0) < 0 && errno == EINTR) {
         }
     }
-    // Whatever no worker did (none could be forked) is done here.
-    for (std::size_t i = 0; i < total; ++i)
-        if (!results[i] && i >= next_print) results[i] = work(i);
+    ::munmap(mapped, board_size);
+    // Whatever no worker did (none could be forked, or one ended between
+    // taking a file and telling so) is done here.
+    for (std::size_t i = next_print; i < total; ++i)
+        if (!results[i]) results[i] = work(i);
     rp_print(results, next_print, out, err, progress, status);
     progress.clear();
     ::sigaction(SIGPIPE, &old, nullptr);
@@ -318,7 +307,10 @@ int rp_jobs(const std::vector<std::string>& names, int jobs, const RpWork& work,
             std::FILE* err) {
     jobs = static_cast<int>(
         std::min<std::size_t>(static_cast<std::size_t>(std::max(jobs, 1)), names.size()));
-    if (jobs > 1) return rp_jobs_forked(names, jobs, work, out, err);
+    if (jobs > 1) {
+        const int status = rp_jobs_forked(names, jobs, work, out, err);
+        if (status >= 0) return status;  // else no shared memory: all done here
+    }
     std::vector<std::optional<RpResult>> results(names.size());
     RpProgress progress(out, err);
     int status = 0;

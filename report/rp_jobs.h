@@ -7,12 +7,14 @@
 // would print through a pipe. Owns the workers and their pipes for the
 // length of one rp_jobs call; none is left behind.
 //
-// Each worker has two pipes: the parent writes the index of a file to the
-// task pipe of an idle worker; the worker answers on its result pipe with
-// one message (the index, the status, the text for standard output and the
-// text for standard error). A worker that ends without answering (a crash,
-// a signal, a fatal check) has its file reported as an error on standard
-// error, and a new worker takes its place while files remain.
+// The workers take the files themselves, one at a time, from a counter in
+// memory they share with the parent, so that none waits for the parent
+// between two files; each answers on its result pipe with one message a
+// file (the index, the status, the text for standard output and the text
+// for standard error). A worker that ends without answering for the file it
+// took last (a crash, a signal, a fatal check) has that file reported as an
+// error on standard error, and a new worker takes its place while files
+// remain.
 #pragma once
 
 #include <cstddef>

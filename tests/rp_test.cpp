@@ -366,6 +366,31 @@ TEST(RpJobsTest, AWorkerThatDiesIsAnErrorAndTheRestIsDone) {
     EXPECT_GE(rp_jobs_cores(), 1);
 }
 
+TEST(RpJobsTest, WorkersThatAllDieLeaveNoFileUntold) {
+    // Every file ends the worker that takes it, on fewer workers than
+    // files: each new worker takes the next file, and each file is told.
+    std::vector<std::string> names;
+    for (int k = 0; k < 9; ++k) names.push_back("g" + std::to_string(k));
+    const RpCapture c = rp_capture([&](std::FILE* out, std::FILE* err) {
+        return rp_jobs(
+            names, 4,
+            [&](std::size_t i) -> RpResult {
+                if (i % 3 != 1) std::raise(SIGKILL);
+                return RpResult{names[i] + "\n", "", 1};
+            },
+            out, err);
+    });
+    EXPECT_EQ(c.status, 2);
+    EXPECT_EQ(c.out, "g1\ng4\ng7\n");
+    std::string want;
+    for (int k = 0; k < 9; ++k)
+        if (k % 3 != 1)
+            want += "sver: g" + std::to_string(k) + ": the check of this file ended (signal 9)\n";
+    EXPECT_EQ(c.err, want);
+    int ws = 0;
+    EXPECT_EQ(::waitpid(-1, &ws, WNOHANG), -1);
+}
+
 // The program in directory `dir` with `args`, standard input from `in`.
 RpCapture rp_exec(const std::string& dir, const std::string& args,
                   const std::string& in = "/dev/null") {
