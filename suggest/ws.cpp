@@ -359,20 +359,31 @@ WsState ws;
 // Keeps each class list of the index once, numbered from 1, in the order
 // they are first met. The lists are found again by an open-addressed table
 // of their numbers over the pool itself, so that a lookup copies nothing:
-// the stems of the large dictionary ask for one list each.
+// the stems of the large dictionary ask for one list each, some 64,000
+// lookups for some 5,000 lists. The table is kept at most half full and
+// doubled past that; small, it stays in the processor's cache.
 struct WsLists {
-    // Twice the most lists there can be, so that a probe always ends.
-    static constexpr std::size_t SLOTS = std::size_t{1} << 17;
-    static_assert(SLOTS >= 2 * WS_MAX_LISTS);
-    std::vector<std::uint16_t> slot = std::vector<std::uint16_t>(SLOTS, 0);
+    static constexpr std::size_t FIRST_SLOTS = std::size_t{1} << 12;
+    std::vector<std::uint16_t> slot = std::vector<std::uint16_t>(FIRST_SLOTS, 0);
     bool too_many = false;
     std::vector<unsigned char> u;  // the union of with(), kept for the next
-    std::uint16_t last = 0;        // the list of the last lookup
 
-    static std::size_t hash(const unsigned char* c, std::size_t len) {
+    std::size_t hash(const unsigned char* c, std::size_t len) const {
         std::uint32_t h = 2166136261u;
         for (std::size_t i = 0; i < len; ++i) h = (h ^ c[i]) * 16777619u;
-        return h & (SLOTS - 1);
+        return h & (slot.size() - 1);
+    }
+    // Twice the slots, every list put in again.
+    void grow() {
+        slot.assign(2 * slot.size(), 0);
+        for (std::size_t k = 0; k < ws.starts.size(); ++k) {
+            const unsigned char* c = ws.classes(static_cast<std::uint32_t>(k + 1));
+            std::size_t len = 0;
+            while (c[len] != SCH_CLASS_END) ++len;
+            std::size_t h = hash(c, len);
+            while (slot[h] != 0) h = (h + 1) & (slot.size() - 1);
+            slot[h] = static_cast<std::uint16_t>(k + 1);
+        }
     }
     static bool same(std::uint16_t id, const unsigned char* c, std::size_t len) {
         // Lists are short (a few codes): a loop, not a call.
@@ -383,11 +394,9 @@ struct WsLists {
     }
     // The number of the list c[0..len) (ascending codes, no end mark).
     std::uint16_t id(const unsigned char* c, std::size_t len) {
-        // Neighbouring stems often have the same list.
-        if (last != 0 && same(last, c, len)) return last;
         std::size_t h = hash(c, len);
-        for (; slot[h] != 0; h = (h + 1) & (SLOTS - 1))
-            if (same(slot[h], c, len)) return last = slot[h];
+        for (; slot[h] != 0; h = (h + 1) & (slot.size() - 1))
+            if (same(slot[h], c, len)) return slot[h];
         if (ws.starts.size() == WS_MAX_LISTS) {
             too_many = true;
             return 0;
@@ -395,8 +404,12 @@ struct WsLists {
         ws.starts.push_back(static_cast<std::uint32_t>(ws.pool.size()));
         ws.pool.insert(ws.pool.end(), c, c + len);
         ws.pool.push_back(SCH_CLASS_END);
-        slot[h] = static_cast<std::uint16_t>(ws.starts.size());
-        return last = slot[h];
+        const auto fresh = static_cast<std::uint16_t>(ws.starts.size());
+        if (2 * ws.starts.size() > slot.size())
+            grow();
+        else
+            slot[h] = fresh;
+        return fresh;
     }
     // The number of `classes`, ended by SCH_CLASS_END.
     std::uint16_t id(const unsigned char* classes) {
