@@ -88,6 +88,9 @@ int CEN_GIVE_WORD(const unsigned char* word, unsigned char* ustm);
 long cen_each_stem(void (*visit)(const unsigned char* word, int len, const unsigned char* classes,
                                  void* ctx),
                    void* ctx);
+// The length of "main3.dic" in bytes, 0 before cen_init: a bound of the
+// stored bytes of its stems, by which the wider search sizes its index.
+long cen_flength();
 // Closes "main3.dic" if it is open.
 void cen_close();
 

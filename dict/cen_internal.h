@@ -10,9 +10,8 @@
 namespace sver {
 
 // "main3.dic", open from cen_init to cen_close (fdcen; nullptr while
-// closed), and its length in bytes (Flength).
+// closed); its length is cen_flength (dict/cen.h).
 std::FILE* cen_fdcen();
-long cen_flength();
 // Test seams: the open file replaced by `f` (the one there is closed), and
 // the length the lookups check against.
 void cen_replace_file(std::FILE* f);

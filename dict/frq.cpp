@@ -62,6 +62,16 @@ int frq_cmp(const unsigned char* a, std::size_t alen, const unsigned char* b, st
     return alen < blen ? -1 : alen > blen ? 1 : 0;
 }
 
+// Whether b sorts after a (a's own bytes after what the two share): as
+// frq_cmp(a, b) < 0, without a call for the two cases nearly every form of
+// a sound table meets, a form that goes on from the one before and one that
+// differs from it at the first byte it does not share.
+bool frq_after(const unsigned char* a, std::size_t alen, const unsigned char* b, std::size_t blen) {
+    if (alen == 0) return blen > 0;
+    if (blen > 0 && a[0] != b[0]) return a[0] < b[0];
+    return frq_cmp(a, alen, b, blen) < 0;
+}
+
 // Checks every block of the image; "" when sound, else why not.
 std::string frq_check(const std::vector<unsigned char>& img) {
     const unsigned char* p = img.data();
@@ -121,12 +131,14 @@ std::string frq_check(const std::vector<unsigned char>& img) {
             const int z = p[q++];
             if (z < FRQ_MIN_ZIPF || z > FRQ_MAX_ZIPF)
                 return "block " + std::to_string(k) + ": a value outside 1..90";
-            if (seen > 0 && frq_cmp(prev.data() + shared, prev_len - shared, own, len) >= 0)
+            if (seen > 0 && !frq_after(prev.data() + shared, prev_len - shared, own, len))
                 return "block " + std::to_string(k) + ": forms out of order";
             // The lookup's walk relies on each form sharing all it can.
             if (j > 0 && shared < prev_len && own[0] == prev[shared])
                 return "block " + std::to_string(k) + ": a form shares less than it could";
-            std::memcpy(prev.data() + shared, own, len);
+            // A form's own bytes are a few: a loop, where a copy of unknown
+            // length took most of the check's time.
+            for (std::size_t i = 0; i < len; ++i) prev[shared + i] = own[i];
             prev_len = shared + len;
             ++seen;
         }

@@ -30,7 +30,6 @@
 #include <cstring>
 #include <numeric>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "base/cp866.h"
@@ -357,53 +356,95 @@ struct WsState {
 };
 WsState ws;
 
-// Keeps each class list of the index once, numbered from 1.
+// Keeps each class list of the index once, numbered from 1, in the order
+// they are first met. The lists are found again by an open-addressed table
+// of their numbers over the pool itself, so that a lookup copies nothing:
+// the stems of the large dictionary ask for one list each, some 64,000
+// lookups for some 5,000 lists. The table is kept at most half full and
+// doubled past that; small, it stays in the processor's cache.
 struct WsLists {
-    std::unordered_map<std::string, std::uint16_t> seen;
+    static constexpr std::size_t FIRST_SLOTS = std::size_t{1} << 12;
+    std::vector<std::uint16_t> slot = std::vector<std::uint16_t>(FIRST_SLOTS, 0);
     bool too_many = false;
+    std::vector<unsigned char> u;  // the union of with(), kept for the next
 
-    std::uint16_t id(const std::string& classes) {
-        auto [it, fresh] = seen.try_emplace(classes, 0);
-        if (fresh) {
-            if (ws.starts.size() == WS_MAX_LISTS) {
-                too_many = true;
-                return 0;
-            }
-            ws.starts.push_back(static_cast<std::uint32_t>(ws.pool.size()));
-            ws.pool.insert(ws.pool.end(), classes.begin(), classes.end());
-            ws.pool.push_back(SCH_CLASS_END);
-            it->second = static_cast<std::uint16_t>(ws.starts.size());
-        }
-        return it->second;
+    std::size_t hash(const unsigned char* c, std::size_t len) const {
+        std::uint32_t h = 2166136261u;
+        for (std::size_t i = 0; i < len; ++i) h = (h ^ c[i]) * 16777619u;
+        return h & (slot.size() - 1);
     }
-    static std::string text(const unsigned char* classes) {
-        std::string c;
-        for (; *classes != SCH_CLASS_END; ++classes) c.push_back(static_cast<char>(*classes));
-        return c;
+    // Twice the slots, every list put in again.
+    void grow() {
+        slot.assign(2 * slot.size(), 0);
+        for (std::size_t k = 0; k < ws.starts.size(); ++k) {
+            const unsigned char* c = ws.classes(static_cast<std::uint32_t>(k + 1));
+            std::size_t len = 0;
+            while (c[len] != SCH_CLASS_END) ++len;
+            std::size_t h = hash(c, len);
+            while (slot[h] != 0) h = (h + 1) & (slot.size() - 1);
+            slot[h] = static_cast<std::uint16_t>(k + 1);
+        }
+    }
+    static bool same(std::uint16_t id, const unsigned char* c, std::size_t len) {
+        // Lists are short (a few codes): a loop, not a call.
+        const unsigned char* have = ws.classes(id);
+        for (std::size_t i = 0; i < len; ++i)
+            if (have[i] != c[i]) return false;
+        return have[len] == SCH_CLASS_END;
+    }
+    // The number of the list c[0..len) (ascending codes, no end mark).
+    std::uint16_t id(const unsigned char* c, std::size_t len) {
+        std::size_t h = hash(c, len);
+        for (; slot[h] != 0; h = (h + 1) & (slot.size() - 1))
+            if (same(slot[h], c, len)) return slot[h];
+        if (ws.starts.size() == WS_MAX_LISTS) {
+            too_many = true;
+            return 0;
+        }
+        ws.starts.push_back(static_cast<std::uint32_t>(ws.pool.size()));
+        ws.pool.insert(ws.pool.end(), c, c + len);
+        ws.pool.push_back(SCH_CLASS_END);
+        const auto fresh = static_cast<std::uint16_t>(ws.starts.size());
+        if (2 * ws.starts.size() > slot.size())
+            grow();
+        else
+            slot[h] = fresh;
+        return fresh;
+    }
+    // The number of `classes`, ended by SCH_CLASS_END.
+    std::uint16_t id(const unsigned char* classes) {
+        std::size_t len = 0;
+        while (classes[len] != SCH_CLASS_END) ++len;
+        return id(classes, len);
     }
     // The list of `id` joined with `classes` (both ascending).
     std::uint16_t with(std::uint16_t id, const unsigned char* classes) {
         if (id == 0) return 0;  // too many lists: the index is given up
-        std::string a = text(ws.classes(id)), b = text(classes), u;
-        std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(u),
-                       [](char x, char y) {
-                           return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                       });
-        return this->id(u);
+        u.clear();
+        const unsigned char* a = ws.classes(id);
+        const unsigned char* b = classes;
+        while (*a != SCH_CLASS_END || *b != SCH_CLASS_END) {
+            if (*b == SCH_CLASS_END || (*a != SCH_CLASS_END && *a < *b))
+                u.push_back(*a++);
+            else if (*a == SCH_CLASS_END || *b < *a)
+                u.push_back(*b++);
+            else {
+                u.push_back(*a++);
+                ++b;
+            }
+        }
+        return this->id(u.data(), u.size());
     }
 };
 
 // Builds a trie from texts given in ascending order, each with its class
 // list; equal texts side by side share one node with the union of their
-// lists. Without a trie it only counts the nodes, so that a first pass can
-// size the trie exactly (grown step by step it would hold twice its size
-// at each step). Texts out of order still give a trie that holds every
-// text, some of them twice.
+// lists. Texts out of order still give a trie that holds every text, some
+// of them twice.
 struct WsTrieFill {
     WsTrieFill(WsLists& l, WsTrie* t) : lists(l), trie(t) {}
     WsLists& lists;
-    WsTrie* trie;  // null while counting
-    std::size_t nodes = 0;
+    WsTrie* trie;
     long texts = 0;
     unsigned char prev[CEN_WORD_BUF] = {};
     std::size_t prev_len = 0;
@@ -414,14 +455,14 @@ struct WsTrieFill {
         std::size_t shared = 0;
         while (shared < prev_len && shared < len && prev[shared] == t[shared]) ++shared;
         if (shared == len && len == prev_len) {
-            if (trie) trie->list[open.back()] = lists.with(trie->list[open.back()], classes);
+            trie->list[open.back()] = lists.with(trie->list[open.back()], classes);
             return;
         }
         ++texts;
-        nodes += len - shared;
-        std::memcpy(prev, t, len);
+        // Only what differs from the text before, in a loop: the bytes are
+        // a few, and a copy of unknown length cost more than the rest.
+        for (std::size_t i = shared; i < len; ++i) prev[i] = t[i];
         prev_len = len;
-        if (!trie) return;
         close(shared);
         for (std::size_t i = shared; i < len; ++i) {
             open.push_back(static_cast<std::uint32_t>(trie->size()));
@@ -429,7 +470,7 @@ struct WsTrieFill {
             trie->end.push_back(0);
             trie->list.push_back(0);
         }
-        trie->list[open.back()] = lists.id(WsLists::text(classes));
+        trie->list[open.back()] = lists.id(classes);
     }
     // Ends the subtrees of the path below depth `depth`.
     void close(std::size_t depth = 0) {
@@ -440,16 +481,21 @@ struct WsTrieFill {
     }
 };
 
-// Counts, sizes and fills `trie` from feed(WsTrieFill&), which gives the
-// texts in order; returns how many distinct texts it holds.
+// Fills `trie` from feed(WsTrieFill&), which gives the texts in order;
+// returns how many distinct texts it holds. `bound` is at least the number
+// of nodes the texts make (they need no more nodes than their letters less
+// what each shares with the one before, as they are stored): the vectors
+// are sized by it once, and their pages past the last node are never
+// touched, so they take no memory. Sizing by a first pass would decode the
+// large dictionary twice; growing step by step copies the nodes at every
+// step, and the two each cost as much as the rest of the filling. A bound
+// too small still gives the same trie, grown.
 template <typename Feed>
-long ws_fill(WsTrie& trie, WsLists& lists, Feed feed) {
-    WsTrieFill count(lists, nullptr);
-    feed(count);
+long ws_fill(WsTrie& trie, WsLists& lists, std::size_t bound, Feed feed) {
     trie.clear();
-    trie.ch.reserve(count.nodes);
-    trie.end.reserve(count.nodes);
-    trie.list.reserve(count.nodes);
+    trie.ch.reserve(bound);
+    trie.end.reserve(bound);
+    trie.list.reserve(bound);
     WsTrieFill fill(lists, &trie);
     feed(fill);
     fill.close();
@@ -490,16 +536,23 @@ void ws_build() {
     ws_release();
     ws.generation = sch_w_generation;
     WsLists lists;
-    ws.stem_count = ws_fill(ws.stems, lists, WsStems::feed);
+    // The stems of the large dictionary are stored in its file, each with
+    // what it shares with the one before; a memory stem merged between two
+    // of them shares with the second at least what the first did.
+    std::size_t stem_letters = static_cast<std::size_t>(cen_flength());
+    for (int i = 0; i < Nstm; ++i) stem_letters += static_cast<std::size_t>(Lstm[i]);
+    ws.stem_count = ws_fill(ws.stems, lists, stem_letters, WsStems::feed);
     // The endings are kept reversed; forward and sorted here.
     std::vector<std::pair<std::string, int>> ends;
+    std::size_t end_letters = 0;
     for (int i = 0; i < Nend; ++i) {
+        end_letters += static_cast<std::size_t>(Lend[i]);
         std::string forward(reinterpret_cast<const char*>(pend[i]), Lend[i]);
         std::reverse(forward.begin(), forward.end());
         ends.emplace_back(std::move(forward), i);
     }
     std::sort(ends.begin(), ends.end());
-    ws_fill(ws.ends, lists, [&](WsTrieFill& to) {
+    ws_fill(ws.ends, lists, end_letters, [&](WsTrieFill& to) {
         for (const auto& [text, i] : ends)
             to.add(reinterpret_cast<const unsigned char*>(text.data()), text.size(),
                    sch_classes(pend[i], Lend[i]));

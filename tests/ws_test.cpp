@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cen_util.h"
 #include "dict/cen.h"
 #include "dict/sch_data.h"
 #include "dict/sch_w.h"
@@ -203,6 +204,21 @@ TEST_F(WsTest, ANewLoadIsSearchedAfresh) {
     load({E("карета", {0})}, {E("а", {1})});
     EXPECT_FALSE(contains(suggest("карова"), "корова"));
     EXPECT_TRUE(contains(suggest("карова"), "карета"));
+}
+
+// The index merges the large dictionary into the memory one: a stem in
+// both takes the forms of both class lists, and a stem of the large one
+// alone takes its own endings.
+TEST_F(WsTest, AStemInBothDictionariesTakesBothClassLists) {
+    ASSERT_EQ(test::write_cen(dir_.path(), {E("дом", {7}), E("лес", {7}), E("сом", {5})}), "");
+    load({E("дом", {0}), E("кот", {0})}, {E("а", {5, 7}), E("ы", {5}), E("е", {7})});
+    ASSERT_EQ(CEN_ACTIVE, 1);
+    EXPECT_TRUE(contains(suggest("дум"), "дом"));    // bare, by the memory list
+    EXPECT_TRUE(contains(suggest("дама"), "дома"));  // an ending, by the large list
+    EXPECT_TRUE(contains(suggest("лиса"), "леса"));
+    EXPECT_TRUE(contains(suggest("самы"), "сомы"));
+    EXPECT_FALSE(contains(suggest("сама"), "сом"));   // сом takes no bare form
+    EXPECT_FALSE(contains(suggest("домы"), "домы"));  // ы is of class 5 only
 }
 
 TEST_F(WsTest, LongAndEmptyWordsGetNothing) {
