@@ -99,13 +99,7 @@ LibCacheSlot& lib_cache_slot(const char* w, std::size_t n) {
 
 // The CP866 text of a message, in UTF-8.
 std::string lib_utf8(const unsigned char* s, std::size_t n) {
-    std::string o;
-    o.reserve(n * 2);
-    for (std::size_t k = 0; k < n; ++k) {
-        unsigned char b[ENC_CHAR_MAX];
-        o.append(reinterpret_cast<const char*>(b), enc_encode(ENC_UTF8, s[k], b));
-    }
-    return o;
+    return enc_utf8(std::string_view(reinterpret_cast<const char*>(s), n));
 }
 std::string lib_utf8(const char* s) {
     return lib_utf8(reinterpret_cast<const unsigned char*>(s), std::strlen(s));

@@ -132,12 +132,7 @@ void lsp_notify(LspServer& s, const char* method, const json& params) {
 
 // UTF-8 of a CP866 text.
 std::string lsp_utf8(std::string_view cp866) {
-    std::string out;
-    unsigned char bytes[ENC_CHAR_MAX];
-    for (char c : cp866)
-        out.append(reinterpret_cast<const char*>(bytes),
-                   enc_encode(ENC_UTF8, static_cast<unsigned char>(c), bytes));
-    return out;
+    return enc_utf8(cp866);
 }
 
 // CP866 of a UTF-8 text, a character CP866 lacks as ENC_PLACEHOLDER.

@@ -82,12 +82,7 @@ std::uint32_t rp_shared_wait(RpSharedSlot& slot) {
 }
 
 std::string rp_utf8(const std::string& cp866) {
-    std::string out;
-    unsigned char b[ENC_CHAR_MAX];
-    for (char c : cp866)
-        out.append(reinterpret_cast<const char*>(b),
-                   enc_encode(ENC_UTF8, static_cast<unsigned char>(c), b));
-    return out;
+    return enc_utf8(cp866);
 }
 
 std::vector<std::string> rp_search(const std::string& w) {

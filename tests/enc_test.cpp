@@ -109,6 +109,10 @@ TEST(EncTest, Utf8Characters) {
         EXPECT_EQ(enc_decode(ENC_UTF8, out, n, &back), n);
         EXPECT_EQ(back, c);
     }
+    // A whole text, marks included.
+    EXPECT_EQ(enc_utf8(std::string(cp866("за").c_str()) + static_cast<char>(ENC_STRESS) +
+                       cp866("мок, ■").c_str()),
+              "за\u0301мок, ■");
     struct Case {
         const char* what;
         std::string bytes;

@@ -508,4 +508,14 @@ std::size_t enc_line_rebuild(EncKind e, const unsigned char* raw, std::size_t ra
     return k + raw_n - at[m - q];
 }
 
+std::string enc_utf8(std::string_view cp866) {
+    std::string out;
+    out.reserve(cp866.size() * 2);
+    unsigned char b[ENC_CHAR_MAX];
+    for (char c : cp866)
+        out.append(reinterpret_cast<const char*>(b),
+                   enc_encode(ENC_UTF8, static_cast<unsigned char>(c), b));
+    return out;
+}
+
 }  // namespace sver

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace sver {
 
@@ -142,6 +144,9 @@ std::size_t enc_decode_run(EncKind e, const unsigned char* s, std::size_t n, uns
 // (box drawing in CP1251) is written as '?'; a mark it lacks (both in CP866
 // and KOI8-R, the stress mark in CP1251) as nothing, since it shows nothing.
 std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out);
+// A CP866 text in UTF-8, character by character as enc_encode writes it.
+// Example: "\xAF\xE0\xA8" gives "при".
+std::string enc_utf8(std::string_view cp866);
 
 // Lines. `raw` is a line as the file holds it, without its line end,
 // decoding to at most ENC_LINE_MAX characters; fatal "enc1" otherwise.
