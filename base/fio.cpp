@@ -4,6 +4,7 @@
 #include "base/fio.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace sver {
 
@@ -201,6 +203,54 @@ int fio_sync_dir(const char* name) {
 std::uint64_t fio_sum(std::uint64_t sum, const unsigned char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) sum = (sum ^ b[i]) * 1099511628211ull;
     return sum;
+}
+
+std::uint64_t fio_digest(const unsigned char* b, std::size_t n) {
+    // Four lanes of eight bytes, each multiplied and folded on its own, so
+    // that the multiplications of one step overlap.
+    constexpr std::uint64_t mul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h[4] = {FIO_SUM_START, FIO_SUM_START + 1, FIO_SUM_START + 2, FIO_SUM_START + 3};
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        for (int k = 0; k < 4; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, b + i + 8 * k, 8);
+            h[k] = (h[k] ^ w) * mul;
+            h[k] ^= h[k] >> 29;
+        }
+    std::uint64_t r = n * mul;
+    for (int k = 0; k < 4; ++k) r = (r ^ h[k]) * mul;
+    for (; i < n; ++i) r = (r ^ b[i]) * 1099511628211ull;
+    return r ^ (r >> 32);
+}
+
+FioMap::FioMap(const char* name) {
+    FioRead r;
+    std::FILE* f = fio_fopen_read(name, &r);
+    if (!f) return;
+    size_ = static_cast<std::size_t>(r.st.st_size);
+    if (size_ == 0) {
+        ok_ = true;
+    } else {
+        void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, ::fileno(f), 0);
+        if (m != MAP_FAILED) {
+            data_ = static_cast<const unsigned char*>(m);
+            ok_ = true;
+        }
+    }
+    std::fclose(f);
+}
+
+FioMap::~FioMap() {
+    if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
+}
+
+bool fio_file_digest(const char* name, long& size, std::uint64_t& digest) {
+    FioMap m(name);
+    if (!m.ok()) return false;
+    size = static_cast<long>(m.size());
+    digest = fio_digest(m.data(), m.size());
+    return true;
 }
 
 FioStamp fio_stamp(const struct stat& st) {

@@ -74,6 +74,33 @@ int fio_sync_dir(const char* name);
 inline constexpr std::uint64_t FIO_SUM_START = 14695981039346656037ull;
 std::uint64_t fio_sum(std::uint64_t sum, const unsigned char* b, std::size_t n);
 
+// A digest of bytes, to tell one version of a data file from another (not a
+// guard against a file made to match): eight bytes at a time, some ten
+// times as fast as fio_sum, for files read whole at start-up.
+std::uint64_t fio_digest(const unsigned char* b, std::size_t n);
+// The size and digest of the file at `name`, read whole; false when it
+// cannot be read as a regular file.
+bool fio_file_digest(const char* name, long& size, std::uint64_t& digest);
+
+// A regular file mapped whole for reading, so that a file read once at
+// start-up costs no copy and no memory of its own; empty (ok() false) when
+// it cannot be opened or mapped. An empty file maps as ok with size 0.
+class FioMap {
+  public:
+    explicit FioMap(const char* name);
+    ~FioMap();
+    FioMap(const FioMap&) = delete;
+    FioMap& operator=(const FioMap&) = delete;
+    bool ok() const { return ok_; }
+    const unsigned char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    const unsigned char* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool ok_ = false;
+};
+
 // Seconds within which a change may leave the modification time as it was:
 // file systems keep it to a clock tick, some to one or two seconds.
 inline constexpr long FIO_TIME_GRAIN = 2;

@@ -41,6 +41,7 @@ struct FrqState {
     // runs over these, close together in memory, and looks at the forms
     // only among blocks of the same key.
     std::vector<std::uint64_t> keys;
+    FrqSeal seal;
 };
 FrqState F;
 
@@ -150,7 +151,7 @@ std::string frq_check(const std::vector<unsigned char>& img) {
 
 }  // namespace
 
-FrqLoad frq_load() {
+FrqLoad frq_load(const FrqSeal* sound) {
     frq_release();
     std::string name = std::string(RESDIR) + "sver5.frq";
     FioRead r;
@@ -172,11 +173,15 @@ FrqLoad frq_load() {
         if (std::fread(img.data(), 1, img.size(), f) != img.size() ||
             std::fread(&extra, 1, 1, f) != 0)
             why = "changed while it was read";
-        else
-            why = frq_check(img);
+        else {
+            const std::uint64_t digest = fio_digest(img.data(), img.size());
+            if (!sound || sound->size != size || sound->digest != digest) why = frq_check(img);
+            F.seal = FrqSeal{size, digest};
+        }
     }
     std::fclose(f);
     if (!why.empty()) {
+        F.seal = FrqSeal{};
         misc_diag("%s: %s", name.c_str(), why.c_str());
         return FRQ_NOT_LOADED;
     }
@@ -255,6 +260,10 @@ int frq_zipf(const unsigned char* word) {
     return 0;
 }
 
+FrqSeal frq_seal() {
+    return F.seal;
+}
+
 long frq_count() {
     return F.forms;
 }
@@ -265,6 +274,7 @@ void frq_release() {
     F.index = nullptr;
     F.forms = 0;
     F.blocks = 0;
+    F.seal = FrqSeal{};
 }
 
 }  // namespace sver

@@ -25,6 +25,8 @@
 //   ... | 0 3 "дом" 60 | 3 1 "а" 55 | ...
 #pragma once
 
+#include <cstdint>
+
 namespace sver {
 
 inline constexpr char FRQ_MAGIC[4] = {'S', 'F', 'R', 'Q'};
@@ -42,10 +44,20 @@ inline constexpr int FRQ_KEY_BYTES = 8;
 // Results of frq_load.
 enum FrqLoad : int { FRQ_NOT_LOADED = 0, FRQ_LOADED = 1 };
 
+// A file the full check has passed, by its size and fio_digest.
+struct FrqSeal {
+    long size = 0;
+    std::uint64_t digest = 0;
+};
+
 // 1 loaded; 0 missing, not a regular file, or refused as damaged (a refused
 // file gets one line "NAME: why" on stderr; a missing one is silent). Reads
-// RESDIR + "sver5.frq". A table loaded before is given back first.
-FrqLoad frq_load();
+// RESDIR + "sver5.frq". A table loaded before is given back first. The
+// full check of every block is the most of a load: given `sound`, a file of
+// that size and digest is taken without it (any other file is checked).
+FrqLoad frq_load(const FrqSeal* sound = nullptr);
+// The size and digest of the loaded table's file ({0, 0} when none).
+FrqSeal frq_seal();
 // Zipf x 10 (1..90) of a word in normal form (CP866, NUL-terminated); 0
 // when the word is not in the table or no table is loaded.
 int frq_zipf(const unsigned char* word);

@@ -27,12 +27,18 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <numeric>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/cp866.h"
+#include "base/fio.h"
+#include "base/misc.h"
+#include "base/res.h"
 #include "dict/cen.h"
 #include "dict/frq.h"
 #include "dict/sch_data.h"
@@ -345,6 +351,7 @@ struct WsState {
     std::vector<unsigned char> pool;
     std::vector<std::uint32_t> starts;
     long stem_count = 0;
+    bool from_file = false;  // read from the index file, not built
 
     // Trie nodes whose row the last search computed, and the forms it found
     // within the budget before ranking.
@@ -531,10 +538,9 @@ struct WsStems {
     }
 };
 
-void ws_build() {
-    if (ws.ready && ws.generation == sch_w_generation) return;
-    ws_release();
-    ws.generation = sch_w_generation;
+// Builds the index in memory from the loaded dictionaries, and loads the
+// frequency table.
+void ws_make(const FrqSeal* sound = nullptr) {
     WsLists lists;
     // The stems of the large dictionary are stored in its file, each with
     // what it shares with the one before; a memory stem merged between two
@@ -583,7 +589,163 @@ void ws_build() {
             if (ws.ends_below[i].meets(ws.list_set[k])) ws.firsts.push_back(i);
         ws.first_at.push_back(static_cast<std::uint32_t>(ws.firsts.size()));
     }
-    frq_load();
+    frq_load(sound);
+}
+
+// ---------------------------------------------------------------------------
+// The index file
+//
+// Layout, in the byte order of the machine that made it (the mark tells):
+// the header WsHead, then the arrays of the index, each as its count (8
+// bytes) and its elements padded to 8 bytes, in the order of ws_each_array. The body's digest
+// in the header catches a damaged file; the checks of ws_sound keep every
+// index the walk follows inside its array even so.
+
+constexpr char WS_MAGIC[4] = {'S', 'W', 'S', 'I'};
+constexpr std::uint32_t WS_ORDER_MARK = 0x01020304;
+// The files the index is made from, and the frequency table last.
+constexpr const char* WS_SOURCES[] = {"sver5.dic", "sver5.eee", "main3.dic", "main3.tbl"};
+constexpr std::size_t WS_NSOURCES = std::size(WS_SOURCES);
+
+struct WsHead {
+    char magic[4];
+    std::uint32_t version;
+    std::uint32_t order;
+    std::uint32_t cen_active;  // whether the large dictionary was in
+    std::int64_t size[WS_NSOURCES + 1];
+    std::uint64_t digest[WS_NSOURCES + 1];
+    std::int64_t stem_count;
+    std::uint64_t body_digest;
+};
+static_assert(sizeof(WsHead) == 16 + 16 * (WS_NSOURCES + 1) + 16);
+
+// The header of the dictionaries loaded now, without the frequency table.
+bool ws_head_now(WsHead& h) {
+    h = WsHead{};
+    std::memcpy(h.magic, WS_MAGIC, sizeof h.magic);
+    h.version = WS_INDEX_VERSION;
+    h.order = WS_ORDER_MARK;
+    h.cen_active = CEN_ACTIVE == 1 ? 1 : 0;
+    for (std::size_t k = 0; k < WS_NSOURCES; ++k) {
+        const std::string name = std::string(RESDIR) + WS_SOURCES[k];
+        long size = 0;
+        std::uint64_t digest = 0;
+        if (!fio_file_digest(name.c_str(), size, digest)) return false;
+        h.size[k] = size;
+        h.digest[k] = digest;
+    }
+    return true;
+}
+
+// Arrays are padded with zeros to a multiple of 8 bytes.
+constexpr std::size_t ws_padded(std::size_t n) {
+    return (n + 7) & ~std::size_t{7};
+}
+
+// Every array of the index, given to f in the file's order.
+template <typename F>
+void ws_each_array(F&& f) {
+    f(ws.stems.ch);
+    f(ws.stems.end);
+    f(ws.stems.list);
+    f(ws.ends.ch);
+    f(ws.ends.end);
+    f(ws.ends.list);
+    f(ws.list_set);
+    f(ws.ends_below);
+    f(ws.first_at);
+    f(ws.firsts);
+    f(ws.pool);
+    f(ws.starts);
+}
+
+// Whether every index of a trie stays inside it.
+bool ws_trie_sound(const WsTrie& t) {
+    const std::size_t n = t.size();
+    if (t.end.size() != n || t.list.size() != n) return false;
+    // The walk keeps its path within WS_MAX_DEPTH whatever the nesting, so
+    // bounds are all it needs; the digest tells a damaged file.
+    bool in = true;
+    for (std::uint32_t i = 0; i < n; ++i)
+        in &= t.end[i] > i && t.end[i] <= n && t.list[i] <= ws.starts.size();
+    return in;
+}
+
+bool ws_sound() {
+    if (!ws_trie_sound(ws.stems) || !ws_trie_sound(ws.ends)) return false;
+    if (ws.list_set.size() != ws.starts.size() || ws.ends_below.size() != ws.ends.size())
+        return false;
+    if (ws.first_at.size() != ws.list_set.size() + 1 || ws.first_at[0] != 0 ||
+        ws.first_at.back() != ws.firsts.size())
+        return false;
+    for (std::size_t k = 1; k < ws.first_at.size(); ++k)
+        if (ws.first_at[k] < ws.first_at[k - 1]) return false;
+    for (std::uint32_t i : ws.firsts)
+        if (i >= ws.ends.size()) return false;
+    if (ws.pool.empty() != ws.starts.empty()) return false;
+    if (!ws.pool.empty() && ws.pool.back() != SCH_CLASS_END) return false;
+    for (std::uint32_t at : ws.starts)
+        if (at >= ws.pool.size()) return false;
+    return true;
+}
+
+// Takes the index from RESDIR + WS_INDEX_FILE when it was made from the
+// files loaded now; false, with nothing kept, when it is missing, stale or
+// damaged.
+bool ws_read_index() {
+    const std::string name = std::string(RESDIR) + WS_INDEX_FILE;
+    const FioMap img(name.c_str());
+    WsHead have, now;
+    if (!img.ok() || img.size() < sizeof have) return false;
+    std::memcpy(&have, img.data(), sizeof have);
+    if (std::memcmp(have.magic, WS_MAGIC, sizeof have.magic) != 0 ||
+        have.version != WS_INDEX_VERSION || have.order != WS_ORDER_MARK)
+        return false;
+    if (!ws_head_now(now) || have.cen_active != now.cen_active) return false;
+    for (std::size_t k = 0; k < WS_NSOURCES; ++k)
+        if (have.size[k] != now.size[k] || have.digest[k] != now.digest[k]) return false;
+    const unsigned char* p = img.data() + sizeof have;
+    const unsigned char* end = img.data() + img.size();
+    if (fio_digest(p, static_cast<std::size_t>(end - p)) != have.body_digest) return false;
+    bool ok = true;
+    ws_each_array([&](auto& v) {
+        using T = typename std::remove_reference_t<decltype(v)>::value_type;
+        std::uint64_t n = 0;
+        if (!ok || end - p < 8) {
+            ok = false;
+            return;
+        }
+        std::memcpy(&n, p, 8);
+        p += 8;
+        if (n > static_cast<std::uint64_t>(end - p) / sizeof(T) ||
+            ws_padded(static_cast<std::size_t>(n) * sizeof(T)) >
+                static_cast<std::size_t>(end - p)) {
+            ok = false;
+            return;
+        }
+        // Each array starts on a multiple of 8 bytes from the start of the
+        // mapping, which lies on a page: its elements are read in place.
+        const auto* e = reinterpret_cast<const T*>(p);
+        v.assign(e, e + n);
+        p += ws_padded(static_cast<std::size_t>(n) * sizeof(T));
+    });
+    if (!ok || p != end || !ws_sound()) {
+        ws_release();
+        return false;
+    }
+    ws.stem_count = static_cast<long>(have.stem_count);
+    for (std::size_t k = 0; NeClass[k] != SCH_CLASS_END; ++k) ws.ne_set.add(NeClass[k]);
+    const FrqSeal sound{static_cast<long>(have.size[WS_NSOURCES]), have.digest[WS_NSOURCES]};
+    frq_load(&sound);
+    return true;
+}
+
+void ws_build() {
+    if (ws.ready && ws.generation == sch_w_generation) return;
+    ws_release();
+    ws.generation = sch_w_generation;
+    ws.from_file = ws_read_index();
+    if (!ws.from_file) ws_make();
     ws.ready = true;
 }
 
@@ -887,6 +1049,50 @@ void ws_prepare() {
     ws_build();
 }
 
+bool ws_write_index(const char* path) {
+    ws_release();
+    ws.generation = sch_w_generation;
+    ws_make();
+    ws.ready = true;
+    WsHead h;
+    const FrqSeal seal = frq_seal();
+    if (seal.size == 0) {
+        misc_diag("%s: no sound frequency table to seal", path);
+        return false;
+    }
+    if (!ws_head_now(h)) {
+        misc_diag("%s: the dictionaries cannot be read again", path);
+        return false;
+    }
+    h.size[WS_NSOURCES] = seal.size;
+    h.digest[WS_NSOURCES] = seal.digest;
+    h.stem_count = ws.stem_count;
+    std::vector<unsigned char> body;
+    ws_each_array([&](const auto& v) {
+        using T = typename std::remove_reference_t<decltype(v)>::value_type;
+        const std::uint64_t n = v.size();
+        const auto* b = reinterpret_cast<const unsigned char*>(&n);
+        body.insert(body.end(), b, b + 8);
+        const auto* e = reinterpret_cast<const unsigned char*>(v.data());
+        body.insert(body.end(), e, e + v.size() * sizeof(T));
+        body.resize(ws_padded(body.size()), 0);
+    });
+    h.body_digest = fio_digest(body.data(), body.size());
+    std::FILE* f = std::fopen(path, "wb");
+    bool ok = f && std::fwrite(&h, sizeof h, 1, f) == 1 &&
+              std::fwrite(body.data(), 1, body.size(), f) == body.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok) {
+        misc_diag("%s: cannot be written", path);
+        std::remove(path);
+    }
+    return ok;
+}
+
+bool ws_from_file() {
+    return ws.ready && ws.from_file;
+}
+
 bool ws_ready() {
     return ws.ready;
 }
@@ -910,6 +1116,7 @@ void ws_release() {
     ws.pool = {};
     ws.starts = {};
     ws.stem_count = 0;
+    ws.from_file = false;
     ws.ready = false;
     frq_release();
 }

@@ -7,7 +7,8 @@
 // bounded edit distance and goes on into the endings that agree with each
 // stem, so that two errors in one word are found as cheaply as one.
 //
-// Owns an index built at the first search: the stems of the memory and the
+// Owns an index made at the first search, read from the file the build
+// writes beside the data or else built: the stems of the memory and the
 // large dictionary in a trie, the endings in a second one, their class
 // lists, and the frequency table; none of the dictionaries is changed, and
 // the personal dictionary is read as it stands at each search.
@@ -52,6 +53,24 @@ long ws_candidates();
 // first call otherwise): the report does it before it forks its workers,
 // so that they share one index instead of each building its own.
 void ws_prepare();
+
+// The index as a file, made at build time beside the data so that the first
+// search need not build it: RESDIR + WS_INDEX_FILE. Its header names the
+// files it was made from (size and fio_digest of each, the frequency table's
+// as the one its full check passed) and the format's version; at the first
+// search it is read in one go and used only when all of that matches the
+// files the dictionaries were loaded from and its own digest is right; a
+// missing, stale or damaged file is passed over in silence and the index
+// built as without it.
+inline constexpr const char* WS_INDEX_FILE = "sver5.wsi";
+// Raised whenever the index or the way it is built changes.
+inline constexpr int WS_INDEX_VERSION = 1;
+// Builds the index of the loaded dictionaries (and loads the frequency
+// table) and writes it to `path`; false, with a line on stderr, when it
+// cannot be written or there is no frequency table to seal.
+bool ws_write_index(const char* path);
+// Whether the index in use was read from the file (false when built).
+bool ws_from_file();
 
 // True once the index is built; what it holds.
 bool ws_ready();

@@ -32,8 +32,9 @@ TEST(InstallTest, InstalledProgramRunsFromAnotherDirectory) {
     namespace fs = std::filesystem;
     for (const char* f :
          {"lib/sver/sver", "lib/sver/sver5.dic", "lib/sver/sver5.eee", "lib/sver/main3.dic",
-          "lib/sver/main3.tbl", "lib/sver/pers.dic", "lib/sver/sver5.frq", "lib/sver/LICENSE.ru_RU",
-          "lib/sver/LICENSE.wordfreq", "lib/sver/LICENSE.CC-BY-SA-4.0", "share/man/man1/sver.1",
+          "lib/sver/main3.tbl", "lib/sver/pers.dic", "lib/sver/sver5.frq", "lib/sver/sver5.wsi",
+          "lib/sver/LICENSE.ru_RU", "lib/sver/LICENSE.wordfreq", "lib/sver/LICENSE.CC-BY-SA-4.0",
+          "share/man/man1/sver.1",
           // The library and its faces (tools/lib/test_installed.sh tests
           // them as installed).
           "include/sver.h", "lib/libsver.so.0", "lib/pkgconfig/sver.pc",
