@@ -27,7 +27,7 @@ DOCS=${DOCS:-8}
 N=${N:-1000}
 BUILD=$(cd "${BUILD:-$src/build}" && pwd)
 TEXT=${TEXT:-$src/../shared/text/ru_gsd_dev.txt}
-[ -f "$TEXT" ] || TEXT=/work/shared/text/ru_gsd_dev.txt
+[ -f "$TEXT" ] || { echo "measure: no text at $TEXT; name one with TEXT=FILE" >&2; exit 1; }
 sver=$BUILD/sver
 export LC_ALL=C.UTF-8
 for tool in pandoc hunspell aspell python3; do
