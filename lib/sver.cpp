@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // libsver: the C interface over the checking core. Owns the one lock around
-// the core, the count of handles to the one loaded state, the table of
-// recent verdicts, and the form the core's messages take inside the
+// the core, the count of handles to the one loaded state, and the form the core's messages take inside the
 // library: a message or a diagnostic line is recorded as the text
 // sver_errmsg gives, and a fatal report unwinds (as an exception that never
 // leaves this file) to the call that led to it, which answers with a result
@@ -54,21 +53,6 @@ struct LibFatal {
     int code;
 };
 
-// The verdicts of the words judged most recently, so that the words a text
-// repeats are judged once (as list mode does): a table indexed by a hash of
-// the word as given, each slot holding one word of up to LIB_CACHE_WORD
-// bytes with its verdict, a later word taking the slot of an earlier one.
-// Emptied whenever a word is added and whenever a state is loaded. 2 MiB:
-// the commonest ten thousand words of Russian text fit with few collisions.
-constexpr std::size_t LIB_CACHE_SLOTS = 1 << 16;
-constexpr std::size_t LIB_CACHE_WORD = 30;
-struct LibCacheSlot {
-    unsigned char len = 0;  // 0: empty
-    unsigned char verdict = 0;
-    char word[LIB_CACHE_WORD] = {};
-};
-static_assert(sizeof(LibCacheSlot) == 32);
-
 struct LibState {
     std::mutex lock;
     int handles = 0;
@@ -80,22 +64,8 @@ struct LibState {
     std::string note;
     // sver_errmsg(NULL).
     std::string open_error;
-    // Taken at the first check.
-    std::vector<LibCacheSlot> cache;
 };
 LibState L;
-
-void lib_cache_clear() {
-    for (LibCacheSlot& s : L.cache) s.len = 0;
-}
-
-// The slot of the word (valid UTF-8, 1 to LIB_CACHE_WORD bytes): FNV-1a.
-LibCacheSlot& lib_cache_slot(const char* w, std::size_t n) {
-    if (L.cache.empty()) L.cache.resize(LIB_CACHE_SLOTS);
-    std::uint32_t h = 2166136261u;
-    for (std::size_t k = 0; k < n; ++k) h = (h ^ static_cast<unsigned char>(w[k])) * 16777619u;
-    return L.cache[h & (LIB_CACHE_SLOTS - 1)];
-}
 
 // The CP866 text of a message, in UTF-8.
 std::string lib_utf8(const unsigned char* s, std::size_t n) {
@@ -210,7 +180,6 @@ std::string lib_default_dir() {
 
 // Gives the loaded state back, so that another can be loaded.
 void lib_release() {
-    lib_cache_clear();
     CLOSE_SCH();
     sch_w_release();
     DIC_MODE = CK_ALL;
@@ -332,21 +301,12 @@ void sver_close(sver_checker* c) {
 }
 
 int sver_check(sver_checker* c, const char* word, size_t len) {
+    // Repeated words are answered by the checking core's word cache, which
+    // every change of a dictionary empties.
     return lib_call(c, [&] {
-        LibCacheSlot* slot = nullptr;
-        if (word && len > 0 && len <= LIB_CACHE_WORD) {
-            slot = &lib_cache_slot(word, len);
-            if (slot->len == len && std::memcmp(slot->word, word, len) == 0) return +slot->verdict;
-        }
         std::string w;
         if (int r = lib_word(c, word, len, w); r != SVER_OK) return r;
-        const int verdict = !lib_has_letter(w) || ck_word(lib_u(w), w.size()).empty() ? 1 : 0;
-        if (slot) {
-            slot->len = static_cast<unsigned char>(len);
-            slot->verdict = static_cast<unsigned char>(verdict);
-            std::memcpy(slot->word, word, len);
-        }
-        return verdict;
+        return !lib_has_letter(w) || ck_word(lib_u(w), w.size()).empty() ? 1 : 0;
     });
 }
 
@@ -401,7 +361,6 @@ int sver_add(sver_checker* c, const char* word, size_t len, int where) {
                 "at most 80 characters";
             return SVER_EWORD;
         }
-        lib_cache_clear();
         switch (ADD_SCH(where == SVER_ADD_PERSONAL ? 'a' : 'i', lib_u(w))) {
             case SCH_ADD_OK: return SVER_OK;
             case SCH_ADD_FULL: c->err = "the personal dictionary is full"; return SVER_EFULL;
