@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 // libsver: the C interface over the checking core. Owns the one lock around
-// the core, the count of handles to the one loaded state, and the form the core's messages take inside the
-// library: a message or a diagnostic line is recorded as the text
-// sver_errmsg gives, and a fatal report unwinds (as an exception that never
-// leaves this file) to the call that led to it, which answers with a result
-// code. Nothing of it writes to a stream or ends the process.
+// the core, the count of handles to the one loaded state, and the form the core's messages take
+// inside the library: a message or a diagnostic line is recorded as the text sver_errmsg gives, and
+// a fatal report unwinds (as an exception that never leaves this file) to the call that led to it,
+// which answers with a result code. Nothing of it writes to a stream or ends the process.
 //
 // State, under L.lock:
 //   closed  (handles == 0)                 -- sver_open loads -->  open
