@@ -232,7 +232,10 @@ FioMap::FioMap(const char* name) {
     if (size_ == 0) {
         ok_ = true;
     } else {
-        void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, ::fileno(f), 0);
+        // Every user reads the file whole at once (a digest, a check of
+        // every block): the pages are entered in one call rather than a
+        // fault at a time, which costs as much as the reading.
+        void* m = ::mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, ::fileno(f), 0);
         if (m != MAP_FAILED) {
             data_ = static_cast<const unsigned char*>(m);
             ok_ = true;
@@ -251,6 +254,34 @@ bool fio_file_digest(const char* name, long& size, std::uint64_t& digest) {
     size = static_cast<long>(m.size());
     digest = fio_digest(m.data(), m.size());
     return true;
+}
+
+bool fio_put_file(const char* name, std::initializer_list<std::string_view> parts) {
+    std::string fresh;
+    const int fd = fio_create_beside({name, ".tmp", 99}, 0644, nullptr, fresh);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (std::string_view part : parts) {
+        const char* p = part.data();
+        std::size_t left = part.size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) {
+                p += n;
+                left -= static_cast<std::size_t>(n);
+            }
+        }
+    }
+    ok = ::close(fd) == 0 && ok;
+    if (ok) ok = std::rename(fresh.c_str(), name) == 0;
+    if (!ok) {
+        const int err = errno;
+        std::remove(fresh.c_str());
+        errno = err;
+    }
+    return ok;
 }
 
 FioStamp fio_stamp(const struct stat& st) {

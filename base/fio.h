@@ -14,7 +14,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace sver {
 
@@ -85,6 +87,9 @@ bool fio_file_digest(const char* name, long& size, std::uint64_t& digest);
 // A regular file mapped whole for reading, so that a file read once at
 // start-up costs no copy and no memory of its own; empty (ok() false) when
 // it cannot be opened or mapped. An empty file maps as ok with size 0.
+// A mapping kept after start-up reads the file as it is on disk: data files
+// are therefore replaced by a rename, never rewritten in place (a file cut
+// short under a mapping ends the process with SIGBUS).
 class FioMap {
   public:
     explicit FioMap(const char* name);
@@ -100,6 +105,14 @@ class FioMap {
     std::size_t size_ = 0;
     bool ok_ = false;
 };
+
+// Writes `parts` one after another as the whole new contents of `name`:
+// into a new file beside it ("NAME.tmp", "NAME.tmp1" ...), then renamed
+// over it, so that a process that has the old file mapped keeps reading
+// the old file, and nothing stands half-written under the name. The new
+// file has mode 0644 less the umask. False, with the temporary file
+// removed and the old one as it was, when any step fails (errno says why).
+bool fio_put_file(const char* name, std::initializer_list<std::string_view> parts);
 
 // Seconds within which a change may leave the modification time as it was:
 // file systems keep it to a clock tick, some to one or two seconds.

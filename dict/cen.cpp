@@ -424,12 +424,22 @@ bool cen_check(const char* name) {
     if (std::fseek(C.fdcen, 0, SEEK_SET) != 0) return fault(0, "cannot be read");
     std::vector<unsigned char> image;
     CenIndex index;
-    if (C.hold_image) image.reserve(static_cast<std::size_t>(C.Nclust) * CEN_CLUSTER_SIZE);
+    // A kept image is read in one call (a read a cluster cost as much as
+    // checking them); otherwise a cluster at a time into the buffer, so that
+    // the check needs no more memory than the lookups.
+    if (C.hold_image) {
+        image.resize(static_cast<std::size_t>(C.Nclust) * CEN_CLUSTER_SIZE);
+        const std::size_t got = std::fread(image.data(), 1, image.size(), C.fdcen);
+        if (got != image.size())
+            return fault(static_cast<int>(got / CEN_CLUSTER_SIZE), "cannot be read");
+    }
     for (int k = 0; k < C.Nclust; ++k) {
-        if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) !=
-            static_cast<std::size_t>(CEN_CLUSTER_SIZE))
+        if (C.hold_image)
+            std::memcpy(C.b, image.data() + static_cast<std::size_t>(k) * CEN_CLUSTER_SIZE,
+                        CEN_CLUSTER_SIZE);
+        else if (std::fread(C.b, 1, CEN_CLUSTER_SIZE, C.fdcen) !=
+                 static_cast<std::size_t>(CEN_CLUSTER_SIZE))
             return fault(k, "cannot be read");
-        if (C.hold_image) image.insert(image.end(), C.b, C.b + CEN_CLUSTER_SIZE);
         const std::size_t entries = index.at.size(), marks = index.mark.size();
         if (cen_check_fast(C.b, k, index)) {
             index.first.push_back(static_cast<std::uint32_t>(entries));

@@ -3,9 +3,9 @@
 // lookups by binary search over the blocks' first forms, then a walk of
 // one block.
 //
-// State (all of it in F): unloaded (image and keys empty, counts 0) or loaded (frq_load:
-// image the whole file, every block decoded once and found sound, one key
-// per block); frq_release goes back to unloaded. A lookup on a loaded image
+// State (all of it in F): unloaded (no image, keys empty, counts 0) or loaded (frq_load:
+// image the whole file, mapped, every block decoded once and found sound,
+// one key per block); frq_release goes back to unloaded. A lookup on a loaded image
 // still keeps every read inside the image, so that nothing but the loader
 // decides what is sound.
 #include "dict/frq.h"
@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,12 @@ namespace {
 constexpr long FRQ_MAX_FILE = 64L << 20;
 
 struct FrqState {
-    std::vector<unsigned char> image;      // the whole file
+    // The whole file, read in place: a start that ranks one word's
+    // suggestions would otherwise spend more on copying it than on the rest
+    // of the ranking.
+    std::unique_ptr<FioMap> file;
+    const unsigned char* image = nullptr;
+    long size = 0;
     const unsigned char* index = nullptr;  // the block index inside image
     long forms = 0;
     long blocks = 0;
@@ -74,9 +80,7 @@ bool frq_after(const unsigned char* a, std::size_t alen, const unsigned char* b,
 }
 
 // Checks every block of the image; "" when sound, else why not.
-std::string frq_check(const std::vector<unsigned char>& img) {
-    const unsigned char* p = img.data();
-    const long size = static_cast<long>(img.size());
+std::string frq_check(const unsigned char* p, long size) {
     if (size < FRQ_HEADER) return "shorter than its header";
     if (std::memcmp(p, FRQ_MAGIC, sizeof FRQ_MAGIC) != 0) return "not a frequency table";
     if (le_u16(p + 4) != FRQ_VERSION)
@@ -161,37 +165,38 @@ FrqLoad frq_load(const FrqSeal* sound) {
         return FRQ_NOT_LOADED;
     }
     const long size = static_cast<long>(r.st.st_size);
+    std::fclose(f);
     std::string why;
-    std::vector<unsigned char> img;
+    std::unique_ptr<FioMap> file;
     if (size > FRQ_MAX_FILE) {
         why = "larger than any frequency table";
     } else {
-        img.resize(static_cast<std::size_t>(size));
-        // One byte more is asked for, so that a file grown since it was
-        // looked at is noticed.
-        unsigned char extra;
-        if (std::fread(img.data(), 1, img.size(), f) != img.size() ||
-            std::fread(&extra, 1, 1, f) != 0)
+        file = std::make_unique<FioMap>(name.c_str());
+        if (!file->ok())
+            why = "cannot be read";
+        else if (static_cast<long>(file->size()) != size)
             why = "changed while it was read";
         else {
-            const std::uint64_t digest = fio_digest(img.data(), img.size());
-            if (!sound || sound->size != size || sound->digest != digest) why = frq_check(img);
+            const std::uint64_t digest = fio_digest(file->data(), file->size());
+            if (!sound || sound->size != size || sound->digest != digest)
+                why = frq_check(file->data(), size);
             F.seal = FrqSeal{size, digest};
         }
     }
-    std::fclose(f);
     if (!why.empty()) {
         F.seal = FrqSeal{};
         misc_diag("%s: %s", name.c_str(), why.c_str());
         return FRQ_NOT_LOADED;
     }
-    F.image = std::move(img);
-    F.index = F.image.data() + FRQ_HEADER;
-    F.forms = static_cast<long>(le_u32(F.image.data() + 8));
-    F.blocks = static_cast<long>(le_u32(F.image.data() + 12));
+    F.file = std::move(file);
+    F.image = F.file->data();
+    F.size = size;
+    F.index = F.image + FRQ_HEADER;
+    F.forms = static_cast<long>(le_u32(F.image + 8));
+    F.blocks = static_cast<long>(le_u32(F.image + 12));
     F.keys.resize(static_cast<std::size_t>(F.blocks));
     for (long k = 0; k < F.blocks; ++k) {
-        const unsigned char* first = F.image.data() + frq_offset(k);
+        const unsigned char* first = F.image + frq_offset(k);
         F.keys[static_cast<std::size_t>(k)] = frq_key(first + 2, first[1]);
     }
     return FRQ_LOADED;
@@ -204,8 +209,8 @@ int frq_zipf(const unsigned char* word) {
         if (++wlen > FRQ_MAX_FORM) return 0;
     }
     if (wlen == 0) return 0;
-    const unsigned char* img = F.image.data();
-    const long size = static_cast<long>(F.image.size());
+    const unsigned char* img = F.image;
+    const long size = F.size;
     // The last block whose first form sorts at or before the word: after
     // every block of a smaller key, and before every block of a larger one.
     const std::uint64_t key = frq_key(word, wlen);
@@ -269,7 +274,9 @@ long frq_count() {
 }
 
 void frq_release() {
-    std::vector<unsigned char>().swap(F.image);
+    F.file.reset();
+    F.image = nullptr;
+    F.size = 0;
     std::vector<std::uint64_t>().swap(F.keys);
     F.index = nullptr;
     F.forms = 0;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The word-frequency table ("sver5.frq"): how common each word form is in
 // ordinary text, as its Zipf value times 10, for the ranking of suggestions.
-// Owns the table's image in memory, read whole at loading and never written.
+// Owns the table's image: the file mapped whole at loading, checked, and
+// never written (a new table is put in place by a rename, see FioMap).
 //
 // File format (integers little-endian):
 //   0   4  magic "SFRQ"

@@ -26,12 +26,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <numeric>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -280,16 +283,72 @@ struct WsRows {
 // ---------------------------------------------------------------------------
 // Index
 
+// An array of the index: built here (in `own_`) or read in place from the
+// mapped index file, which a start with an unknown word then neither
+// copies nor pays page faults for. Readers see the elements the same way
+// either way; the builder's changes go through push_back ... mut, which
+// work on the built array only.
+template <typename T>
+class WsArray {
+  public:
+    using value_type = T;
+    WsArray() = default;
+    WsArray(const WsArray&) = delete;
+    WsArray& operator=(const WsArray&) = delete;
+
+    const T* data() const { return p_; }
+    std::size_t size() const { return n_; }
+    bool empty() const { return n_ == 0; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+    const T& back() const { return p_[n_ - 1]; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + n_; }
+
+    T& mut(std::size_t i) { return own_[i]; }
+    void push_back(const T& v) {
+        own_.push_back(v);
+        sync();
+    }
+    void append(const T* a, const T* b) {
+        own_.insert(own_.end(), a, b);
+        sync();
+    }
+    void assign(std::size_t n, const T& v) {
+        own_.assign(n, v);
+        sync();
+    }
+    void reserve(std::size_t n) {
+        own_.reserve(n);
+        sync();
+    }
+    // The n elements at p, which outlive this array's use.
+    void view(const T* p, std::size_t n) {
+        std::vector<T>().swap(own_);
+        p_ = p;
+        n_ = n;
+    }
+    void clear() { view(nullptr, 0); }
+
+  private:
+    void sync() {
+        p_ = own_.data();
+        n_ = own_.size();
+    }
+    std::vector<T> own_;
+    const T* p_ = nullptr;
+    std::size_t n_ = 0;
+};
+
 // Seven bytes a node: the stems of both dictionaries make some 165,000.
 struct WsTrie {
-    std::vector<unsigned char> ch;
-    std::vector<std::uint32_t> end;
-    std::vector<std::uint16_t> list;  // 0 none, else 1 + the class list's index
+    WsArray<unsigned char> ch;
+    WsArray<std::uint32_t> end;
+    WsArray<std::uint16_t> list;  // 0 none, else 1 + the class list's index
 
     void clear() {
-        ch = {};
-        end = {};
-        list = {};
+        ch.clear();
+        end.clear();
+        list.clear();
     }
     std::size_t size() const { return ch.size(); }
 };
@@ -338,20 +397,21 @@ struct WsState {
     // The classes of each list (by index), and of the endings below each
     // node of the ending trie: a stem's walk into the endings leaves out
     // every subtree that holds no ending of its classes.
-    std::vector<WsClassSet> list_set;
-    std::vector<WsClassSet> ends_below;
+    WsArray<WsClassSet> list_set;
+    WsArray<WsClassSet> ends_below;
     WsClassSet ne_set;  // NeClass
     // For each list, the first letters of the ending trie (its nodes of
     // depth 1) whose subtree holds an ending of one of its classes, one
     // run of node indices after another; a stem starts its walk into the
     // endings from these.
-    std::vector<std::uint32_t> first_at;  // by list index, and one past the last
-    std::vector<std::uint32_t> firsts;
+    WsArray<std::uint32_t> first_at;  // by list index, and one past the last
+    WsArray<std::uint32_t> firsts;
     // Class lists one after another, each ended by 255; starts by index.
-    std::vector<unsigned char> pool;
-    std::vector<std::uint32_t> starts;
+    WsArray<unsigned char> pool;
+    WsArray<std::uint32_t> starts;
     long stem_count = 0;
-    bool from_file = false;  // read from the index file, not built
+    bool from_file = false;        // read from the index file, not built
+    std::unique_ptr<FioMap> file;  // the index file the arrays lie in
 
     // Trie nodes whose row the last search computed, and the forms it found
     // within the budget before ranking.
@@ -409,7 +469,7 @@ struct WsLists {
             return 0;
         }
         ws.starts.push_back(static_cast<std::uint32_t>(ws.pool.size()));
-        ws.pool.insert(ws.pool.end(), c, c + len);
+        ws.pool.append(c, c + len);
         ws.pool.push_back(SCH_CLASS_END);
         const auto fresh = static_cast<std::uint16_t>(ws.starts.size());
         if (2 * ws.starts.size() > slot.size())
@@ -462,7 +522,7 @@ struct WsTrieFill {
         std::size_t shared = 0;
         while (shared < prev_len && shared < len && prev[shared] == t[shared]) ++shared;
         if (shared == len && len == prev_len) {
-            trie->list[open.back()] = lists.with(trie->list[open.back()], classes);
+            trie->list.mut(open.back()) = lists.with(trie->list[open.back()], classes);
             return;
         }
         ++texts;
@@ -477,12 +537,12 @@ struct WsTrieFill {
             trie->end.push_back(0);
             trie->list.push_back(0);
         }
-        trie->list[open.back()] = lists.id(classes);
+        trie->list.mut(open.back()) = lists.id(classes);
     }
     // Ends the subtrees of the path below depth `depth`.
     void close(std::size_t depth = 0) {
         while (open.size() > depth) {
-            trie->end[open.back()] = static_cast<std::uint32_t>(trie->size());
+            trie->end.mut(open.back()) = static_cast<std::uint32_t>(trie->size());
             open.pop_back();
         }
     }
@@ -570,7 +630,7 @@ void ws_make(const FrqSeal* sound = nullptr) {
     ws.list_set.assign(ws.starts.size(), WsClassSet{});
     for (std::size_t k = 0; k < ws.starts.size(); ++k)
         for (const unsigned char* c = ws.pool.data() + ws.starts[k]; *c != SCH_CLASS_END; ++c)
-            ws.list_set[k].add(*c);
+            ws.list_set.mut(k).add(*c);
     for (std::size_t k = 0; NeClass[k] != SCH_CLASS_END; ++k) ws.ne_set.add(NeClass[k]);
     ws.ends_below.assign(ws.ends.size(), WsClassSet{});
     WsPath at;
@@ -579,7 +639,7 @@ void ws_make(const FrqSeal* sound = nullptr) {
         at.enter(i);
         if (ws.ends.list[i])
             for (int k = 0; k < at.n; ++k)
-                ws.ends_below[at.node[k]].add(ws.list_set[ws.ends.list[i] - 1u]);
+                ws.ends_below.mut(at.node[k]).add(ws.list_set[ws.ends.list[i] - 1u]);
     }
     std::vector<std::uint32_t> roots;
     for (std::uint32_t i = 0; i < ws.ends.size(); i = ws.ends.end[i]) roots.push_back(i);
@@ -694,7 +754,8 @@ bool ws_sound() {
 // damaged.
 bool ws_read_index() {
     const std::string name = std::string(RESDIR) + WS_INDEX_FILE;
-    const FioMap img(name.c_str());
+    auto file = std::make_unique<FioMap>(name.c_str());
+    const FioMap& img = *file;
     WsHead have, now;
     if (!img.ok() || img.size() < sizeof have) return false;
     std::memcpy(&have, img.data(), sizeof have);
@@ -725,14 +786,14 @@ bool ws_read_index() {
         }
         // Each array starts on a multiple of 8 bytes from the start of the
         // mapping, which lies on a page: its elements are read in place.
-        const auto* e = reinterpret_cast<const T*>(p);
-        v.assign(e, e + n);
+        v.view(reinterpret_cast<const T*>(p), static_cast<std::size_t>(n));
         p += ws_padded(static_cast<std::size_t>(n) * sizeof(T));
     });
     if (!ok || p != end || !ws_sound()) {
         ws_release();
         return false;
     }
+    ws.file = std::move(file);
     ws.stem_count = static_cast<long>(have.stem_count);
     for (std::size_t k = 0; NeClass[k] != SCH_CLASS_END; ++k) ws.ne_set.add(NeClass[k]);
     const FrqSeal sound{static_cast<long>(have.size[WS_NSOURCES]), have.digest[WS_NSOURCES]};
@@ -1078,14 +1139,11 @@ bool ws_write_index(const char* path) {
         body.resize(ws_padded(body.size()), 0);
     });
     h.body_digest = fio_digest(body.data(), body.size());
-    std::FILE* f = std::fopen(path, "wb");
-    bool ok = f && std::fwrite(&h, sizeof h, 1, f) == 1 &&
-              std::fwrite(body.data(), 1, body.size(), f) == body.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok) {
-        misc_diag("%s: cannot be written", path);
-        std::remove(path);
-    }
+    // Replaced by a rename: a running program reads the old file in place.
+    const bool ok = fio_put_file(
+        path, {std::string_view(reinterpret_cast<const char*>(&h), sizeof h),
+               std::string_view(reinterpret_cast<const char*>(body.data()), body.size())});
+    if (!ok) misc_diag("%s: cannot be written: %s", path, std::strerror(errno));
     return ok;
 }
 
@@ -1108,13 +1166,14 @@ long ws_node_count() {
 void ws_release() {
     ws.stems.clear();
     ws.ends.clear();
-    ws.list_set = {};
-    ws.ends_below = {};
-    ws.first_at = {};
-    ws.firsts = {};
+    ws.list_set.clear();
+    ws.ends_below.clear();
+    ws.first_at.clear();
+    ws.firsts.clear();
     ws.ne_set = {};
-    ws.pool = {};
-    ws.starts = {};
+    ws.pool.clear();
+    ws.starts.clear();
+    ws.file.reset();
     ws.stem_count = 0;
     ws.from_file = false;
     ws.ready = false;

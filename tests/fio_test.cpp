@@ -197,6 +197,35 @@ TEST(FioTest, ANewFileIsMadeUnderTheFirstFreeName) {
     EXPECT_EQ(test::read_file(dir.file("T.tmp")), "taken");
 }
 
+// A data file is put in place by a rename: a reader that has the old one
+// mapped goes on reading it, and a failure leaves the old one and nothing
+// else.
+TEST(FioTest, AWholeFileIsPutInPlaceByARename) {
+    TempDir dir;
+    const std::string name = dir.file("sver5.frq");
+    test::write_file(name, "old contents");
+    const FioMap old(name.c_str());
+    ASSERT_TRUE(old.ok());
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(fio_put_file(name.c_str(), {"new ", "contents", ""}));
+    ::umask(mask);
+    EXPECT_EQ(test::read_file(name), "new contents");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(old.data()), old.size()), "old contents");
+    struct stat st {};
+    ASSERT_EQ(::stat(name.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    std::filesystem::create_directory(dir.file("taken"));
+    test::write_file(dir.file("taken/x"), "");
+    EXPECT_FALSE(fio_put_file(dir.file("taken").c_str(), {"text"}));
+    EXPECT_FALSE(fio_put_file(dir.file("missing/f").c_str(), {"text"}));
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"sver5.frq", "taken"}));
+}
+
 // Each way a replacement ends, with the directory as it is left.
 TEST(FioTest, Replacement) {
     struct Case {

@@ -70,6 +70,20 @@ TEST_F(FrqTest, FindsEveryFormWithItsValue) {
     }
 }
 
+// The loaded table is read in place: a new one written under its name (as
+// a dictionary rebuild does) changes nothing until the next load.
+TEST_F(FrqTest, ATableWrittenAnewWhileLoadedIsTakenAtTheNextLoad) {
+    auto forms = small_forms();
+    ASSERT_EQ(load(small_image()), FRQ_LOADED);
+    const std::string first = forms[0].form;
+    const int was = forms[0].zipf;
+    forms[0].zipf = was % 90 + 1;
+    ASSERT_EQ(frq_write(path(), forms, nullptr), "");
+    EXPECT_EQ(frq_zipf(U(first)), was);
+    ASSERT_EQ(frq_load(), FRQ_LOADED);
+    EXPECT_EQ(frq_zipf(U(first)), was % 90 + 1);
+}
+
 TEST_F(FrqTest, WordsNotHeldGiveZero) {
     const auto forms = small_forms();
     ASSERT_EQ(load(small_image()), FRQ_LOADED);

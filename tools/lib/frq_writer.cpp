@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 
+#include "base/fio.h"
 #include "base/le.h"
 #include "dict/frq.h"
 #include "dict/sch_data.h"
@@ -140,10 +140,8 @@ std::string frq_encode(std::vector<FrqForm> forms, std::string& image, FrqStats*
 std::string frq_write(const std::string& path, std::vector<FrqForm> forms, FrqStats* stats) {
     std::string image;
     if (auto f = frq_encode(std::move(forms), image, stats); !f.empty()) return f;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(image.data(), static_cast<std::streamsize>(image.size()));
-    out.close();
-    if (!out) return path + ": cannot write";
+    // Replaced by a rename: a running program reads the old table in place.
+    if (!fio_put_file(path.c_str(), {image})) return path + ": cannot write";
     return "";
 }
 
