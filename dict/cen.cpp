@@ -82,17 +82,17 @@ struct CenWalk {
 };
 // The entries of the image, laid out so that a lookup rebuilds at most
 // CEN_MARK_EVERY words: for every entry where its own letters begin in its
-// cluster and how many characters it shares with the entry before, and for
+// cluster (the byte before them, in all but a cluster's first entry, is how
+// many characters it shares with the entry before), and for
 // every CEN_MARK_EVERY-th entry of a cluster (its marks, the first entry
 // included) the whole word. A lookup finds the last mark not after the word
 // by halving, then rebuilds the words after it as the walk from the
-// cluster's start would. About 4 bytes an entry: 190 KB for the shipped
+// cluster's start would. About 3 bytes an entry: 130 KB for the shipped
 // file, made once at start-up from the walk that checks the file.
 constexpr int CEN_MARK_EVERY = 16;
 struct CenIndex {
     std::vector<std::uint32_t> first;       // per cluster, its first entry; one more at the end
     std::vector<std::uint16_t> at;          // per entry
-    std::vector<unsigned char> shared;      // per entry
     std::vector<std::uint32_t> mark_first;  // per cluster, its first mark
     std::vector<std::uint32_t> mark;        // per mark, its word in marks
     std::vector<unsigned char> marks;       // the marks' words, stored form, NUL-terminated
@@ -349,7 +349,6 @@ bool cen_check_fast(const unsigned char* b, int k, CenIndex& index) {
     const std::size_t at0 = index.at.size(), marks0 = index.marks.size(), mark0 = index.mark.size();
     auto fail = [&] {
         index.at.resize(at0);
-        index.shared.resize(at0);
         index.marks.resize(marks0);
         index.mark.resize(mark0);
         return false;
@@ -393,7 +392,6 @@ bool cen_check_fast(const unsigned char* b, int k, CenIndex& index) {
         if (e == 0 && cen_cmp(C.ClustKey[static_cast<std::size_t>(k)], w) > 0) return fail();
         if (C.hold_image) {
             index.at.push_back(static_cast<std::uint16_t>(own));
-            index.shared.push_back(static_cast<unsigned char>(shared));
             if (e % CEN_MARK_EVERY == 0) {
                 index.mark.push_back(static_cast<std::uint32_t>(index.marks.size()));
                 index.marks.insert(index.marks.end(), w, w + len + 1);
@@ -467,7 +465,6 @@ bool cen_check(const char* name) {
             if (e > 0) ++p;
             if (C.hold_image) {
                 index.at.push_back(static_cast<std::uint16_t>(p - b));
-                index.shared.push_back(e > 0 ? p[-1] : 0);
                 if (e % CEN_MARK_EVERY == 0) {
                     index.mark.push_back(static_cast<std::uint32_t>(index.marks.size()));
                     const unsigned char* word = cen_word_of(e);
@@ -633,7 +630,7 @@ int cen_give_indexed(int k, const unsigned char* coword, unsigned char* ustm) {
         if (e == from)
             std::strcpy(reinterpret_cast<char*>(w), reinterpret_cast<const char*>(mark_word(lo)));
         else
-            std::memcpy(w + x.shared[e], own, own_len + 1);
+            std::memcpy(w + own[-1], own, own_len + 1);
         const int c = cen_cmp(coword, w);
         if (c < 0) return 0;
         if (c > 0) continue;
@@ -700,8 +697,9 @@ long cen_each_stem(void (*visit)(const unsigned char*, int, const unsigned char*
                  e < x.first[static_cast<std::size_t>(k) + 1]; ++e) {
                 const unsigned char* own = cl + x.at[e];
                 const std::size_t own_len = std::strlen(reinterpret_cast<const char*>(own));
-                std::memcpy(stored + x.shared[e], own, own_len + 1);
-                const int len = x.shared[e] + static_cast<int>(own_len);
+                const int shared = e == x.first[static_cast<std::size_t>(k)] ? 0 : own[-1];
+                std::memcpy(stored + shared, own, own_len + 1);
+                const int len = shared + static_cast<int>(own_len);
                 for (int i = 0; i < len; ++i) word[i] = cen_from_stored(stored[i]);
                 word[len] = 0;
                 visit(word, len, own + own_len + 1, ctx);
