@@ -311,6 +311,50 @@ TEST_F(BatchTest, ListJudgesTheEncodingOnTheWholeInputAsTheCheckDoes) {
     EXPECT_EQ(list_piped(text).status, 0);
 }
 
+// A long text through a pipe is listed from a temporary file without a
+// name, else from memory, with the same answers either way: where the
+// temporary file can be made, where it cannot, and where writing it fails
+// halfway (the text read so far goes back to memory). A late NUL byte
+// still refuses it.
+TEST_F(BatchTest, ALongPipeIsListedAsTheSameTextNamed) {
+    // Every byte shows in the answers: lines of words, each listed, and a
+    // last line in another encoding (stray bytes of UTF-8 then).
+    std::string text;
+    for (int k = 0; text.size() <= 600000; ++k) text += "Превет слво " + std::to_string(k) + "\n";
+    text += test::iconv_conv("слво ёлка\n", "UTF-8", "CP1251");
+    const BatchRun named = list_file(text);
+    ASSERT_GT(std::count(named.out.begin(), named.out.end(), '\n'), 40000);
+    const TempDir tmp;
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    const struct {
+        const char* what;
+        std::string tmpdir;
+        long write_fails_after;  // bytes; -1 never
+    } cases[] = {
+        {"a temporary file", tmp.path(), -1},
+        {"no temporary file", tmp.file("missing"), -1},
+        {"the temporary file cannot be written whole", tmp.path(), 300000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::setenv("TMPDIR", c.tmpdir.c_str(), 1);
+        if (c.write_fails_after >= 0) fl_inject_fault(FlFault::write, c.write_fails_after);
+        const BatchRun r = list_piped(text);
+        fl_inject_fault(FlFault::none, 0);
+        EXPECT_EQ(r.status, named.status);
+        EXPECT_EQ(r.out, named.out);
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+    }
+    ::setenv("TMPDIR", tmp.path().c_str(), 1);
+    const BatchRun nul = list_piped(text + '\0');
+    old ? ::setenv("TMPDIR", kept.c_str(), 1) : ::unsetenv("TMPDIR");
+    EXPECT_EQ(nul.status, 2);
+    EXPECT_EQ(nul.out, "");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+}
+
 TEST_F(BatchTest, ListRefusesATextWithANulByteBeforeAnyOfItsWords) {
     // Refused as the check refuses it, wherever the NUL byte is, and
     // wherever the text comes from.

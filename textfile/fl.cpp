@@ -52,10 +52,14 @@
 // - Reading only (fl_open_read, fl_open_read_fd; fl_reading): the same
 //   opening pass, window and lines, but no temporary file: a line leaving
 //   the window is dropped, the byte order mark skipped, and nothing is shown.
-//   A pipe cannot be read twice, so its whole content is read into fl_mem
-//   at opening and the lines are taken from there; so is a document to be
-//   masked (fl_open_read_masked), whose lines are those of the masked
-//   bytes, the encoding judged on the bytes it had.
+//   A pipe cannot be read twice, so its whole content is read at opening:
+//   into fl_mem, and the lines are taken from there, or, past FL_MEM_MAX
+//   bytes, into a temporary file without a name, which is then read as a
+//   file is (so that a long stream takes no more memory than a file);
+//   where no temporary file can be made or written, it stays in memory. A
+//   document to be masked (fl_open_read_masked) is read into fl_mem
+//   whatever its length; its lines are those of the masked bytes, the
+//   encoding judged on the bytes it had.
 #include "textfile/fl.h"
 
 #include <fcntl.h>
@@ -65,6 +69,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,6 +90,8 @@ constexpr std::size_t FL_NAME_ROOM = 8;
 constexpr int FL_TMP_TRIES = 99;
 // Bytes of the input and the output buffer.
 constexpr std::size_t FL_IO_SIZE = 64 * 1024;
+// The most of a pipe listed from memory.
+constexpr std::size_t FL_MEM_MAX = std::size_t{1} << 18;
 
 // Failure of the writing back that the user is told about.
 // FL_WHY_STAGED: the corrected file is in place, but the old one is left
@@ -498,6 +505,110 @@ int fl_text_check(int fd, EncScan& scan, off_t start = 0) {
 // Reads all of a pipe into fl_mem, as fl_text_check reads a file.
 int fl_mem_slurp(int fd, EncScan& scan) {
     return fl_read_all(fd, scan, &F.fl_mem);
+}
+
+// A temporary file without a name in $TMPDIR (else /tmp), open for reading
+// and writing; -1 when none can be made.
+int fl_spool_create() {
+    const char* env = std::getenv("TMPDIR");
+    const std::string dir = env && *env ? env : "/tmp";
+    int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    // File systems without unnamed files: a new name, removed at once.
+    std::string name = dir + "/sver-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+    return fd;
+}
+
+bool fl_write_all(int fd, const unsigned char* b, std::size_t n) {
+    while (n > 0) {
+        const ssize_t w = fl_sys_write(fd, b, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        b += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// The first n bytes of the temporary file into fl_mem.
+bool fl_spool_back(int spool, std::size_t n) {
+    F.fl_mem.resize(n);
+    for (std::size_t got = 0; got < n;) {
+        const ssize_t r = ::pread(spool, F.fl_mem.data() + got, n - got, static_cast<off_t>(got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {
+            F.fl_in_errno = r < 0 ? errno : EIO;
+            return false;
+        }
+        got += static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+// Reads all of a pipe, as fl_text_check reads a file (1, 0 or -1 as
+// fl_read_all): into fl_mem, and past FL_MEM_MAX bytes into a temporary
+// file, `spool`, then left at its start (-1 while the bytes are in fl_mem).
+// A write to it that fails (a full disk) takes what it holds back into
+// fl_mem, and the rest is read there.
+int fl_pipe_read(int fd, EncScan& scan, int& spool) {
+    spool = -1;
+    bool spool_given_up = false;
+    std::size_t spooled = 0;  // bytes written whole to the temporary file
+    auto give_up_spool = [&] {
+        ::close(spool);
+        spool = -1;
+        spool_given_up = true;
+    };
+    enc_scan_start(scan);
+    int result = 1;
+    for (;;) {
+        const ssize_t r = fl_sys_read(fd, F.fl_inbuf, FL_IO_SIZE);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) {
+            F.fl_in_errno = errno;
+            result = -1;
+            break;
+        }
+        if (r == 0) break;
+        const std::size_t n = static_cast<std::size_t>(r);
+        if (std::memchr(F.fl_inbuf, 0, n)) {
+            result = 0;
+            break;
+        }
+        enc_scan_feed(scan, F.fl_inbuf, n);
+        if (spool < 0 && !spool_given_up && F.fl_mem.size() + n > FL_MEM_MAX) {
+            spool = fl_spool_create();
+            if (spool < 0) {
+                spool_given_up = true;
+            } else if (fl_write_all(spool, F.fl_mem.data(), F.fl_mem.size())) {
+                spooled = F.fl_mem.size();
+                std::vector<unsigned char>().swap(F.fl_mem);
+            } else {
+                give_up_spool();
+            }
+        }
+        if (spool >= 0) {
+            if (fl_write_all(spool, F.fl_inbuf, n)) {
+                spooled += n;
+                continue;
+            }
+            const bool back = fl_spool_back(spool, spooled);
+            give_up_spool();
+            if (!back) {
+                result = -1;
+                break;
+            }
+        }
+        F.fl_mem.insert(F.fl_mem.end(), F.fl_inbuf, F.fl_inbuf + n);
+    }
+    if (result == 1 && spool >= 0 && ::lseek(spool, 0, SEEK_SET) != 0) {
+        F.fl_in_errno = errno;
+        result = -1;
+    }
+    if (result != 1 && spool >= 0) give_up_spool();
+    return result;
 }
 
 // out = the first base_len bytes of fl_target + ext, and k unless it is 0.
@@ -928,8 +1039,13 @@ FlReadWhy fl_open_read_fd(int fd) {
         if (text != 1) return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
         return fl_read_start(fd, false, scan);
     }
-    if (const FlReadWhy why = fl_read_slurp(fd, scan); why != FL_READ_OK) return why;
-    return fl_read_start(-1, false, scan);
+    int spool = -1;
+    const int text = fl_pipe_read(fd, scan, spool);
+    if (text != 1) {
+        std::vector<unsigned char>().swap(F.fl_mem);
+        return text == 0 ? FL_READ_NOT_TEXT : FL_READ_FAILED;
+    }
+    return spool >= 0 ? fl_read_start(spool, true, scan) : fl_read_start(-1, false, scan);
 }
 
 FlReadWhy fl_open_read_masked(int fd, const FlMask& mask) {
