@@ -45,7 +45,7 @@ class E2ePersTest : public E2eTest {
     }
     // Ends the program's pane, so that the next start() has a fresh one.
     void stop() {
-        tmux("kill-server");
+        kill_server();
         fs::remove(dir_.file("status"));
         fs::remove(dir_.file("pid"));
     }

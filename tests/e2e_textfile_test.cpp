@@ -121,7 +121,7 @@ TEST_F(E2eTextFileTest, AFileThatMayNotBeReplacedIsLeftAndTheTextKept) {
         EXPECT_FALSE(fs::exists(dir_.file("work/notes.bak")));
         ASSERT_NO_FATAL_FAILURE(end_work());
         EXPECT_EQ(status(), "0");
-        tmux("kill-server");
+        kill_server();
         fs::permissions(name, fs::perms::owner_all);
     }
 }
