@@ -12,6 +12,20 @@
 namespace sver {
 namespace {
 
+// opt_parse of `sver ARGS`.
+opt_result parse(const std::vector<const char*>& args, opt_options& o, std::string& error) {
+    std::vector<const char*> argv = {"sver"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return opt_parse(static_cast<int>(argv.size()), argv.data(), o, error);
+}
+
+// "sver ARGS", for the trace of a case.
+std::string line_of(const std::vector<const char*>& args) {
+    std::string line = "sver";
+    for (const char* a : args) line += std::string(" ") + a;
+    return line;
+}
+
 struct OptCase {
     std::vector<const char*> args;  // without argv[0]
     opt_result result;
@@ -107,17 +121,11 @@ const OptCase OPT_CASES[] = {
 
 TEST(OptTest, ParsesTheCommandLine) {
     for (const OptCase& c : OPT_CASES) {
-        std::vector<const char*> argv = {"sver"};
-        std::string line;
-        for (const char* a : c.args) {
-            argv.push_back(a);
-            line += std::string(" ") + a;
-        }
-        SCOPED_TRACE("sver" + line);
+        SCOPED_TRACE(line_of(c.args));
         opt_options o;
         o.operands = {"left over"};
         std::string error = "left over";
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), c.result);
+        ASSERT_EQ(parse(c.args, o, error), c.result);
         if (c.result != OPT_GOOD) {
             EXPECT_EQ(error, c.error);
             continue;
@@ -163,16 +171,10 @@ TEST(OptTest, TheDocumentMode) {
          "option --mode is taken only with -l, -a and --report"},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv = {"sver"};
-        std::string line;
-        for (const char* a : c.args) {
-            argv.push_back(a);
-            line += std::string(" ") + a;
-        }
-        SCOPED_TRACE("sver" + line);
+        SCOPED_TRACE(line_of(c.args));
         opt_options o;
         std::string error;
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), c.result);
+        ASSERT_EQ(parse(c.args, o, error), c.result);
         EXPECT_EQ(error, c.error);
         if (c.result == OPT_GOOD) {
             EXPECT_EQ(o.markup, c.markup);
@@ -192,12 +194,9 @@ TEST(OptTest, SuggestionChoice) {
         {{"--wider", "--wider"}, OPT_SUGGEST_WIDER},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv = {"sver"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         opt_options o;
         std::string error;
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_GOOD)
-            << error;
+        ASSERT_EQ(parse(c.args, o, error), OPT_GOOD) << error;
         EXPECT_EQ(o.suggest, c.want);
     }
     const char* both[] = {"sver", "--wider", "-a", "--classic"};
@@ -221,12 +220,9 @@ TEST(OptTest, TheChecksBeyondTheDictionary) {
         {{"--check=none", "-l"}, 0},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv = {"sver"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         opt_options o;
         std::string error;
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_GOOD)
-            << error;
+        ASSERT_EQ(parse(c.args, o, error), OPT_GOOD) << error;
         EXPECT_EQ(o.checks, c.want);
     }
     struct Bad {
@@ -241,11 +237,9 @@ TEST(OptTest, TheChecksBeyondTheDictionary) {
          "tsya, all or none, with commas"},
     };
     for (const Bad& c : bad) {
-        std::vector<const char*> argv = {"sver"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
         opt_options o;
         std::string error;
-        EXPECT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_BAD);
+        EXPECT_EQ(parse(c.args, o, error), OPT_BAD);
         EXPECT_EQ(error, c.error);
     }
 }
@@ -270,17 +264,10 @@ TEST(OptTest, ThePersonalDictionaryFile) {
         {{"-l", "--", "-p", "x"}, OPT_LIST, "", {"-p", "x"}},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv = {"sver"};
-        std::string line = "sver";
-        for (const char* a : c.args) {
-            argv.push_back(a);
-            line += std::string(" ") + a;
-        }
-        SCOPED_TRACE(line);
+        SCOPED_TRACE(line_of(c.args));
         opt_options o;
         std::string error;
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), OPT_GOOD)
-            << error;
+        ASSERT_EQ(parse(c.args, o, error), OPT_GOOD) << error;
         EXPECT_EQ(o.mode, c.mode);
         EXPECT_EQ(o.pers, c.pers);
         EXPECT_EQ(o.operands, c.operands);
@@ -461,16 +448,10 @@ TEST(OptTest, TheReportItsFormatProcessesAndWordLists) {
          "option --words needs the file of a word list"},
     };
     for (const Case& c : cases) {
-        std::vector<const char*> argv = {"sver"};
-        std::string line;
-        for (const char* a : c.args) {
-            argv.push_back(a);
-            line += std::string(" ") + a;
-        }
-        SCOPED_TRACE("sver" + line);
+        SCOPED_TRACE(line_of(c.args));
         opt_options o;
         std::string error;
-        ASSERT_EQ(opt_parse(static_cast<int>(argv.size()), argv.data(), o, error), c.result);
+        ASSERT_EQ(parse(c.args, o, error), c.result);
         EXPECT_EQ(error, c.error);
         if (c.result != OPT_GOOD) continue;
         EXPECT_EQ(o.mode, c.mode);

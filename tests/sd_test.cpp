@@ -32,6 +32,13 @@ class SdColorsTest : public ::testing::Test {
         test::set_resdir(res.path());
     }
     void TearDown() override { sd_reset(); }
+    // Reads `text` as the sver.cfg of the current directory, afresh.
+    void read_cfg(const std::string& text) {
+        sd_reset();
+        test::write_file(cwd.file("sver.cfg"), text);
+        test::ScopedChdir in(cwd.path());
+        sd_colorsset();
+    }
     TempDir cwd, res;
 };
 
@@ -59,10 +66,7 @@ TEST_F(SdColorsTest, ReadingRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        sd_reset();
-        test::write_file(cwd.file("sver.cfg"), c.text);
-        test::ScopedChdir in(cwd.path());
-        sd_colorsset();
+        read_cfg(c.text);
         EXPECT_EQ(colours(), c.want);
         EXPECT_EQ(sd_cfg_suggest(), c.suggest);
     }
@@ -82,10 +86,7 @@ TEST_F(SdColorsTest, ChecksSetting) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        sd_reset();
-        test::write_file(cwd.file("sver.cfg"), c.text);
-        test::ScopedChdir in(cwd.path());
-        sd_colorsset();
+        read_cfg(c.text);
         EXPECT_EQ(sd_cfg_checks(), c.want);
     }
 }
@@ -149,10 +150,7 @@ TEST_F(SdColorsTest, OnlyTheFirst64KBAreRead) {
                   c.note ? "sver.cfg: longer than 64 KB; only its first 64 KB read\n" : "");
     }
     // Less than a whole line cut: the setting that stands on it whole is read.
-    sd_reset();
-    test::write_file(cwd.file("sver.cfg"), std::string(MAX - setting.size(), '\n') + setting + "x");
-    test::ScopedChdir in(cwd.path());
-    sd_colorsset();
+    read_cfg(std::string(MAX - setting.size(), '\n') + setting + "x");
     EXPECT_EQ(sd_cfg_suggest(), SD_SUGGEST_WIDER);
 }
 
