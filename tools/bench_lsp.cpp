@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: MIT
 // Speed of the language server as an editor sees it: the server runs on a
 // pair of pipes, with the shipped dictionaries, and is sent what an editor
-// sends while one types in a document of 10,000 lines (the shipped sample
-// text again and again, each line made unlike the others by its number).
-// Timed from the message sent to the diagnostics received: the document
-// opened (every line judged), and one character typed into and taken out
-// of a line in its middle (one line judged). No debounce, so the figures
-// are the server's work alone. The peak memory of the process closes the
-// table.
-//   bench_lsp [DIR] [benchmark options]    DIR: the dictionaries (default:
+// sends while one types in a document of 10,000 lines: the first lines of
+// a text of one's own (--text, UTF-8: text the word lists never saw, such
+// as the held-out text tools/freq/regenerate.sh writes), or else the
+// shipped sample text again and again, each line made unlike the others by
+// its number. Timed from the message sent to the diagnostics received: the
+// document opened (every line judged, the checking core's word cache
+// emptied before each opening, so that each is a first reading), and one
+// character typed into and taken out of a line in its middle (one line
+// judged). No debounce, so the figures are the server's work alone. The
+// peak memory of the process closes the table.
+//   bench_lsp [DIR] [--text FILE] [benchmark options]
+//                                          DIR: the dictionaries (default:
 //                                          the build directory above the tool)
-//   bench_lsp [DIR] --replay FILE          writes the typing as messages to
-//                                          FILE, for sver --lsp < FILE
+//   bench_lsp [DIR] [--text FILE] --replay OUT
+//                                          writes the typing as messages to
+//                                          OUT, for sver --lsp < OUT
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +36,7 @@
 #include "dict/sch_w.h"
 #include "lsp/lsp_rpc.h"
 #include "lsp/lsp_server.h"
+#include "proof/ck_cache.h"
 
 using namespace sver;
 using json = nlohmann::json;
@@ -74,20 +81,33 @@ struct BenchPeer {
 
 BenchPeer P;
 
-std::string bench_document(const std::string& dir) {
-    std::ifstream in(dir + "/sample.txt", std::ios::binary);
+// The document: the first BENCH_LINES lines of `text` (a UTF-8 file) that
+// are not empty, or of the shipped sample when it is "", numbered where
+// they must be repeated.
+std::string bench_document(const std::string& dir, const std::string& text_file) {
+    std::ifstream in(text_file.empty() ? dir + "/sample.txt" : text_file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "bench_lsp: cannot read %s\n", text_file.c_str());
+        std::exit(2);
+    }
     std::stringstream ss;
     ss << in.rdbuf();
     std::vector<std::string> lines;
     std::string l;
-    std::istringstream all(cp866_to_utf8(ss.str()));
+    std::istringstream all(text_file.empty() ? cp866_to_utf8(ss.str()) : ss.str());
     while (std::getline(all, l)) {
         if (!l.empty() && l.back() == '\r') l.pop_back();
         if (!l.empty()) lines.push_back(l);
     }
+    if (lines.empty()) {
+        std::fprintf(stderr, "bench_lsp: no text in %s\n", text_file.c_str());
+        std::exit(2);
+    }
+    const bool repeated = lines.size() < static_cast<std::size_t>(BENCH_LINES);
     std::string text;
     for (int k = 0; k < BENCH_LINES; ++k)
-        text += lines[static_cast<std::size_t>(k) % lines.size()] + " " + std::to_string(k) + "\n";
+        text += lines[static_cast<std::size_t>(k) % lines.size()] +
+                (repeated ? " " + std::to_string(k) : "") + "\n";
     return text;
 }
 
@@ -123,7 +143,13 @@ void bench_send_open() {
 }
 
 void bench_open(benchmark::State& state) {
-    for (auto _ : state) bench_send_open();
+    for (auto _ : state) {
+        // The server waits for the next message: the cache is its own.
+        state.PauseTiming();
+        ck_cache_clear();
+        state.ResumeTiming();
+        bench_send_open();
+    }
     state.counters["diagnostics"] = static_cast<double>(P.diagnostics);
 }
 BENCHMARK(bench_open)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -171,15 +197,25 @@ int bench_replay(const char* name) {
     return f.good() ? 0 : 1;
 }
 
+// Takes argv[k] (and `with` more) out of the arguments.
+void bench_drop(int& argc, char** argv, int k, int with = 0) {
+    for (int i = k; i + 1 + with < argc; ++i) argv[i] = argv[i + 1 + with];
+    argc -= 1 + with;
+}
+
 int main(int argc, char** argv) {
     std::string dir = std::filesystem::path(argv[0]).parent_path().parent_path().string();
     if (argc > 1 && argv[1][0] != '-') {
         dir = argv[1];
-        for (int k = 1; k + 1 < argc; ++k) argv[k] = argv[k + 1];
-        --argc;
+        bench_drop(argc, argv, 1);
+    }
+    std::string text_file;
+    if (argc > 2 && std::strcmp(argv[1], "--text") == 0) {
+        text_file = argv[2];
+        bench_drop(argc, argv, 1, 1);
     }
     if (argc > 2 && std::strcmp(argv[1], "--replay") == 0) {
-        P.text = bench_document(dir);
+        P.text = bench_document(dir, text_file);
         return bench_replay(argv[2]);
     }
     const std::string resdir = dir + "/";
@@ -188,7 +224,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_lsp: cannot load the dictionaries of %s\n", dir.c_str());
         return 1;
     }
-    P.text = bench_document(dir);
+    P.text = bench_document(dir, text_file);
     int to[2], from[2];
     if (::pipe(to) != 0 || ::pipe(from) != 0) return 1;
     P.to = to[1];

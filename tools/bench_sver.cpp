@@ -3,11 +3,16 @@
 // tree: a word check of the commonest words of the frequency list, the ranked
 // and the classic corrections of misspelt ones, and a whole text of them.
 // The figures are per word (the counter "words/s", and the time of one
-// iteration, which is one word for the checks and corrections).
+// iteration, which is one word for the checks and corrections). With
+// SVER_BENCH_TEXT=FILE (UTF-8), that text is checked first, once, before
+// anything else has been asked: the speed on text read once, where the
+// whole text of the commonest words, checked again and again, is mostly
+// answered by the word cache.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,35 @@ BenchLib& bench_lib() {
     static BenchLib b;
     return b;
 }
+
+// Registered first, so that it runs on a checker that has seen no word.
+void BM_SverTextReadOnce(benchmark::State& state) {
+    const char* name = std::getenv("SVER_BENCH_TEXT");
+    std::ifstream in(name ? name : "", std::ios::binary);
+    if (!in) {
+        state.SkipWithError("SVER_BENCH_TEXT names no readable file");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // A word as the checker counts one: a run of Cyrillic letters (two bytes
+    // each in UTF-8, D0 or D1 first).
+    std::size_t words = 0;
+    for (std::size_t k = 0; k + 1 < text.size(); ++k)
+        if ((text[k] == '\xD0' || text[k] == '\xD1') &&
+            (k < 2 || (text[k - 2] != '\xD0' && text[k - 2] != '\xD1')))
+            ++words;
+    BenchLib& b = bench_lib();
+    for (auto _ : state) {
+        sver_finding* f = nullptr;
+        benchmark::DoNotOptimize(sver_text(b.c, text.data(), text.size(), &f));
+        sver_free_findings(f);
+    }
+    state.counters["words/s"] = benchmark::Counter(static_cast<double>(words),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_SverTextReadOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SverCheckCommon(benchmark::State& state) {
     BenchLib& b = bench_lib();
