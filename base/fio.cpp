@@ -256,32 +256,36 @@ bool fio_file_digest(const char* name, long& size, std::uint64_t& digest) {
     return true;
 }
 
+bool fio_write_all(int fd, const void* data, std::size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, n);
+        if (k < 0 && errno == EINTR) continue;
+        if (k <= 0) return false;
+        p += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
 bool fio_put_file(const char* name, std::initializer_list<std::string_view> parts) {
     std::string fresh;
     const int fd = fio_create_beside({name, ".tmp", 99}, 0644, nullptr, fresh);
     if (fd < 0) return false;
     bool ok = true;
-    for (std::string_view part : parts) {
-        const char* p = part.data();
-        std::size_t left = part.size();
-        while (ok && left > 0) {
-            const ssize_t n = ::write(fd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            ok = n > 0;
-            if (ok) {
-                p += n;
-                left -= static_cast<std::size_t>(n);
-            }
-        }
-    }
+    for (std::string_view part : parts) ok = ok && fio_write_all(fd, part.data(), part.size());
+    // On disk before it takes the name, and the name with it.
+    ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = std::rename(fresh.c_str(), name) == 0;
     if (!ok) {
         const int err = errno;
         std::remove(fresh.c_str());
         errno = err;
+        return false;
     }
-    return ok;
+    (void)fio_sync_dir(name);
+    return true;
 }
 
 FioStamp fio_stamp(const struct stat& st) {

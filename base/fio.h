@@ -106,6 +106,10 @@ class FioMap {
     bool ok_ = false;
 };
 
+// Writes all n bytes at data to fd, through interruptions and short
+// writes; false (errno says why) when a write fails.
+bool fio_write_all(int fd, const void* data, std::size_t n);
+
 // Writes `parts` one after another as the whole new contents of `name`:
 // into a new file beside it ("NAME.tmp", "NAME.tmp1" ...), then renamed
 // over it, so that a process that has the old file mapped keeps reading

@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "base/fio.h"
+
 namespace sver {
 
 namespace {
@@ -80,13 +82,7 @@ std::string lsp_frame(const std::string& body) {
 }
 
 bool lsp_write_all(int fd, const std::string& s) {
-    for (std::size_t done = 0; done < s.size();) {
-        const ssize_t n = ::write(fd, s.data() + done, s.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return fio_write_all(fd, s.data(), s.size());
 }
 
 }  // namespace sver

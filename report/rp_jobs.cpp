@@ -21,6 +21,8 @@
 #include <new>
 #include <optional>
 
+#include "base/fio.h"
+
 namespace sver {
 
 namespace {
@@ -52,17 +54,6 @@ struct RpWorker {
     std::string buf;     // result bytes read and not yet taken
 };
 
-bool rp_write_all(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        const ssize_t k = ::write(fd, p, n);
-        if (k < 0 && errno == EINTR) continue;
-        if (k <= 0) return false;
-        p += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
 // A worker's life: the next file from the board, the work on it, the
 // result back, until no file is left.
 [[noreturn]] void rp_worker_main(RpBoard& board, std::size_t slot, std::size_t total, int result_fd,
@@ -76,7 +67,7 @@ bool rp_write_all(int fd, const char* p, std::size_t n) {
         std::string msg(reinterpret_cast<const char*>(&h), sizeof h);
         msg += r.out;
         msg += r.err;
-        if (!rp_write_all(result_fd, msg.data(), msg.size())) break;
+        if (!fio_write_all(result_fd, msg.data(), msg.size())) break;
     }
     ::_exit(0);
 }

@@ -101,8 +101,7 @@ flag() {  # checker format file
   local how=$1 fmt=$2 f=$3
   case $how in
     sver)
-      local mode=$fmt; [ "$fmt" = plain ] && mode=plain
-      "$sver" --report -j1 --mode="$mode" "$f" | sed -e 's/^[^ ]*: //' -e 's/ → .*//' || true ;;
+      "$sver" --report -j1 --mode="$fmt" "$f" | sed -e 's/^[^ ]*: //' -e 's/ → .*//' || true ;;
     hunspell)
       local opt=()
       case $fmt in html) opt=(-H) ;; tex) opt=(-t) ;; nroff) opt=(-n) ;; esac

@@ -11,18 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
-need=()
-for p in emacs-nox elpa-eglot elpa-markdown-mode; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" = 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${need[@]}" >/dev/null
-  else
-    echo "eglot_test: install them with: sudo apt-get install ${need[*]}" >&2
-    exit 1
-  fi
-fi
+bash tools/setup.sh emacs-nox elpa-eglot elpa-markdown-mode
 # The README gives the set-up lines as they stand in eglot-setup.el.
 setup=$root/tools/lsp/eglot-setup.el
 while IFS= read -r line; do

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The language server in a real editor: headless Neovim (0.7 or later)
-# starts "sver --lsp" with its built-in client on a Russian Markdown file,
+# The language server in a real editor: headless Neovim (0.7 or later),
+# set up by the lines of nvim-setup.lua alone (the README's), starts
+# "sver --lsp" with its built-in client on a Russian Markdown file; the test
 # waits for the diagnostics, applies the first quick fix of the first one,
 # writes the file, and the file must hold the correction.
 #   tools/lsp/nvim_test.sh [BUILD_DIR]    BUILD_DIR: where sver is (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-sver="$(realpath "${1:-build}")/sver"
+build=$(realpath "${1:-build}")
+setup=$PWD/tools/lsp/nvim-setup.lua
+# The README gives the set-up lines as they stand in nvim-setup.lua.
+while IFS= read -r line; do
+  case $line in '--'* | '') continue ;; esac
+  grep -qxF "    $line" README.md || { echo "nvim_test: README lacks: $line" >&2; exit 1; }
+done <"$setup"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Neovim's own files (state, shada, logs) stay in the temporary directory,
@@ -21,13 +28,8 @@ local function fail(why)
   vim.cmd('cquit 1')
 end
 local buf = vim.api.nvim_get_current_buf()
-local client = vim.lsp.start_client({
-  name = 'sver',
-  cmd = { '$sver', '--lsp' },
-  root_dir = '$work',
-})
-if not client then fail('the server did not start') end
-vim.lsp.buf_attach_client(buf, client)
+local client = _G.sver
+if not client then fail('the set-up started no server for ' .. vim.bo.filetype) end
 if not vim.wait(20000, function() return #vim.diagnostic.get(buf) > 0 end, 50) then
   fail('no diagnostics')
 end
@@ -50,7 +52,8 @@ vim.cmd('silent write')
 vim.lsp.stop_client(client)
 vim.cmd('qall!')
 LUA
-timeout 60 nvim --headless --noplugin -u NONE -n -c "luafile $work/test.lua" "$work/note.md" >/dev/null
+PATH="$build:$PATH" timeout 60 nvim --headless --noplugin -u "$setup" -n -c "luafile $work/test.lua" \
+  "$work/note.md" >/dev/null
 expected=$(printf '# Заметка\n\nМы 🙂 пили молоко и чай.')
 if [ "$(cat "$work/note.md")" != "$expected" ]; then
   echo "nvim_test: the file holds:" >&2
