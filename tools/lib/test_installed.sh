@@ -74,6 +74,17 @@ EOF
 cc -std=c99 -Wall -Werror "$root/t.c" $(pkg-config --cflags --libs sver) -Wl,-rpath,"$libdir" -o "$root/t"
 same "$(printf '12 6 превет\n1 1 привет')" "$("$root/t")" "C program (pkg-config)"
 
+# The README's hello.c as it stands there, built with its pkg-config line
+# (the library directory of the prefix for its /tmp/sver/lib), printing
+# what the README says it prints.
+awk '/^`hello.c`:$/ { on = 1; next } on && /^    / { print substr($0, 5); next }
+     on && /^[^ ]/ { exit } on { print "" }' README.md >"$root/hello.c"
+grep -q sver_open "$root/hello.c" || fail "README: no hello.c"
+line=$(grep -F 'cc hello.c $(pkg-config' README.md | sed -e 's/^ *//' -e "s|/tmp/sver/lib|$libdir|g")
+want=$(grep -A1 -F 'cc hello.c $(pkg-config' README.md | tail -1 | sed 's/^ *//')
+hello=$(cd "$root" && bash -c "$line")
+same "$want" "$hello" "README's hello.c"
+
 # CMake, through find_package(sver).
 mkdir "$root/cm"
 cp "$root/t.c" "$root/cm/t.c"
