@@ -85,7 +85,7 @@ def plant(kind, line, rng, ok):
     rng.shuffle(words)
     for m in words:
         w = m.group(0)
-        if kind == "doubled" and len(w) > 0 and w.lower() not in ACCEPTED_DOUBLES:
+        if kind == "doubled" and w.lower() not in ACCEPTED_DOUBLES:
             at = m.end() + 1
             return line[: m.end()] + " " + w + line[m.end() :], at, w
         if kind == "alphabet":
@@ -101,7 +101,7 @@ def plant(kind, line, rng, ok):
         if kind == "tsya":
             t = twin(w.lower())
             if t and w.lower() in ok and t in ok:
-                nw = w[0] + t[1:] if w[0].isupper() is False else w[0] + t[1:]
+                nw = w[0] + t[1:]
                 return line[: m.start()] + nw + line[m.end() :], m.start(), nw
     return None
 
@@ -125,12 +125,10 @@ def main():
     print(f"clean text: {words} words in {len(a.texts)} files; {len(lines)} sentences")
 
     # False findings on clean text: what a check adds to list mode's output.
+    plain = {t: listed(sver, t, "") for t in a.texts}
     false = {}
     for c in CHECKS:
-        n = 0
-        for t in a.texts:
-            n += sum((listed(sver, t, c) - listed(sver, t, "")).values())
-        false[c] = n
+        false[c] = sum(sum((listed(sver, t, c) - plain[t]).values()) for t in a.texts)
     # Time of list mode, all checks against none (best of three).
     times = {}
     for checks in ("", "all"):
