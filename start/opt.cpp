@@ -3,7 +3,6 @@
 #include "start/opt.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "context/cx.h"
 #include "textfile/enc.h"
@@ -83,6 +82,28 @@ const char* opt_mode_name(opt_mode m) {
     }
 }
 
+// Whether argument a is the long option `name`, as "NAME" or "NAME=VALUE".
+bool opt_is(const std::string& a, const std::string& name) {
+    return a == name || a.rfind(name + "=", 0) == 0;
+}
+
+// The value of the long option `name` that argv[i] is (opt_is): after its
+// "=", or the next argument, which i then moves on to. False, with `error`
+// set to `needs`, when there is no next argument.
+bool opt_value(const std::string& a, const std::string& name, int argc, const char* const* argv,
+               int& i, std::string& value, std::string& error, const std::string& needs) {
+    if (a != name) {
+        value = a.substr(name.size() + 1);
+        return true;
+    }
+    if (i + 1 >= argc) {
+        error = needs;
+        return false;
+    }
+    value = argv[++i];
+    return true;
+}
+
 }  // namespace
 
 bool opt_russian_dict(const std::string& given) {
@@ -132,17 +153,11 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
             m = OPT_WORDS;
         } else if (a == "--report") {
             m = OPT_REPORT;
-        } else if (a == "--format" || a.rfind("--format=", 0) == 0) {
+        } else if (opt_is(a, "--format")) {
             std::string name;
-            if (a == "--format") {
-                if (i + 1 >= argc) {
-                    error = "option --format needs a name: text or json";
-                    return OPT_BAD;
-                }
-                name = argv[++i];
-            } else {
-                name = a.substr(std::strlen("--format="));
-            }
+            if (!opt_value(a, "--format", argc, argv, i, name, error,
+                           "option --format needs a name: text or json"))
+                return OPT_BAD;
             if (name != "text" && name != "json") {
                 error = "unknown format \"" + name + "\": use text or json";
                 return OPT_BAD;
@@ -175,67 +190,42 @@ opt_result opt_parse(int argc, const char* const* argv, opt_options& o, std::str
             }
             o.jobs = v;
             jobs_given = true;
-        } else if (a == "--words" || a.rfind("--words=", 0) == 0) {
+        } else if (opt_is(a, "--words")) {
+            const std::string needs = "option --words needs the file of a word list";
             std::string name;
-            if (a == "--words") {
-                if (i + 1 >= argc || argv[i + 1][0] == 0) {
-                    error = "option --words needs the file of a word list";
-                    return OPT_BAD;
-                }
-                name = argv[++i];
-            } else {
-                name = a.substr(std::strlen("--words="));
-            }
+            if (!opt_value(a, "--words", argc, argv, i, name, error, needs)) return OPT_BAD;
             if (name.empty()) {
-                error = "option --words needs the file of a word list";
+                error = needs;
                 return OPT_BAD;
             }
             o.words.push_back(name);
         } else if (a == "--lsp") {
             m = OPT_LSP;
-        } else if (a == "--encoding" || a.rfind("--encoding=", 0) == 0) {
+        } else if (opt_is(a, "--encoding")) {
             std::string name;
-            if (a == "--encoding") {
-                if (i + 1 >= argc) {
-                    error = "option --encoding needs a name: utf-8, cp866, cp1251 or koi8-r";
-                    return OPT_BAD;
-                }
-                name = argv[++i];
-            } else {
-                name = a.substr(std::strlen("--encoding="));
-            }
+            if (!opt_value(a, "--encoding", argc, argv, i, name, error,
+                           "option --encoding needs a name: utf-8, cp866, cp1251 or koi8-r"))
+                return OPT_BAD;
             o.encoding = opt_encoding_name(name);
             if (o.encoding.empty()) {
                 error = "unknown encoding \"" + name + "\": use utf-8, cp866, cp1251 or koi8-r";
                 return OPT_BAD;
             }
-        } else if (a == "--mode" || a.rfind("--mode=", 0) == 0) {
+        } else if (opt_is(a, "--mode")) {
             std::string name;
-            if (a == "--mode") {
-                if (i + 1 >= argc) {
-                    error = "option --mode needs a name: " + std::string(OPT_MODES);
-                    return OPT_BAD;
-                }
-                name = argv[++i];
-            } else {
-                name = a.substr(std::strlen("--mode="));
-            }
+            if (!opt_value(a, "--mode", argc, argv, i, name, error,
+                           "option --mode needs a name: " + std::string(OPT_MODES)))
+                return OPT_BAD;
             if (!mk_by_name(name, o.markup)) {
                 error = "unknown mode \"" + name + "\": use " + OPT_MODES;
                 return OPT_BAD;
             }
             markup_given = true;
-        } else if (a == "--check" || a.rfind("--check=", 0) == 0) {
+        } else if (opt_is(a, "--check")) {
             std::string names;
-            if (a == "--check") {
-                if (i + 1 >= argc) {
-                    error = "option --check needs a list: " + std::string(OPT_CHECKS);
-                    return OPT_BAD;
-                }
-                names = argv[++i];
-            } else {
-                names = a.substr(std::strlen("--check="));
-            }
+            if (!opt_value(a, "--check", argc, argv, i, names, error,
+                           "option --check needs a list: " + std::string(OPT_CHECKS)))
+                return OPT_BAD;
             o.checks = cx_parse(names);
             if (o.checks < 0) {
                 error = "unknown check in \"" + names + "\": use " + OPT_CHECKS;
