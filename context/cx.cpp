@@ -72,7 +72,7 @@ std::vector<CxFinding> cx_merge(const std::vector<CkFinding>& ck, std::vector<Cx
     std::vector<CxFinding> all;
     for (const CkFinding& k : ck) {
         const bool inside = std::any_of(cx.begin(), cx.end(), [&](const CxFinding& f) {
-            return f.kind == CX_ALPHABET && k.chr >= f.chr && k.chr + k.chars <= f.chr + f.chars;
+            return cx_unknown_gives_way(k.chr, k.chr + k.chars, f.kind, f.chr, f.chr + f.chars);
         });
         if (inside) continue;
         CxFinding f;
@@ -87,7 +87,7 @@ std::vector<CxFinding> cx_merge(const std::vector<CkFinding>& ck, std::vector<Cx
     }
     for (CxFinding& f : cx) {
         const bool same = std::any_of(ck.begin(), ck.end(), [&](const CkFinding& k) {
-            return k.chr == f.chr && k.chars == f.chars;
+            return cx_check_gives_way(f.chr, f.chr + f.chars, k.chr, k.chr + k.chars);
         });
         if (!same) all.push_back(std::move(f));
     }

@@ -14,6 +14,7 @@
 // cx_forget; and cx_interactive.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,22 @@ std::vector<CxFinding> cx_text(EncKind e, std::string_view text, unsigned checks
 // says more ("Мoсква" rather than its "сква"); a cx finding on exactly the
 // stretch of a ck finding is dropped, since a misspelling is told once.
 std::vector<CxFinding> cx_merge(const std::vector<CkFinding>& ck, std::vector<CxFinding> cx);
+
+// The two rules of cx_merge, on stretches [from, to) counted alike in both
+// lists, for callers that merge findings of their own form. A word the
+// dictionaries do not recognise at [from, to) gives way to a finding of
+// kind `kind` at [cx_from, cx_to) when that is a CX_ALPHABET finding that
+// holds it.
+constexpr bool cx_unknown_gives_way(std::size_t from, std::size_t to, unsigned kind,
+                                    std::size_t cx_from, std::size_t cx_to) {
+    return kind == CX_ALPHABET && cx_from <= from && to <= cx_to;
+}
+// A check's finding at [from, to) gives way to a word the dictionaries do
+// not recognise at [ck_from, ck_to) when both lie on the same stretch.
+constexpr bool cx_check_gives_way(std::size_t from, std::size_t to, std::size_t ck_from,
+                                  std::size_t ck_to) {
+    return from == ck_from && to == ck_to;
+}
 
 // The first finding of the checks in `checks` on `line` (CP866, NUL-ended)
 // that begins at or after its character `from`, with the line before and

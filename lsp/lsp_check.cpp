@@ -78,8 +78,6 @@ LspKind lsp_kind(std::string_view setting, std::string_view language, std::strin
     return k;
 }
 
-namespace {
-
 std::string lsp_masked(const std::string& text, const LspKind& kind) {
     std::string masked = text;
     if (kind.code != MK_CODE_NONE)
@@ -89,16 +87,18 @@ std::string lsp_masked(const std::string& text, const LspKind& kind) {
     return masked;
 }
 
-}  // namespace
-
-void lsp_check_beyond(const std::string& text, const LspKind& kind, unsigned checks,
-                      std::vector<LspFound>& found) {
+void lsp_check_beyond(const std::string& masked, unsigned checks, std::vector<LspFound>& found) {
     if (checks == 0) return;
-    const std::string masked = lsp_masked(text, kind);
     std::vector<LspFound> beyond;
+    // The findings come in the order of the text, so the start of each
+    // one's line is found by walking on from the finding before.
+    std::size_t line_start = 0, seen = 0;
     for (CxFinding& f : cx_text(ENC_UTF8, masked, checks)) {
-        const std::size_t nl = f.byte == 0 ? std::string::npos : masked.rfind('\n', f.byte - 1);
-        const std::size_t line_start = nl == std::string::npos ? 0 : nl + 1;
+        for (const void* nl; seen < f.byte && (nl = std::memchr(masked.data() + seen, '\n',
+                                                                f.byte - seen)) != nullptr;)
+            line_start = seen =
+                static_cast<std::size_t>(static_cast<const char*>(nl) - masked.data()) + 1;
+        seen = std::max(seen, f.byte);
         LspFound l;
         l.line = f.line;
         l.from = f.byte - line_start;
@@ -109,32 +109,47 @@ void lsp_check_beyond(const std::string& text, const LspKind& kind, unsigned che
         beyond.push_back(std::move(l));
     }
     if (beyond.empty()) return;
-    std::vector<LspFound> all;
-    all.reserve(found.size() + beyond.size());
     auto before = [](const LspFound& a, const LspFound& b) {
         return a.line != b.line ? a.line < b.line : a.from < b.from;
     };
-    std::merge(std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()),
-               std::make_move_iterator(beyond.begin()), std::make_move_iterator(beyond.end()),
-               std::back_inserter(all), before);
-    found.clear();
-    for (LspFound& f : all) {
-        // A stretch within a word of mixed alphabets (found before or after
-        // it in the merged order) gives way to that word's finding.
-        auto inside = [&f](const LspFound& w) {
-            return w.kind == CX_ALPHABET && w.line == f.line && w.from <= f.from && f.to <= w.to;
-        };
-        if (f.kind == 0 && !found.empty() && inside(found.back())) continue;
-        if (f.kind == CX_ALPHABET)
-            while (!found.empty() && found.back().kind == 0 && found.back().line == f.line &&
-                   found.back().from >= f.from && found.back().to <= f.to)
-                found.pop_back();
-        found.push_back(std::move(f));
+    // The rules of cx_merge. Both lists are in the order of the text, so
+    // each is walked once beside the other. An unrecognised stretch gives
+    // way to a word of mixed alphabets that holds it: of those that begin
+    // in its line before it or where it does, the one reaching furthest.
+    std::vector<LspFound> unknown;
+    unknown.reserve(found.size());
+    const LspFound* widest = nullptr;
+    std::size_t j = 0;
+    for (const LspFound& k : found) {
+        for (; j < beyond.size() && !before(k, beyond[j]); ++j)
+            if (beyond[j].kind == CX_ALPHABET &&
+                (!widest || widest->line != beyond[j].line || widest->to < beyond[j].to))
+                widest = &beyond[j];
+        if (widest && widest->line == k.line &&
+            cx_unknown_gives_way(k.from, k.to, widest->kind, widest->from, widest->to))
+            continue;
+        unknown.push_back(k);
     }
+    // A check's finding gives way to an unrecognised stretch on exactly
+    // its place.
+    std::vector<LspFound> checked;
+    checked.reserve(beyond.size());
+    std::size_t i = 0;
+    for (LspFound& c : beyond) {
+        while (i < found.size() && before(found[i], c)) ++i;
+        bool same = false;
+        for (std::size_t k = i; k < found.size() && !before(c, found[k]) && !same; ++k)
+            same = cx_check_gives_way(c.from, c.to, found[k].from, found[k].to);
+        if (!same) checked.push_back(std::move(c));
+    }
+    found.clear();
+    found.reserve(unknown.size() + checked.size());
+    std::merge(std::make_move_iterator(unknown.begin()), std::make_move_iterator(unknown.end()),
+               std::make_move_iterator(checked.begin()), std::make_move_iterator(checked.end()),
+               std::back_inserter(found), before);
 }
 
-std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache) {
-    const std::string masked = lsp_masked(text, kind);
+std::vector<LspFound> lsp_check(const std::string& masked, LspCache& cache) {
     // The lines: [start[k], start[k + 1] - 1) without their '\n'.
     std::vector<std::size_t> start{0};
     for (const char* p = masked.data();

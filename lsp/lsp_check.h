@@ -72,23 +72,29 @@ struct LspCache {
     std::size_t judged = 0;          // lines judged afresh by the last lsp_check
 };
 
-// The findings of `text` (UTF-8) of kind `kind`, in the order of the text,
-// as ck_text gives them for the masked text: a word broken by a hyphen at
+// The prose of `text` (UTF-8) of kind `kind`: the text masked by
+// mk_mask_code or mk_mask, which both lsp_check and lsp_check_beyond read,
+// so that a check masks the document once.
+std::string lsp_masked(const std::string& text, const LspKind& kind);
+
+// The findings of `masked` (UTF-8, as lsp_masked gives it), in the order
+// of the text, as ck_text gives them: a word broken by a hyphen at
 // a line's end is judged with the first word of the next line, and its
 // finding lies in the first line. Only lines whose text (or whose joined
 // neighbour's) is new since the last call with `cache` are judged. Example: after a check
 // of 10,000 lines, a change of one letter in a line judges that line
 // alone (cache.judged == 1).
-std::vector<LspFound> lsp_check(const std::string& text, const LspKind& kind, LspCache& cache);
+std::vector<LspFound> lsp_check(const std::string& masked, LspCache& cache);
 
 // The findings of the checks beyond the dictionary in `checks` (CxKind
-// bits) over the whole of `text` (UTF-8, masked for `kind`), laid into
-// `found` (lsp_check's) in the order of the text; an unrecognised stretch
-// inside a word that mixes alphabets gives way to the finding of the whole
-// word. Nothing when `checks` is 0. Example: all checks, "Мoсква" gives one
-// finding of CX_ALPHABET, bytes 0..11, replacement "Москва", in place of
-// lsp_check's "сква".
-void lsp_check_beyond(const std::string& text, const LspKind& kind, unsigned checks,
-                      std::vector<LspFound>& found);
+// bits) over the whole of `masked` (as lsp_masked gives it), laid into
+// `found` (lsp_check's) in the order of the text by the rules of cx_merge:
+// an unrecognised stretch inside a word that mixes alphabets gives way to
+// the finding of the whole word, and a check's finding on exactly the
+// stretch of an unrecognised one gives way to it. Nothing when `checks` is
+// 0. Example: all checks, "Мoсква" gives one finding of CX_ALPHABET, bytes
+// 0..11, replacement "Москва", in place of lsp_check's "сква"; "првет
+// првет" gives lsp_check's two and no CX_DOUBLED.
+void lsp_check_beyond(const std::string& masked, unsigned checks, std::vector<LspFound>& found);
 
 }  // namespace sver

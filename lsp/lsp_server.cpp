@@ -231,9 +231,9 @@ std::string lsp_json_string(const std::string& text) {
 // escape, but it is escaped all the same).
 void lsp_publish(LspServer& s, const std::string& uri, LspDocument& d) {
     if (d.stale) {
-        const LspKind kind = lsp_kind(s.settings.mode, d.language, uri);
-        d.found = lsp_check(d.text, kind, d.cache);
-        lsp_check_beyond(d.text, kind, s.settings.checks, d.found);
+        const std::string masked = lsp_masked(d.text, lsp_kind(s.settings.mode, d.language, uri));
+        d.found = lsp_check(masked, d.cache);
+        lsp_check_beyond(masked, s.settings.checks, d.found);
         d.stale = false;
     }
     std::string out =
@@ -446,33 +446,25 @@ json lsp_code_actions(LspServer& s, const json& p) {
         const json range = lsp_range(s, d.text, starts, *f);
         const json diagnostic = lsp_diagnostic(s, *f, range);
         const std::string word = lsp_utf8(f->word);
+        // A check's finding offers its replacements ("" deletes the word)
+        // and no dictionary to add it to; an unrecognised word offers the
+        // suggestions, then adding and skipping it.
         std::vector<std::string> list;
-        if (f->kind != 0) {
-            // A check's finding: its replacements ("" deletes the word),
-            // and no dictionary to add it to.
-            for (std::size_t k = 0; k < f->repl.size(); ++k) {
-                const std::string with = lsp_utf8(f->repl[k]);
-                const json edit = {{"changes", {{uri, {{{"range", range}, {"newText", with}}}}}}};
-                actions.push_back({{"title", with.empty() ? std::string("Удалить") : with},
-                                   {"kind", "quickfix"},
-                                   {"diagnostics", {diagnostic}},
-                                   {"isPreferred", k == 0},
-                                   {"edit", edit}});
-            }
-            continue;
-        }
-        if (f->word.size() <= static_cast<std::size_t>(SCH_MAX_WORD))
+        if (f->kind != 0)
+            list = f->repl;
+        else if (f->word.size() <= static_cast<std::size_t>(SCH_MAX_WORD))
             list = ck_suggest(reinterpret_cast<const unsigned char*>(f->word.data()),
                               f->word.size(), CK_RANKED);
         for (std::size_t k = 0; k < list.size(); ++k) {
             const std::string with = lsp_utf8(list[k]);
             const json edit = {{"changes", {{uri, {{{"range", range}, {"newText", with}}}}}}};
-            actions.push_back({{"title", with},
+            actions.push_back({{"title", with.empty() ? std::string("Удалить") : with},
                                {"kind", "quickfix"},
                                {"diagnostics", {diagnostic}},
                                {"isPreferred", k == 0},
                                {"edit", edit}});
         }
+        if (f->kind != 0) continue;
         actions.push_back(
             {{"title", LSP_TITLE_ADD},
              {"kind", "quickfix"},

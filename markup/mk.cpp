@@ -4,7 +4,6 @@
 #include "markup/mk.h"
 
 #include <array>
-#include <cctype>
 
 namespace sver {
 
@@ -56,15 +55,18 @@ const char* mk_name(MkMode mode) {
     return "plain";
 }
 
-MkMode mk_by_extension(std::string_view file_name) {
+std::string mk_extension(std::string_view file_name) {
     const std::size_t slash = file_name.rfind('/');
-    const std::string_view base =
-        slash == std::string_view::npos ? file_name : file_name.substr(slash + 1);
-    const std::size_t dot = base.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return MK_PLAIN;
-    std::string ext;
-    for (char c : base.substr(dot + 1))
-        ext += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
+    const std::size_t dot = file_name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    std::string ext(file_name.substr(dot + 1));
+    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return ext;
+}
+
+MkMode mk_by_extension(std::string_view file_name) {
+    const std::string ext = mk_extension(file_name);
     if (ext.size() == 1 && ext[0] >= '1' && ext[0] <= '9') return MK_NROFF;
     for (const MkExtension& e : MK_EXTENSIONS)
         if (ext == e.ext) return e.mode;

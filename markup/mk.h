@@ -21,6 +21,11 @@ enum MkMode { MK_PLAIN, MK_MARKDOWN, MK_HTML, MK_XML, MK_TEX, MK_NROFF, MK_AUTO 
 bool mk_by_name(std::string_view name, MkMode& mode);
 // The name of a mode, as mk_by_name takes it.
 const char* mk_name(MkMode mode);
+// The extension of a file's name (what follows the last dot of the part
+// after the last '/'), in lower case; "" when there is none, as for a name
+// whose only dot leads it. Example: "src/Notes.MD" gives "md", ".profile"
+// and "README" give "".
+std::string mk_extension(std::string_view file_name);
 // The mode a file's name calls for: .md .markdown; .html .htm .xhtml;
 // .xml .xhp .svg; .tex .ltx .sty; .1 to .9 and .man; anything else plain
 // (letter case of the extension ignored).

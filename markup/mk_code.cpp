@@ -5,8 +5,11 @@
 // so one walker serves all of them, asking the language at each opening.
 #include "markup/mk_code.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+
+#include "markup/mk.h"
 
 namespace sver {
 
@@ -80,7 +83,9 @@ struct MkCodeWalk {
     }
     // A quoted literal's text up to the closing `q`; a backslash and the
     // character after it are blank when `escapes`. A line end ends it
-    // when `one_line` (a quote left open in C stops at the line's end).
+    // when `one_line` (a quote left open in C stops at the line's end),
+    // but not one after a backslash when `escapes`: C, JavaScript and
+    // Python continue the literal on the next line.
     void quoted(char q, bool escapes, bool one_line) {
         while (i < in.size()) {
             const char c = in[i];
@@ -90,7 +95,9 @@ struct MkCodeWalk {
             }
             if (c == '\n' && one_line) return;
             if (c == '\\' && escapes) {
-                i += in[i + 1 < in.size() ? i + 1 : i] == '\n' ? 1 : 2;
+                // A CR before the line end is part of it.
+                const bool crlf = in.compare(i + 1, 2, "\r\n") == 0;
+                i = std::min(in.size(), i + (crlf ? 3 : 2));
                 continue;
             }
             keep();
@@ -216,14 +223,6 @@ struct MkCodeWalk {
     }
 };
 
-std::string_view mk_code_extension(std::string_view file_name) {
-    const std::size_t slash = file_name.rfind('/');
-    if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
-    const std::size_t dot = file_name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return {};
-    return file_name.substr(dot + 1);
-}
-
 }  // namespace
 
 bool mk_code_by_name(std::string_view name, MkCode& code) {
@@ -236,11 +235,9 @@ bool mk_code_by_name(std::string_view name, MkCode& code) {
 }
 
 MkCode mk_code_by_extension(std::string_view file_name) {
-    const std::string_view ext = mk_code_extension(file_name);
-    std::string lower;
-    for (char c : ext) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string ext = mk_extension(file_name);
     for (const MkCodeName& n : MK_CODE_EXTENSIONS)
-        if (lower == n.name) return n.code;
+        if (ext == n.name) return n.code;
     return MK_CODE_NONE;
 }
 

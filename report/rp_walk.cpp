@@ -58,11 +58,7 @@ void rp_walk_dir(const fs::path& dir, std::vector<std::string>& files) {
 
 bool rp_walk_takes(const std::string& name) {
     if (mk_by_extension(name) != MK_PLAIN) return true;
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return false;
-    std::string ext = name.substr(dot);
-    for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return ext == ".txt";
+    return mk_extension(name) == "txt";
 }
 
 std::vector<std::string> rp_walk(const std::vector<std::string>& operands) {

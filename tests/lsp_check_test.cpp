@@ -42,7 +42,7 @@ TEST_F(LspCheckTest, FindingsByLineAndByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         LspCache cache;
-        EXPECT_EQ(lsp_found_text(lsp_check(c.text, c.kind, cache)), c.found);
+        EXPECT_EQ(lsp_found_text(lsp_check(lsp_masked(c.text, c.kind), cache)), c.found);
     }
 }
 
@@ -50,33 +50,33 @@ TEST_F(LspCheckTest, ChangeJudgesOnlyTheLinesItTouched) {
     std::string text;
     for (int k = 0; k < 1000; ++k) text += "Строка номер " + std::to_string(k) + " малако.\n";
     LspCache cache;
-    EXPECT_EQ(lsp_check(text, {}, cache).size(), 1000u);
+    EXPECT_EQ(lsp_check(text, cache).size(), 1000u);
     EXPECT_EQ(cache.judged, 1001u);  // and the empty line after the last
     const std::size_t at = text.find("малако", text.size() / 2);
     text.replace(at, 12, "молоко");
-    const std::vector<LspFound> found = lsp_check(text, {}, cache);
+    const std::vector<LspFound> found = lsp_check(text, cache);
     EXPECT_EQ(found.size(), 999u);
     EXPECT_EQ(cache.judged, 1u);
-    EXPECT_EQ(lsp_check(text, {}, cache).size(), 999u);
+    EXPECT_EQ(lsp_check(text, cache).size(), 999u);
     EXPECT_EQ(cache.judged, 0u);
     // The same line twice is judged once.
     LspCache fresh;
-    lsp_check("кот малако\nкот малако\n", {}, fresh);
+    lsp_check("кот малако\nкот малако\n", fresh);
     EXPECT_EQ(fresh.judged, 2u);  // the two alike, and the empty line after them
 }
 
 TEST_F(LspCheckTest, HyphenJoinsNeighboursInTheCache) {
     LspCache cache;
-    EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвет\nкот", {}, cache)), "");
+    EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвет\nкот", cache)), "");
     // The first half changes: the line after it is judged again too.
-    EXPECT_EQ(lsp_found_text(lsp_check("мир пре-\nвет\nкот", {}, cache)), "0:7-13 1:0-6 ");
+    EXPECT_EQ(lsp_found_text(lsp_check("мир пре-\nвет\nкот", cache)), "0:7-13 1:0-6 ");
     EXPECT_EQ(cache.judged, 2u);
     // The hyphen goes: the next line is judged on its own again.
-    EXPECT_EQ(lsp_found_text(lsp_check("мир пре\nвет\nкот", {}, cache)), "0:7-13 1:0-6 ");
+    EXPECT_EQ(lsp_found_text(lsp_check("мир пре\nвет\nкот", cache)), "0:7-13 1:0-6 ");
     EXPECT_EQ(cache.judged, 2u);
     // The continuation changes: the line with the hyphen is judged again.
-    EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвет\nкот", {}, cache)), "");
-    EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвот\nкот", {}, cache)), "");
+    EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвет\nкот", cache)), "");
+    EXPECT_EQ(lsp_found_text(lsp_check("мир при-\nвот\nкот", cache)), "");
     EXPECT_EQ(cache.judged, 2u);
 }
 
@@ -86,11 +86,11 @@ TEST_F(LspCheckTest, HyphenJoinsNeighboursInTheCache) {
 TEST_F(LspCheckTest, ChecksBeyondTheDictionaryInTheirPlaces) {
     const std::string text = "Мoсква на на\nghbdtn превет";
     LspCache cache;
-    std::vector<LspFound> found = lsp_check(text, {}, cache);
+    std::vector<LspFound> found = lsp_check(text, cache);
     EXPECT_EQ(lsp_found_text(found), "0:3-11 1:7-19 ");
-    lsp_check_beyond(text, {}, 0, found);
+    lsp_check_beyond(text, 0, found);
     EXPECT_EQ(lsp_found_text(found), "0:3-11 1:7-19 ");
-    lsp_check_beyond(text, {}, CX_ALL, found);
+    lsp_check_beyond(text, CX_ALL, found);
     EXPECT_EQ(lsp_found_text(found), "0:0-11 0:17-21 1:0-6 1:7-19 ");
     ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].kind, CX_ALPHABET);
@@ -98,6 +98,13 @@ TEST_F(LspCheckTest, ChecksBeyondTheDictionaryInTheirPlaces) {
     EXPECT_EQ(found[1].repl, std::vector<std::string>{""});
     EXPECT_EQ(found[2].kind, CX_LAYOUT);
     EXPECT_EQ(found[3].kind, 0u);
+    // A doubled word the dictionaries do not know is told once, as
+    // unrecognised.
+    found = lsp_check("првет првет", cache);
+    lsp_check_beyond("првет првет", CX_ALL, found);
+    EXPECT_EQ(lsp_found_text(found), "0:0-10 0:11-21 ");
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].kind, 0u);
 }
 
 TEST(LspKindTest, SettingThenLanguageThenExtension) {

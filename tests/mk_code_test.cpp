@@ -21,6 +21,9 @@ TEST(MkCodeTest, KeepsCommentsAndLiteralsOnly) {
         {MK_CODE_C, "x = 1; // два слова", "··········два·слова"},
         {MK_CODE_C, "puts(\"при\\nвет\")", "······при··вет··"},
         {MK_CODE_C, "/* один\nдва */ x++", "···один\nдва·······"},
+        // A backslash before the line end continues a one-line literal.
+        {MK_CODE_C, "s = \"при\\\nвет\"", "·····при·\nвет·"},
+        {MK_CODE_PYTHON, "x = 'кот\\\r\nпёс'  # мышь", "·····кот··\nпёс·····мышь"},
         // A quote in a character literal opens no string.
         {MK_CODE_C, "c = '\"'; s = \"пёс\"", "··············пёс·"},
         {MK_CODE_CPP, "R\"x(сырой \" текст)x\" y", "····сырой·\"·текст·····"},
