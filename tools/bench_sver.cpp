@@ -76,8 +76,8 @@ void BM_SverTextReadOnce(benchmark::State& state) {
         benchmark::DoNotOptimize(sver_text(b.c, text.data(), text.size(), &f));
         sver_free_findings(f);
     }
-    state.counters["words/s"] = benchmark::Counter(static_cast<double>(words),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["words/s"] =
+        benchmark::Counter(static_cast<double>(words), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SverTextReadOnce)->Iterations(1)->Unit(benchmark::kMillisecond);
 
