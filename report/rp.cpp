@@ -206,6 +206,7 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
     const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     std::string text;
     int why = 0;
+    bool binary = false;  // a NUL byte was read
     struct stat st {};
     if (fd < 0) {
         why = errno;
@@ -214,12 +215,19 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
     } else if (S_ISDIR(st.st_mode)) {
         why = EISDIR;
     } else {
+        // Each piece is looked at for a NUL byte as it comes, and the
+        // reading stops at the first: a device or a stream without end
+        // (/dev/zero) is refused at once instead of filling the memory.
         char buf[1 << 16];
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) why = errno;
             if (n <= 0) break;
+            if (std::memchr(buf, '\0', static_cast<std::size_t>(n)) != nullptr) {
+                binary = true;
+                break;
+            }
             text.append(buf, static_cast<std::size_t>(n));
         }
     }
@@ -229,7 +237,7 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
         r.status = RP_ERROR;
         return r;
     }
-    if (text.find('\0') != std::string::npos) {
+    if (binary) {
         if (named)
             r.err = "sver: " + name + ": нулевые байты, это не текст, пропущен\n" +
                     "sver: " + name + ": NUL bytes, not a text file, passed over\n";
