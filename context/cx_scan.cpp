@@ -55,7 +55,7 @@ void cx_scan(EncKind e, std::string_view text, CxScan& s) {
             s.c.push_back(c);
             s.at.push_back(i);
             if (c == '\n') s.lines.push_back(s.c.size());
-            i += k == 0 ? 1 : k;
+            i += k;
         }
         s.at.push_back(n);
     }

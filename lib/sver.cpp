@@ -138,19 +138,6 @@ bool lib_utf8_valid(const char* text, std::size_t n) {
     return true;
 }
 
-// The CP866 form of valid UTF-8: one character for each code point.
-std::string lib_cp866(const char* text, std::size_t n) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    std::string o;
-    o.reserve(n);
-    for (std::size_t k = 0; k < n;) {
-        unsigned char c;
-        k += enc_decode(ENC_UTF8, s + k, n - k, &c);
-        o += static_cast<char>(c);
-    }
-    return o;
-}
-
 const unsigned char* lib_u(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
@@ -222,7 +209,7 @@ int lib_word(sver_checker* c, const char* word, std::size_t len, std::string& w)
         c->err = "the word is not valid UTF-8";
         return SVER_EUTF8;
     }
-    w = lib_cp866(word, len);
+    w = enc_cp866(std::string_view(word, len));
     return SVER_OK;
 }
 

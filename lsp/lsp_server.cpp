@@ -130,24 +130,6 @@ void lsp_notify(LspServer& s, const char* method, const json& params) {
 // ---------------------------------------------------------------------------
 // Words
 
-// UTF-8 of a CP866 text.
-std::string lsp_utf8(std::string_view cp866) {
-    return enc_utf8(cp866);
-}
-
-// CP866 of a UTF-8 text, a character CP866 lacks as ENC_PLACEHOLDER.
-std::string lsp_cp866(std::string_view utf8) {
-    std::string out;
-    const auto* u = reinterpret_cast<const unsigned char*>(utf8.data());
-    for (std::size_t i = 0; i < utf8.size();) {
-        unsigned char c = 0;
-        const std::size_t k = enc_decode(ENC_UTF8, u + i, utf8.size() - i, &c);
-        out += static_cast<char>(c);
-        i += k == 0 ? 1 : k;
-    }
-    return out;
-}
-
 // The form by which a word is accepted: without its marks, folded.
 std::string lsp_folded(std::string_view cp866) {
     std::string w(cp866.size() + 1, '\0');
@@ -200,10 +182,10 @@ bool lsp_accepted(const LspServer& s, const LspDocument& d, const LspFound& f) {
 
 // A diagnostic's message: the word and what is wrong with it.
 std::string lsp_message(const LspFound& f) {
-    if (f.kind == 0) return "«" + lsp_utf8(f.word) + "»: не опознано";
-    std::string why = lsp_utf8(cx_reason(static_cast<CxKind>(f.kind)));
+    if (f.kind == 0) return "«" + enc_utf8(f.word) + "»: не опознано";
+    std::string why = enc_utf8(cx_reason(static_cast<CxKind>(f.kind)));
     if (!why.empty() && why.back() == ':') why.pop_back();
-    return "«" + lsp_utf8(f.word) + "»: " + why;
+    return "«" + enc_utf8(f.word) + "»: " + why;
 }
 
 json lsp_diagnostic(const LspServer& s, const LspFound& f, const json& range) {
@@ -299,7 +281,7 @@ void lsp_settings(LspServer& s, const json& given) {
     if (o.contains("words") && o["words"].is_array()) {
         s.settings.words.clear();
         for (const json& w : o["words"])
-            if (w.is_string()) s.settings.words.insert(lsp_folded(lsp_cp866(w.get<std::string>())));
+            if (w.is_string()) s.settings.words.insert(lsp_folded(enc_cp866(w.get<std::string>())));
     }
     if (o.contains("checks")) {
         // "doubled,layout" as --check takes it, or a list of the names.
@@ -445,7 +427,7 @@ json lsp_code_actions(LspServer& s, const json& p) {
         if (end < from || at > to || lsp_accepted(s, d, *f)) continue;
         const json range = lsp_range(s, d.text, starts, *f);
         const json diagnostic = lsp_diagnostic(s, *f, range);
-        const std::string word = lsp_utf8(f->word);
+        const std::string word = enc_utf8(f->word);
         // A check's finding offers its replacements ("" deletes the word)
         // and no dictionary to add it to; an unrecognised word offers the
         // suggestions, then adding and skipping it.
@@ -456,7 +438,7 @@ json lsp_code_actions(LspServer& s, const json& p) {
             list = ck_suggest(reinterpret_cast<const unsigned char*>(f->word.data()),
                               f->word.size(), CK_RANKED);
         for (std::size_t k = 0; k < list.size(); ++k) {
-            const std::string with = lsp_utf8(list[k]);
+            const std::string with = enc_utf8(list[k]);
             const json edit = {{"changes", {{uri, {{{"range", range}, {"newText", with}}}}}}};
             actions.push_back({{"title", with.empty() ? std::string("Удалить") : with},
                                {"kind", "quickfix"},
@@ -494,7 +476,7 @@ json lsp_execute(LspServer& s, const json& p, int& code, std::string& error) {
     code = LSP_INVALID_PARAMS;
     if (cmd == LSP_CMD_ADD || cmd == LSP_CMD_SKIP) {
         const std::string uri = cmd == LSP_CMD_SKIP ? arg(0) : "";
-        const std::string w = lsp_folded(lsp_cp866(arg(cmd == LSP_CMD_SKIP ? 1 : 0)));
+        const std::string w = lsp_folded(enc_cp866(arg(cmd == LSP_CMD_SKIP ? 1 : 0)));
         if (!lsp_addable(w)) {
             error = "not a word: " + arg(cmd == LSP_CMD_SKIP ? 1 : 0);
             return nullptr;

@@ -33,7 +33,7 @@ void ck_text_convert(EncKind e, std::string_view text, std::size_t from, std::si
         // A NUL would end the scanner's line early; it is no word character.
         l.c.push_back(c == 0 ? ' ' : c);
         l.at.push_back(i);
-        i += k == 0 ? 1 : k;
+        i += k;
     }
     l.at.push_back(to);
 }

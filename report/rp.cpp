@@ -81,15 +81,11 @@ std::uint32_t rp_shared_wait(RpSharedSlot& slot) {
     }
 }
 
-std::string rp_utf8(const std::string& cp866) {
-    return enc_utf8(cp866);
-}
-
 std::vector<std::string> rp_search(const std::string& w) {
     std::vector<std::string> list =
         ck_suggest(reinterpret_cast<const unsigned char*>(w.data()), w.size(), CK_RANKED);
     if (list.size() > RP_SUGGESTIONS) list.resize(RP_SUGGESTIONS);
-    for (std::string& s : list) s = rp_utf8(s);
+    for (std::string& s : list) s = enc_utf8(s);
     return list;
 }
 
@@ -155,29 +151,40 @@ std::string rp_text(const std::string& name, std::string_view text, EncKind e, M
     // The column in characters is counted in the original: a mask blanks a
     // character of several bytes as so many blanks, so ck_text's column
     // (of the masked text) may be larger. Findings come in the order of the
-    // text, so the count goes on from the last one of the same line.
+    // text, so the count goes on from the last one of the same line, and
+    // the start of a finding's line is looked for forward from where the
+    // last one's search stopped: a long line of many findings (minified
+    // HTML) is read once, not once a finding.
     const auto* u = reinterpret_cast<const unsigned char*>(text.data());
     std::size_t count_line = std::string_view::npos, count_at = 0, count = 0;
+    // The start of the line that holds byte `searched` - 1 (bom on the
+    // first line).
+    std::size_t line_start = bom, searched = 0;
     std::vector<std::string> offered;
     for (const CxFinding& f : findings) {
-        const std::size_t nl = f.byte == 0 ? std::string_view::npos : text.rfind('\n', f.byte - 1);
-        const std::size_t line_start = nl == std::string_view::npos ? bom : nl + 1;
+        if (f.byte < searched) {
+            line_start = bom;
+            searched = 0;
+        }
+        while (const void* nl = std::memchr(u + searched, '\n', f.byte - searched)) {
+            searched = static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - u) + 1;
+            line_start = searched;
+        }
+        searched = f.byte;
         if (count_line != line_start) {
             count_line = line_start;
             count_at = line_start;
             count = 0;
         }
-        for (unsigned char c = 0; count_at < f.byte; ++count) {
-            const std::size_t k = enc_decode(e, u + count_at, f.byte - count_at, &c);
-            count_at += k == 0 ? 1 : k;
-        }
+        for (unsigned char c = 0; count_at < f.byte; ++count)
+            count_at += enc_decode(e, u + count_at, f.byte - count_at, &c);
         const std::size_t column = count + 1;
-        const std::string word = rp_utf8(f.word);
+        const std::string word = enc_utf8(f.word);
         // A check's finding offers its replacements (a doubled word: "",
         // delete it) and tells which check found it.
         const bool by_check = f.kind != CX_UNKNOWN;
         offered.clear();
-        for (const std::string& r : f.repl) offered.push_back(rp_utf8(r));
+        for (const std::string& r : f.repl) offered.push_back(enc_utf8(r));
         const std::vector<std::string>& list = by_check ? offered : rp_suggest(f.word);
         if (format == RP_JSON) {
             nlohmann::ordered_json j;
@@ -206,6 +213,7 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
     const int fd = name == "-" ? STDIN_FILENO : ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     std::string text;
     int why = 0;
+    bool binary = false;  // a NUL byte was read
     struct stat st {};
     if (fd < 0) {
         why = errno;
@@ -214,12 +222,19 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
     } else if (S_ISDIR(st.st_mode)) {
         why = EISDIR;
     } else {
+        // Each piece is looked at for a NUL byte as it comes, and the
+        // reading stops at the first: a device or a stream without end
+        // (/dev/zero) is refused at once instead of filling the memory.
         char buf[1 << 16];
         for (;;) {
             const ssize_t n = ::read(fd, buf, sizeof buf);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) why = errno;
             if (n <= 0) break;
+            if (std::memchr(buf, '\0', static_cast<std::size_t>(n)) != nullptr) {
+                binary = true;
+                break;
+            }
             text.append(buf, static_cast<std::size_t>(n));
         }
     }
@@ -229,7 +244,7 @@ RpResult rp_file(const std::string& name, const RpOptions& o, bool named) {
         r.status = RP_ERROR;
         return r;
     }
-    if (text.find('\0') != std::string::npos) {
+    if (binary) {
         if (named)
             r.err = "sver: " + name + ": нулевые байты, это не текст, пропущен\n" +
                     "sver: " + name + ": NUL bytes, not a text file, passed over\n";

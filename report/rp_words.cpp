@@ -21,13 +21,7 @@ namespace {
 // into `w`. A word without a Cyrillic letter (a Latin name) is never
 // judged, so it needs no place in the table: null.
 const char* rp_words_word(const std::string& given, std::string& w) {
-    w.clear();
-    const auto* s = reinterpret_cast<const unsigned char*>(given.data());
-    for (std::size_t i = 0; i < given.size();) {
-        unsigned char c = 0;
-        i += enc_decode(ENC_UTF8, s + i, given.size() - i, &c);
-        w += static_cast<char>(c);
-    }
+    w = enc_cp866(given);
     const bool foreign = w.find(static_cast<char>(ENC_PLACEHOLDER)) != std::string::npos;
     bool letter = false;
     for (char c : w) letter = letter || sch_s_is_letter(static_cast<unsigned char>(c));

@@ -188,6 +188,12 @@ TEST_F(RpTest, StatusesAndFilesThatCannotBeRead) {
     EXPECT_NE(c.err.find("sver: bin.md: NUL bytes, not a text file, passed over"),
               std::string::npos)
         << c.err;
+    // So is a device without end: the reading stops at its first NUL byte.
+    c = run({"/dev/zero"});
+    EXPECT_EQ(c.status, RP_CLEAN);
+    EXPECT_NE(c.err.find("sver: /dev/zero: NUL bytes, not a text file, passed over"),
+              std::string::npos)
+        << c.err;
     // --mode and --encoding are the caller's.
     write_file("page.txt", test::iconv_conv("<b>ашибка</b>", "UTF-8", "CP866"));
     o.mode = MK_HTML;

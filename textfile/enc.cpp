@@ -518,4 +518,16 @@ std::string enc_utf8(std::string_view cp866) {
     return out;
 }
 
+std::string enc_cp866(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = 0;
+        i += enc_decode(ENC_UTF8, s + i, utf8.size() - i, &c);
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
 }  // namespace sver

@@ -147,6 +147,10 @@ std::size_t enc_encode(EncKind e, unsigned char c, unsigned char* out);
 // A CP866 text in UTF-8, character by character as enc_encode writes it.
 // Example: "\xAF\xE0\xA8" gives "при".
 std::string enc_utf8(std::string_view cp866);
+// A UTF-8 text in CP866, character by character as enc_decode reads it: a
+// character CP866 lacks (and a malformed sequence) as ENC_PLACEHOLDER, the
+// marks as their own bytes. Example: "при«" gives "\xAF\xE0\xA8\xFE".
+std::string enc_cp866(std::string_view utf8);
 
 // Lines. `raw` is a line as the file holds it, without its line end,
 // decoding to at most ENC_LINE_MAX characters; fatal "enc1" otherwise.
