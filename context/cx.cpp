@@ -69,26 +69,51 @@ std::vector<CxFinding> cx_text(EncKind e, std::string_view text, unsigned checks
 }
 
 std::vector<CxFinding> cx_merge(const std::vector<CkFinding>& ck, std::vector<CxFinding> cx) {
+    // Both lists by their first character, and for each check's finding the
+    // mixed-alphabet one that reaches furthest among it and those before:
+    // each finding is then weighed against one of the other list, found by
+    // halving, not against all of them (a long line holds thousands).
+    std::stable_sort(cx.begin(), cx.end(),
+                     [](const CxFinding& a, const CxFinding& b) { return a.chr < b.chr; });
+    std::vector<const CkFinding*> by_chr;
+    for (const CkFinding& k : ck) by_chr.push_back(&k);
+    std::stable_sort(by_chr.begin(), by_chr.end(),
+                     [](const CkFinding* a, const CkFinding* b) { return a->chr < b->chr; });
+    std::vector<const CxFinding*> reach(cx.size(), nullptr);
+    for (std::size_t j = 0; j < cx.size(); ++j) {
+        const CxFinding* best = j > 0 ? reach[j - 1] : nullptr;
+        if (cx[j].kind == CX_ALPHABET &&
+            (!best || cx[j].chr + cx[j].chars > best->chr + best->chars))
+            best = &cx[j];
+        reach[j] = best;
+    }
     std::vector<CxFinding> all;
     for (const CkFinding& k : ck) {
-        const bool inside = std::any_of(cx.begin(), cx.end(), [&](const CxFinding& f) {
-            return cx_unknown_gives_way(k.chr, k.chr + k.chars, f.kind, f.chr, f.chr + f.chars);
-        });
-        if (inside) continue;
-        CxFinding f;
-        f.byte = k.byte;
-        f.bytes = k.bytes;
-        f.chr = k.chr;
-        f.chars = k.chars;
-        f.line = k.line;
-        f.col = k.col;
-        f.word = k.word;
-        all.push_back(std::move(f));
+        const auto after =
+            std::upper_bound(cx.begin(), cx.end(), k.chr,
+                             [](std::size_t c, const CxFinding& f) { return c < f.chr; });
+        const CxFinding* f =
+            after == cx.begin() ? nullptr : reach[static_cast<std::size_t>(after - cx.begin()) - 1];
+        if (f && cx_unknown_gives_way(k.chr, k.chr + k.chars, f->kind, f->chr, f->chr + f->chars))
+            continue;
+        CxFinding o;
+        o.byte = k.byte;
+        o.bytes = k.bytes;
+        o.chr = k.chr;
+        o.chars = k.chars;
+        o.line = k.line;
+        o.col = k.col;
+        o.word = k.word;
+        all.push_back(std::move(o));
     }
     for (CxFinding& f : cx) {
-        const bool same = std::any_of(ck.begin(), ck.end(), [&](const CkFinding& k) {
-            return cx_check_gives_way(f.chr, f.chr + f.chars, k.chr, k.chr + k.chars);
-        });
+        const auto at =
+            std::lower_bound(by_chr.begin(), by_chr.end(), f.chr,
+                             [](const CkFinding* k, std::size_t c) { return k->chr < c; });
+        bool same = false;
+        for (auto it = at; it != by_chr.end() && (*it)->chr == f.chr && !same; ++it)
+            same =
+                cx_check_gives_way(f.chr, f.chr + f.chars, (*it)->chr, (*it)->chr + (*it)->chars);
         if (!same) all.push_back(std::move(f));
     }
     std::stable_sort(all.begin(), all.end(),
