@@ -102,42 +102,6 @@ void lib_diag(const char* line) {
 constexpr MiscScreen LIB_FORM = {lib_mess,   lib_mess,     lib_mess,  lib_no,    lib_silent,
                                  lib_silent, lib_no_pause, lib_fatal, lib_fatal1};
 
-// The length of the well-formed UTF-8 character at s (n > 0 bytes), or 0:
-// no overlong forms, no surrogates, nothing above U+10FFFF.
-std::size_t lib_utf8_char(const unsigned char* s, std::size_t n) {
-    const unsigned char c = s[0];
-    if (c < 0x80) return 1;
-    std::size_t len;
-    unsigned char lo = 0x80, hi = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0) lo = 0xA0;
-        if (c == 0xED) hi = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0) lo = 0x90;
-        if (c == 0xF4) hi = 0x8F;
-    } else {
-        return 0;
-    }
-    if (n < len || s[1] < lo || s[1] > hi) return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (s[k] < 0x80 || s[k] > 0xBF) return 0;
-    return len;
-}
-
-bool lib_utf8_valid(const char* text, std::size_t n) {
-    const auto* s = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t k = 0; k < n;) {
-        const std::size_t len = lib_utf8_char(s + k, n - k);
-        if (len == 0) return false;
-        k += len;
-    }
-    return true;
-}
-
 const unsigned char* lib_u(const std::string& s) {
     return reinterpret_cast<const unsigned char*>(s.data());
 }
@@ -205,7 +169,7 @@ int lib_word(sver_checker* c, const char* word, std::size_t len, std::string& w)
         c->err = "no word given";
         return SVER_EARG;
     }
-    if (!lib_utf8_valid(word, len)) {
+    if (!cp866_utf8_valid({word, len})) {
         c->err = "the word is not valid UTF-8";
         return SVER_EUTF8;
     }
@@ -376,7 +340,7 @@ int sver_text(sver_checker* c, const char* text, size_t len, sver_finding** out)
             c->err = "no text given, or no place for the findings";
             return SVER_EARG;
         }
-        if (!lib_utf8_valid(text, len)) {
+        if (!cp866_utf8_valid({text, len})) {
             c->err = "the text is not valid UTF-8";
             return SVER_EUTF8;
         }
