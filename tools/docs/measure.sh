@@ -18,7 +18,8 @@
 #
 # Usage: tools/docs/measure.sh [WORKDIR]; environment: DOCS (documents of
 # each format, default 8), N (documents in the timed directory, default
-# 1000), BUILD (the build directory, default build), TEXT.
+# 1000), BUILD (the build directory, default build), TEXT (the sentences
+# of the documents), TIMED (those of the timed directory, default TEXT).
 set -euo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$(mktemp -d)}
@@ -28,6 +29,7 @@ N=${N:-1000}
 BUILD=$(cd "${BUILD:-$src/build}" && pwd)
 TEXT=${TEXT:-$src/../shared/text/ru_gsd_dev.txt}
 [ -f "$TEXT" ] || { echo "measure: no text at $TEXT; name one with TEXT=FILE" >&2; exit 1; }
+TIMED=${TIMED:-$TEXT}
 sver=$BUILD/sver
 export LC_ALL=C.UTF-8
 for tool in pandoc hunspell aspell python3; do
@@ -37,7 +39,10 @@ done
 # The documents: NAME.EXT and NAME.plain.txt beside it.
 docs=$work/docs
 rm -rf "$docs" && mkdir -p "$docs"
-python3 - "$TEXT" "$docs" "$DOCS" <<'PY'
+# COUNT Markdown documents of 12 sentences each of TEXT, the k-th from its
+# sentences from 12 k on (round again only when the text is too short; it
+# says so).
+cat >"$work/make_docs.py" <<'PY'
 import sys
 text, out, count = sys.argv[1], sys.argv[2], int(sys.argv[3])
 # The treebank writes quotes as TeX does (``...''), which Markdown reads
@@ -72,8 +77,12 @@ for k in range(count):
         if i == 6:
             md += ["![Схема](картинки/схемма-%d.png)" % k, "", "```", "x = f(y)", "print(x)", "```", "",
                    "<!-- черновик: праверить ссылки -->", ""]
-    open("%s/d%02d.md" % (out, k), "w", encoding="utf-8").write("\n".join(md) + "\n")
+    open("%s/d%05d.md" % (out, k), "w", encoding="utf-8").write("\n".join(md) + "\n")
+if count * per > len(lines):
+    print("measure: %s holds %d sentences, %d documents of %d repeat some" % (text, len(lines), count, per),
+          file=sys.stderr)
 PY
+python3 "$work/make_docs.py" "$TEXT" "$docs" "$DOCS"
 for f in "$docs"/d*.md; do
   b=${f%.md}
   pandoc -f markdown -t plain --wrap=none "$f" -o "$b.md.plain.txt"
@@ -149,14 +158,12 @@ for fmt in ("markdown", "html", "tex", "nroff"):
     print("| %s | %s |" % (fmt, " | ".join(cells)))
 PY
 
-# The timed directory: N documents of the four formats, copied round.
+# The timed directory: N Markdown documents of TIMED (default TEXT), each
+# of its own sentences where the text is long enough (the held-out text of
+# tools/freq/regenerate.sh is, for 1,000): text read once, not copies.
 tree=$work/tree
 rm -rf "$tree" && mkdir -p "$tree"
-mapfile -t srcs < <(ls "$docs"/*.md "$docs"/*.html "$docs"/*.tex "$docs"/*.1 2>/dev/null)
-for ((i = 0; i < N; i++)); do
-  s=${srcs[$((i % ${#srcs[@]}))]}
-  cp "$s" "$tree/$(printf %05d "$i")-$(basename "$s")"
-done
+python3 "$work/make_docs.py" "$TIMED" "$tree" "$N"
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null 2>&1 || true; t1=$(date +%s.%N); calc "$t1 - $t0"; }
 calc() { python3 -c "print($1)"; }
 aspell_all() {
